@@ -1,0 +1,39 @@
+# Source layout: every subsystem folder holds plain logic files (no windows.h) and Win32
+# files named *_win32.cpp. Tests mirror the folders: *_test.cpp run on the host,
+# *_wintest.cpp run under Wine, *_e2e.cpp drive the real programs under Wine.
+
+set(CORVANE_PROGRAM_DIRS support engine monitors input ui)
+set(CORVANE_WARNINGS -Wall -Wextra -Werror)
+
+# Collects the logic and Win32 sources of the given folders (relative to the source root).
+function(corvane_collect out_logic out_win32)
+    set(logic)
+    set(win32)
+    foreach(dir ${ARGN})
+        file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+        foreach(f ${found})
+            if(f MATCHES "_win32\\.cpp$")
+                list(APPEND win32 ${f})
+            else()
+                list(APPEND logic ${f})
+            endif()
+        endforeach()
+    endforeach()
+    set(${out_logic} ${logic} PARENT_SCOPE)
+    set(${out_win32} ${win32} PARENT_SCOPE)
+endfunction()
+
+# Collects test sources with the given suffix (for example _test.cpp) below tests/<dir>.
+function(corvane_collect_tests out suffix)
+    set(result)
+    foreach(dir ${ARGN})
+        file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*${suffix})
+        list(APPEND result ${found})
+    endforeach()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(corvane_warnings target)
+    target_compile_options(${target} PRIVATE ${CORVANE_WARNINGS})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()

@@ -1,0 +1,20 @@
+// Plain points and rectangles with the system's layout (32-bit signed coordinates).
+#pragma once
+
+#include <cstdint>
+
+struct PointI {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool operator==(const PointI& o) const { return x == o.x && y == o.y; }
+};
+
+struct RectI {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    bool operator==(const RectI& o) const {
+        return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+    }
+};

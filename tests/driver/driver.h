@@ -1,0 +1,73 @@
+// Verbs of the end-to-end test driver: start programs, play pipe servers and clients, find
+// windows, inject input and read files. Every wait is bounded by a time limit in ms.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace driver {
+
+// Touch and pen input carry this signature in their extra information.
+constexpr ULONG_PTR TOUCH_EXTRA_INFO = 0xFF515700;
+
+// ---- processes ----
+struct ProcessResult {
+    bool started = false;
+    bool finished = false;  // false: killed at the time limit
+    DWORD exitCode = 0;
+};
+// Runs a program with the given arguments (the quoted path is put in front) and waits.
+ProcessResult runProcess(const std::wstring& exe, const std::wstring& arguments, DWORD timeoutMs);
+// Starts a program and returns its process handle (null on failure); the caller owns it.
+HANDLE startProcess(const std::wstring& exe, const std::wstring& arguments);
+// Waits for the process; kills it at the time limit. Closes the handle.
+ProcessResult finishProcess(HANDLE process, DWORD timeoutMs);
+void killProcess(HANDLE process);
+
+// ---- pipes ----
+// A one-connection pipe server that records what its client writes.
+class PipeServer {
+  public:
+    explicit PipeServer(const std::wstring& name);
+    ~PipeServer();
+    PipeServer(const PipeServer&) = delete;
+    PipeServer& operator=(const PipeServer&) = delete;
+    bool created() const { return pipe_ != INVALID_HANDLE_VALUE; }
+    // Waits for a client, then reads until it closes or the time limit.
+    bool waitForClient(DWORD timeoutMs);
+    std::string readUntilClosed(DWORD timeoutMs);
+
+  private:
+    HANDLE pipe_ = INVALID_HANDLE_VALUE;
+    HANDLE event_ = nullptr;
+};
+// Opens an existing pipe without waiting and writes the bytes in one write.
+bool sendToPipe(const std::wstring& name, const std::string& bytes);
+std::wstring instancePipeName();  // this session's instance pipe
+extern const wchar_t* const LAUNCHER_PIPE;
+
+// ---- windows and input ----
+HWND waitForWindow(const std::string& className, DWORD timeoutMs);
+bool waitForNoWindow(const std::string& className, DWORD timeoutMs);
+void injectMouseMove(int x, int y, ULONG_PTR extraInfo = 0);
+void injectMouseButton(bool down, ULONG_PTR extraInfo = 0);
+POINT cursorPosition();
+
+// ---- files and folders ----
+std::string readFile(const std::wstring& path);
+bool writeFile(const std::wstring& path, const std::string& content);
+bool fileExists(const std::wstring& path);
+std::wstring folderOfThisProgram();
+std::wstring roamingFolder();  // %APPDATA%
+std::wstring productFolder();  // %APPDATA%\Corvane
+// A fresh, empty folder below the temporary folder, for one scenario.
+std::wstring scratchFolder(const std::wstring& name);
+bool copyInto(const std::wstring& file, const std::wstring& folder, const std::wstring& as = L"");
+void removeTree(const std::wstring& folder);
+
+std::wstring widen(const std::string& text);
+std::string narrow(const std::wstring& text);
+
+}  // namespace driver

@@ -1,0 +1,51 @@
+// Driver verbs: starting, waiting for and ending programs.
+#include "tests/driver/driver.h"
+
+namespace driver {
+
+HANDLE startProcess(const std::wstring& exe, const std::wstring& arguments) {
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    if (!arguments.empty()) {
+        commandLine += L" " + arguments;
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info)) {
+        return nullptr;
+    }
+    CloseHandle(info.hThread);
+    return info.hProcess;
+}
+
+ProcessResult finishProcess(HANDLE process, DWORD timeoutMs) {
+    ProcessResult result;
+    if (process == nullptr) {
+        return result;
+    }
+    result.started = true;
+    if (WaitForSingleObject(process, timeoutMs) == WAIT_OBJECT_0) {
+        result.finished = true;
+        GetExitCodeProcess(process, &result.exitCode);
+    } else {
+        TerminateProcess(process, 99);
+        WaitForSingleObject(process, 5000);
+    }
+    CloseHandle(process);
+    return result;
+}
+
+ProcessResult runProcess(const std::wstring& exe, const std::wstring& arguments, DWORD timeoutMs) {
+    return finishProcess(startProcess(exe, arguments), timeoutMs);
+}
+
+void killProcess(HANDLE process) {
+    if (process != nullptr) {
+        TerminateProcess(process, 99);
+        WaitForSingleObject(process, 5000);
+        CloseHandle(process);
+    }
+}
+
+}  // namespace driver
