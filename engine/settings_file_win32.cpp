@@ -1,0 +1,5 @@
+// Reading and writing CONFIG.ini on disk (placeholder until the settings file lands).
+#include "engine/settings.h"
+
+void loadSettingsFromINI() {}
+void saveSettingsToINI() {}

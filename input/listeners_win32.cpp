@@ -1,0 +1,4 @@
+// Listener threads (placeholder until the listener threads land).
+#include "input/listeners.h"
+
+void rawInputListenerSetup() {}
