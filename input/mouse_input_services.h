@@ -1,0 +1,70 @@
+// What the mouse-input thread's rules need from the system and from the other parts of the
+// program: clock, screens, the real pointer, ghost pointers, focus, the multi-mouse decisions,
+// window placement and the touch digitizers. The Win32 implementation lives next to the hook;
+// tests use a recording fake.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "monitors/screen_info.h"
+#include "support/geometry.h"
+#include "support/handles.h"
+#include "support/input_predicates.h"
+
+// Hook message numbers the rules look at.
+constexpr uintptr_t HOOK_MOUSEMOVE = 0x0200;
+constexpr uintptr_t HOOK_LBUTTONDOWN = 0x0201;
+constexpr uintptr_t HOOK_LBUTTONUP = 0x0202;
+constexpr uintptr_t HOOK_RBUTTONDOWN = 0x0204;
+constexpr uintptr_t HOOK_RBUTTONUP = 0x0205;
+constexpr uintptr_t HOOK_MOUSEWHEEL = 0x020A;
+
+class MouseInputServices {
+  public:
+    virtual ~MouseInputServices() = default;
+
+    // ---- clock and screens ----
+    virtual int64_t nowMs() = 0;
+    virtual int64_t nowSeconds() = 0;
+    virtual int32_t screenFromPoint(PointI point) = 0;
+    // Copies the screen records; returns their number (at most maxCount).
+    virtual int32_t copyScreens(ScreenInfo* out, int32_t maxCount) = 0;
+    // Another program confines the pointer (always false when the user allows it).
+    virtual bool isMouseBounded() = 0;
+
+    // ---- the real pointer ----
+    virtual void moveMouse(PointI point) = 0;            // through the main thread
+    virtual void setCursorPosNow(PointI point) = 0;      // on this thread, at once
+    virtual void startPointerRestore(PointI point) = 0;  // short task: 1 ms, then set
+    virtual void sleepMs(int32_t ms) = 0;
+
+    // ---- ghost pointers ----
+    virtual void showGhostCursor(int32_t mouse) = 0;
+    virtual void hideGhostCursor(int32_t mouse) = 0;
+    virtual void startCursorCapture(int32_t mouse) = 0;
+
+    // ---- focus ----
+    virtual void changeForegroundWindow(WindowHandle window) = 0;  // without the wait
+    virtual void startInstantFocusReturn(WindowHandle window) = 0;
+    virtual void checkForegroundWindowAsync() = 0;  // without force
+    virtual void focusOnMouseChange() = 0;
+
+    // ---- other parts of the engine ----
+    virtual bool lookupMouseDecision(uintptr_t message, const MouseHookEvent& event) = 0;
+    virtual void mouseRawInputPresumedLost() = 0;  // the watchdog's detector step
+    virtual void setWindowPlacements(int32_t screen) = 0;
+    virtual void startDelayedClick(PointI point, int32_t delayMs) = 0;
+    virtual void startBenchmarkSaveCheck() = 0;
+
+    // ---- touch digitizers ----
+    // The raw-input device name of a digitizer; empty when it cannot be read.
+    virtual std::string deviceName(DeviceHandle device) = 0;
+    virtual void searchForHidToMonitorAssociations() = 0;
+    virtual void startHidMonitorLearning(DeviceHandle device) = 0;
+};
+
+// A valid mouse index (0..63).
+inline bool isValidMouse(int32_t mouse) {
+    return mouse >= 0 && mouse < 64;
+}

@@ -1,0 +1,101 @@
+// Raw input of HID touch digitizers. Mouse-input thread.
+#include "input/raw_touch_input.h"
+
+#include <mutex>
+
+#include "engine/globals.h"
+#include "input/hid_touch_tracking.h"
+#include "input/mouse_hook_logic.h"
+
+namespace {
+
+uint64_t handleValue(DeviceHandle device) {
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(device));
+}
+
+// The digitizer's name is learned on its first touch; its monitor then comes from the saved
+// pairings.
+void learnDigitizerName(DeviceHandle device, MouseInputServices& services) {
+    {
+        std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToDescriptionsMutex);
+        if (mapHidDeviceHandlesToDescriptions.count(device) != 0) {
+            return;
+        }
+    }
+    const std::string name = services.deviceName(device);
+    {
+        std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToDescriptionsMutex);
+        mapHidDeviceHandlesToDescriptions[device] = name;
+    }
+    services.searchForHidToMonitorAssociations();
+}
+
+int32_t screenOfDigitizer(DeviceHandle device) {
+    std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToScreensMutex);
+    const auto it = mapHidDeviceHandlesToScreens.find(device);
+    return it == mapHidDeviceHandlesToScreens.end() ? -1 : it->second;
+}
+
+void contactHeld(DeviceHandle device, int64_t now, MouseInputServices& services) {
+    lastPenEventOccurred = now;
+    const int32_t cm = currentMouse.load();
+    if (!isValidMouse(cm)) {
+        return;
+    }
+    showGhostAtFirstTouch(services);
+    lastMoveWasPen = true;
+    keysUpSinceLastPen = 0;
+    if (hidTrackPenDown.exchange(true)) {
+        return;  // the contact's one-time steps have run
+    }
+    learnDigitizerName(device, services);
+    const int32_t screen = screenOfDigitizer(device);
+    if (screen != -1) {
+        lastPenScreen = screen;
+        if (!separateMouseAndTouch.load()) {
+            onScreen[cm] = screen;
+        }
+    }
+    const int32_t touched = lastPenScreen.load();
+    if (openOnCurrentWorkScreen.load() && touched >= 0) {
+        services.setWindowPlacements(touched);
+    }
+}
+
+void contactReleased(DeviceHandle device, int64_t now, MouseInputServices& services) {
+    lastPenEventOccurred = now;
+    services.startHidMonitorLearning(device);
+    if (!services.isMouseBounded()) {
+        const int32_t cm = currentMouse.load();
+        if (separateMouseAndTouch.load() && isValidMouse(cm)) {
+            if (keyFocusOnPenUp.load()) {
+                services.startInstantFocusReturn(foregroundWindows[cm].load());
+            }
+        } else if (returnKeyboardFocus.load() || returnFocusOnMouseChange.load()) {
+            services.checkForegroundWindowAsync();
+        }
+    }
+    hidTrackPenDown = false;
+}
+
+}  // namespace
+
+void processHidTouchInput(const HidInputBlock& block, MouseInputServices& services) {
+    if (runescapeMode.load()) {
+        return;
+    }
+    const uint64_t device = handleValue(block.device);
+    forEachHidReport(block.data, block.dataSize, block.sizeHid, block.count,
+                     [&](const uint8_t* report, size_t size) {
+                         HidTipStep step;
+                         {
+                             std::lock_guard<std::mutex> lock(hidTouchStatesMutex);
+                             step = trackHidReport(hidTouchStates, device, report, size);
+                         }
+                         if (step == HidTipStep::Held) {
+                             contactHeld(block.device, services.nowMs(), services);
+                         } else if (step == HidTipStep::Released) {
+                             contactReleased(block.device, services.nowMs(), services);
+                         }
+                     });
+}
