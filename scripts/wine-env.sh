@@ -1,7 +1,7 @@
 # Sourced by the scripts: Wine settings for a build tree's private prefix.
 #   . scripts/wine-env.sh <build folder>
 WINE64=/usr/lib/wine/wine64
-export WINEPREFIX="$1/wineprefix"
+export WINEPREFIX="$(cd "$1" && pwd)/wineprefix"
 export WINEDEBUG=-all
 # No Mono or Gecko installer prompts: they would wait for an answer nobody gives.
 export WINEDLLOVERRIDES="mscoree,mshtml="
