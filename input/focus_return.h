@@ -1,0 +1,19 @@
+// Focus return: giving keyboard focus back to the window last used with the mouse after a
+// touch or a change of mouse, and remembering which window that is. Runs on the mouse-input
+// thread (hook, raw input), the main thread (keyboard hook) and short tasks.
+#pragma once
+
+#include "support/handles.h"
+
+// Returns focus to the window after the touch tests; with wait, 50 ms first and the input
+// detach at once. A call while another runs (lock younger than 4 s) does nothing.
+void changeForegroundWindow(WindowHandle window, bool wait);
+// Brings the window to the front with keyboard focus, attaching thread input for the change.
+void setForegroundAndFocus(WindowHandle window, bool detachNow);
+// Starts checkForegroundWindow(force) as a task unless one is pending.
+void checkForegroundWindowAsync(bool force);
+// Remembers the window in front for the current mouse; switches the keyboard listener off
+// while one of the program's own windows is in front.
+void checkForegroundWindow(bool force);
+// After a change of current mouse: focus to the new mouse's window when the rules allow.
+void focusOnMouseChange();

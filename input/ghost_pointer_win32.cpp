@@ -1,0 +1,321 @@
+// Ghost-pointer windows: creation, showing, hiding, pointer capture and painting. The windows
+// belong to the mouse-input thread; show/hide/capture run on any thread, the capture worker on
+// its own thread.
+#include <windows.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "engine/corvane.h"
+#include "engine/globals_win32.h"
+#include "input/ghost_geometry.h"
+#include "input/ghost_pointer.h"
+#include "input/input_messages.h"
+#include "support/input_win32.h"
+
+LRESULT CALLBACK GhostPointerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+namespace {
+
+constexpr LONG_PTR INVERTED_USER_DATA_BASE = -100;
+constexpr COLORREF WHITE = 0xFFFFFF;
+
+bool isMouseIndex(int mouse) {
+    return mouse >= 0 && mouse < MAX_DEVICES;
+}
+
+HWND asWindow(WindowHandle handle) {
+    return static_cast<HWND>(handle);
+}
+
+HCURSOR capturedCursor(int mouse) {
+    std::lock_guard<std::mutex> lock(ghostCursorsMutex);
+    return ghostCursors[mouse].hCursor;
+}
+
+// The icon information of a cursor with its bitmaps freed again: hot spot, colour or not.
+struct CursorShape {
+    bool readable = false;
+    bool hasColor = false;
+};
+
+CursorShape readCursorShape(HCURSOR cursor) {
+    CursorShape shape;
+    ICONINFO info{};
+    if (cursor == nullptr || !GetIconInfo(cursor, &info)) {
+        return shape;
+    }
+    shape.readable = true;
+    shape.hasColor = info.hbmColor != nullptr;
+    if (info.hbmColor != nullptr) {
+        DeleteObject(info.hbmColor);
+    }
+    if (info.hbmMask != nullptr) {
+        DeleteObject(info.hbmMask);
+    }
+    return shape;
+}
+
+GhostRect ghostRectOf(int mouse, int screen) {
+    return ghostGeometry(screenLastMouse[mouse][screen].load(), hotspotX[mouse].load(),
+                         hotspotY[mouse].load(), iconWidth[mouse].load(), iconHeight[mouse].load(),
+                         scaleMouseCursor.load());
+}
+
+HWND createGhostWindow(LONG_PTR userData) {
+    HWND window = CreateWindowExA(
+        WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_LAYERED | WS_EX_NOACTIVATE,
+        "CorvaneGhostPointer", "Corvane Pointer", WS_POPUP | WS_VISIBLE, -100, -100, 32, 32,
+        nullptr, nullptr, Corvane::Instance()->instanceHandle, nullptr);
+    if (window != nullptr) {
+        SetWindowPos(window, HWND_TOPMOST, -100, -100, 32, 32,
+                     SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+        SetWindowLongPtrA(window, GWLP_USERDATA, userData);
+    }
+    return window;
+}
+
+// A window of this thread is destroyed now; one of another thread is asked to destroy itself.
+void destroyGhostWindow(HWND window) {
+    if (window == nullptr || !IsWindow(window)) {
+        return;
+    }
+    if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
+        DestroyWindow(window);
+    } else {
+        PostMessageA(window, WM_DESTROY_OWN_WINDOW, 0, 0);
+    }
+}
+
+// ---- the capture worker: one thread serves every capture request ----
+std::mutex captureMutex;
+std::condition_variable captureWake;
+uint64_t captureRequests = 0;  // one bit per mouse index
+std::once_flag captureWorkerStarted;
+
+void captureWorker() {
+    for (;;) {
+        uint64_t requests = 0;
+        {
+            std::unique_lock<std::mutex> lock(captureMutex);
+            captureWake.wait(lock, [] { return captureRequests != 0; });
+            requests = captureRequests;
+            captureRequests = 0;
+        }
+        for (int mouse = 0; mouse < MAX_DEVICES; ++mouse) {
+            if ((requests >> mouse) & 1u) {
+                checkAndUpdateMouseCursor(mouse);
+            }
+        }
+    }
+}
+
+// ---- painting ----
+struct PaintTarget {
+    HDC memory = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+};
+
+PaintTarget beginMemoryPaint(HDC paint, int width, int height) {
+    PaintTarget target;
+    target.memory = CreateCompatibleDC(paint);
+    target.bitmap = CreateCompatibleBitmap(paint, width, height);
+    target.previous = SelectObject(target.memory, target.bitmap);
+    return target;
+}
+
+void endMemoryPaint(PaintTarget& target) {
+    SelectObject(target.memory, target.previous);
+    DeleteObject(target.bitmap);
+    DeleteDC(target.memory);
+}
+
+// The XOR image of a black-and-white pointer drawn black on white, brought to the scaled size.
+void drawInvertedImage(HDC paint, HDC destination, int mouse, const GhostRect& rect) {
+    ICONINFO info{};
+    if (!GetIconInfo(capturedCursor(mouse), &info)) {
+        return;
+    }
+    const int width = iconWidth[mouse].load();
+    const int height = iconHeight[mouse].load();
+    HDC maskDc = CreateCompatibleDC(paint);
+    HGDIOBJ maskPrevious = SelectObject(maskDc, info.hbmMask);
+    HDC xorDc = CreateCompatibleDC(paint);
+    HBITMAP xorBitmap = CreateCompatibleBitmap(paint, width, height);
+    HGDIOBJ xorPrevious = SelectObject(xorDc, xorBitmap);
+    SetBkColor(xorDc, RGB(0, 0, 0));
+    SetTextColor(xorDc, RGB(255, 255, 255));
+    BitBlt(xorDc, 0, 0, width, height, maskDc, 0, height, SRCCOPY);
+    StretchBlt(destination, 0, 0, rect.width, rect.height, xorDc, 0, 0, width, height, SRCINVERT);
+    SelectObject(xorDc, xorPrevious);
+    DeleteObject(xorBitmap);
+    DeleteDC(xorDc);
+    SelectObject(maskDc, maskPrevious);
+    DeleteDC(maskDc);
+    if (info.hbmColor != nullptr) {
+        DeleteObject(info.hbmColor);
+    }
+    if (info.hbmMask != nullptr) {
+        DeleteObject(info.hbmMask);
+    }
+}
+
+void paintGhost(HWND window) {
+    PAINTSTRUCT ps{};
+    HDC paint = BeginPaint(window, &ps);
+    const LONG_PTR userData = GetWindowLongPtrA(window, GWLP_USERDATA);
+    const bool inverted = userData <= INVERTED_USER_DATA_BASE;
+    const int mouse = static_cast<int>(inverted ? INVERTED_USER_DATA_BASE - userData : userData);
+    if (!isMouseIndex(mouse)) {
+        EndPaint(window, &ps);
+        return;
+    }
+    const int screen = onScreen[mouse].load();
+    const GhostRect rect = ghostRectOf(mouse, screen >= 0 ? screen : 0);
+    PaintTarget target = beginMemoryPaint(paint, rect.width, rect.height);
+    if (inverted) {
+        drawInvertedImage(paint, target.memory, mouse, rect);
+    } else {
+        DrawIconEx(target.memory, 0, 0, capturedCursor(mouse), rect.width, rect.height, 0,
+                   nullptr, DI_NORMAL);
+    }
+    if (screen >= 0) {
+        POINT position{rect.left, rect.top};
+        SIZE size{rect.width, rect.height};
+        POINT source{0, 0};
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        UpdateLayeredWindow(window, paint, &position, &size, target.memory, &source, WHITE,
+                            &blend, inverted ? ULW_COLORKEY : ULW_ALPHA);
+    }
+    endMemoryPaint(target);
+    EndPaint(window, &ps);
+}
+
+}  // namespace
+
+LRESULT CALLBACK GhostPointerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 0;
+        case WM_DESTROY_OWN_WINDOW:
+            DestroyWindow(window);
+            return 0;
+        case WM_PAINT:
+            paintGhost(window);
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+void createGhostPointerWindows(int mouse) {
+    if (!isMouseIndex(mouse)) {
+        return;
+    }
+    // A mouse has one pair: an older pair is destroyed first, never left behind.
+    destroyGhostWindow(asWindow(ghostCursorWndsInv[mouse].exchange(nullptr)));
+    destroyGhostWindow(asWindow(ghostCursorWnds[mouse].exchange(nullptr)));
+    ghostCursorWnds[mouse] = createGhostWindow(mouse);
+    ghostCursorWndsInv[mouse] = createGhostWindow(INVERTED_USER_DATA_BASE - mouse);
+    std::thread(showGhostCursor, mouse).detach();
+}
+
+void checkAndUpdateMouseCursor(int mouse) {
+    if (!isMouseIndex(mouse)) {
+        return;
+    }
+    Sleep(1);
+    CURSORINFO info{};
+    info.cbSize = sizeof(CURSORINFO);
+    if (!GetCursorInfo(&info)) {
+        return;
+    }
+    isGhostCursorVisible[mouse] = (info.flags & CURSOR_SHOWING) != 0;
+    {
+        std::lock_guard<std::mutex> lock(ghostCursorsMutex);
+        if (info.hCursor == ghostCursors[mouse].hCursor) {
+            return;
+        }
+        ghostCursors[mouse] = info;
+    }
+    ICONINFO icon{};
+    if (!GetIconInfo(info.hCursor, &icon)) {
+        return;
+    }
+    hotspotX[mouse] = static_cast<int32_t>(icon.xHotspot);
+    hotspotY[mouse] = static_cast<int32_t>(icon.yHotspot);
+    BITMAP bitmap{};
+    if (icon.hbmColor != nullptr && GetObjectA(icon.hbmColor, sizeof bitmap, &bitmap) != 0) {
+        iconWidth[mouse] = bitmap.bmWidth;
+        iconHeight[mouse] = bitmap.bmHeight;
+    } else if (icon.hbmMask != nullptr && GetObjectA(icon.hbmMask, sizeof bitmap, &bitmap) != 0) {
+        // A black-and-white pointer's mask holds the AND and the XOR image one above the other.
+        iconWidth[mouse] = bitmap.bmWidth;
+        iconHeight[mouse] = bitmap.bmHeight / 2;
+    }
+    if (icon.hbmColor != nullptr) {
+        DeleteObject(icon.hbmColor);
+    }
+    if (icon.hbmMask != nullptr) {
+        DeleteObject(icon.hbmMask);
+    }
+}
+
+void requestCursorCapture(int mouse) {
+    if (!isMouseIndex(mouse)) {
+        return;
+    }
+    std::call_once(captureWorkerStarted, [] { std::thread(captureWorker).detach(); });
+    {
+        std::lock_guard<std::mutex> lock(captureMutex);
+        captureRequests |= uint64_t{1} << mouse;
+    }
+    captureWake.notify_one();
+}
+
+void showGhostCursor(int mouse) {
+    if (!isMouseIndex(mouse)) {
+        return;
+    }
+    const int screen = onScreen[mouse].load();
+    if (screen < 0) {
+        return;
+    }
+    HWND normal = asWindow(ghostCursorWnds[mouse].load());
+    HWND inverted = asWindow(ghostCursorWndsInv[mouse].load());
+    const CursorShape shape = readCursorShape(capturedCursor(mouse));
+    const GhostRect rect = ghostRectOf(mouse, screen);
+    const bool useInverted =
+        shape.readable && !shape.hasColor &&
+        isMostlyWhite(rect.left, rect.top, iconWidth[mouse].load(), iconHeight[mouse].load());
+    HWND shown = useInverted ? inverted : normal;
+    HWND other = useInverted ? normal : inverted;
+    if (shown != nullptr) {
+        ShowWindow(shown, SW_SHOWNOACTIVATE);
+        SetWindowPos(shown, nullptr, rect.left, rect.top, rect.width, rect.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(shown, nullptr, FALSE);
+    }
+    if (other != nullptr) {
+        ShowWindow(other, SW_HIDE);
+    }
+}
+
+void hideGhostCursor(int mouse) {
+    if (!isMouseIndex(mouse)) {
+        return;
+    }
+    for (WindowHandle handle : {ghostCursorWnds[mouse].load(), ghostCursorWndsInv[mouse].load()}) {
+        HWND window = asWindow(handle);
+        // The hook hides after every mouse event: a window already hidden is left alone.
+        if (window == nullptr || !IsWindowVisible(window)) {
+            continue;
+        }
+        SetWindowPos(window, HWND_TOPMOST, -100, -100, 0, 0,
+                     SWP_NOSIZE | SWP_NOACTIVATE);
+        ShowWindow(window, SW_HIDE);
+    }
+}
