@@ -1,0 +1,82 @@
+// Test doubles of the monitor model: a monitor system with any layout, and a fixture that puts
+// the program-wide state back to its start values around each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "engine/globals.h"
+#include "monitors/monitor_rects.h"
+#include "monitors/monitor_system.h"
+
+class FakeMonitorSystem : public MonitorSystem {
+  public:
+    MonitorRects::List monitors;
+    PointI cursor{0, 0};
+
+    MonitorRects::List enumerateMonitors() override { return monitors; }
+    PointI cursorPosition() override { return cursor; }
+};
+
+inline MonitorRects::MonitorInfo monitorAt(int left, int top, int right, int bottom, std::string id,
+                                           float scale = 1.0f) {
+    MonitorRects::MonitorInfo info;
+    info.rect = RectI{left, top, right, bottom};
+    info.deviceName = "\\\\.\\DISPLAY" + id;
+    info.deviceId = std::move(id);
+    info.scale = scale;
+    return info;
+}
+
+// Start values of everything the monitor check reads or resets, and the fake installed.
+class MonitorStateTest : public ::testing::Test {
+  protected:
+    FakeMonitorSystem system;
+
+    void SetUp() override {
+        initialiseArrays();
+        mouseCount = 0;
+        keyboardCount = 0;
+        notMouseCount = 0;
+        screenCount = 1;
+        defaultMonitor = 0;
+        fullBoundsLeft = 0;
+        fullBoundsTop = 0;
+        fullBoundsRight = 2400;
+        fullBoundsBottom = 1800;
+        onlyZeroOrOneScreen = false;
+        lastMoveWasPen = false;
+        clearMaps();
+        setMonitorSystem(&system);
+        monitorRects.update(system, {});
+    }
+
+    void TearDown() override {
+        clearMaps();
+        system.monitors.clear();
+        monitorRects.update(system, {});
+        setMonitorSystem(nullptr);
+    }
+
+  private:
+    static void clearMaps() {
+        {
+            std::lock_guard<std::mutex> lock(monitorOrderingMutex);
+            monitorOrdering.clear();
+        }
+        {
+            std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToScreensMutex);
+            mapHidDeviceHandlesToScreens.clear();
+        }
+        {
+            std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToDescriptionsMutex);
+            mapHidDeviceHandlesToDescriptions.clear();
+        }
+        {
+            std::lock_guard<std::mutex> lock(hidDeviceDescriptionToMonitorDescriptionMapMutex);
+            hidDeviceDescriptionToMonitorDescriptionMap.clear();
+        }
+    }
+};
