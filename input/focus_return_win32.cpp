@@ -167,8 +167,7 @@ void checkForegroundWindow(bool force) {
         Sleep(FOCUS_WAIT_MS);
         HWND front = GetForegroundWindow();
         const int32_t cm = currentMouse.load();
-        if (front != nullptr && front != asWindow(guiWnd.load()) && cm >= 0 &&
-            cm < MAX_DEVICES) {
+        if (front != nullptr && front != asWindow(guiWnd.load()) && cm >= 0 && cm < MAX_DEVICES) {
             foregroundWindows[cm] = front;
             if (!force) {
                 switchWindowAssignedKeyboard = true;

@@ -179,16 +179,16 @@ void paintGhost(HWND window) {
     if (inverted) {
         drawInvertedImage(paint, target.memory, mouse, rect);
     } else {
-        DrawIconEx(target.memory, 0, 0, capturedCursor(mouse), rect.width, rect.height, 0,
-                   nullptr, DI_NORMAL);
+        DrawIconEx(target.memory, 0, 0, capturedCursor(mouse), rect.width, rect.height, 0, nullptr,
+                   DI_NORMAL);
     }
     if (screen >= 0) {
         POINT position{rect.left, rect.top};
         SIZE size{rect.width, rect.height};
         POINT source{0, 0};
         BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        UpdateLayeredWindow(window, paint, &position, &size, target.memory, &source, WHITE,
-                            &blend, inverted ? ULW_COLORKEY : ULW_ALPHA);
+        UpdateLayeredWindow(window, paint, &position, &size, target.memory, &source, WHITE, &blend,
+                            inverted ? ULW_COLORKEY : ULW_ALPHA);
     }
     endMemoryPaint(target);
     EndPaint(window, &ps);
@@ -314,8 +314,7 @@ void hideGhostCursor(int mouse) {
         if (window == nullptr || !IsWindowVisible(window)) {
             continue;
         }
-        SetWindowPos(window, HWND_TOPMOST, -100, -100, 0, 0,
-                     SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(window, HWND_TOPMOST, -100, -100, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
         ShowWindow(window, SW_HIDE);
     }
 }

@@ -5,6 +5,7 @@
 #include "input/ghost_geometry.h"
 #include "input/touch_delay.h"
 #include "input/touch_rules.h"
+#include "monitors/screens.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ bool trackMousePoint(const MouseHookEvent& event, bool buttonUp, int64_t now,
     const PointerTrackOutcome out = trackPointer(in, screenCopy, count);
     if (out.resetToDefaultScreen >= 0) {
         screenLastMouse[cm][out.resetToDefaultScreen] =
-            defaultMousePosition(screenCopy[out.resetToDefaultScreen]);
+            defaultPointOnScreen(screenCopy[out.resetToDefaultScreen]);
     }
     onScreen[cm] = out.onScreen;
     if (out.remember) {

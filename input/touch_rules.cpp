@@ -57,17 +57,6 @@ PointI clampIntoScreen(const ScreenInfo& screen, PointI point) {
     return out;
 }
 
-PointI defaultMousePosition(const ScreenInfo& screen) {
-    PointI out{screen.left + screen.width / 2, screen.top + screen.height / 2};
-    if (screen.width > 100) {
-        out.x += 21;
-    }
-    if (screen.height > 100) {
-        out.y += 5;
-    }
-    return out;
-}
-
 bool isTouchEcho(int64_t msSincePen, PointI point, PointI remembered) {
     if (msSincePen <= ECHO_ALWAYS_MS) {
         return true;

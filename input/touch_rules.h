@@ -1,5 +1,5 @@
 // Rules of the low-level mouse hook for the real pointer: a screen's inner and record
-// rectangles, clamping, a mouse's default point, the touch echo, and where a mouse event's point
+// rectangles, clamping, the touch echo, and where a mouse event's point
 // is remembered (confinement, crossing screens). Plain functions; run on the mouse-input thread.
 #pragma once
 
@@ -14,8 +14,6 @@ bool isInsideInnerRect(const ScreenInfo& screen, PointI point);
 bool isInsideRecordRect(const ScreenInfo& screen, PointI point);
 // x into [left+1, left+width-2], y into [top+1, top+height-2].
 PointI clampIntoScreen(const ScreenInfo& screen, PointI point);
-// The screen's centre, 21 px right when wider than 100 px and 5 px down when taller than 100 px.
-PointI defaultMousePosition(const ScreenInfo& screen);
 
 // The system's own pointer jump after a touch: at most 99 ms after the last pen event, or at
 // most 1999 ms after it and more than 900 px away from the remembered position.

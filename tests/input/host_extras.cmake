@@ -1,17 +1,9 @@
 # Host benchmark of the mouse-input thread's per-event decisions. Built optimised and without
-# the sanitizers of the host tests, from the logic sources it measures.
+# the sanitizers of the host tests, from the program's logic sources.
 find_package(benchmark REQUIRED)
-set(HOOK_BENCH_SOURCES
-    ${PROJECT_SOURCE_DIR}/tests/input/hook_decision_benchmark.cpp
-    ${PROJECT_SOURCE_DIR}/engine/globals.cpp
-    ${PROJECT_SOURCE_DIR}/support/input_predicates.cpp
-    ${PROJECT_SOURCE_DIR}/input/mouse_hook_logic.cpp
-    ${PROJECT_SOURCE_DIR}/input/raw_touch_input.cpp
-    ${PROJECT_SOURCE_DIR}/input/hid_touch_tracking.cpp
-    ${PROJECT_SOURCE_DIR}/input/touch_rules.cpp
-    ${PROJECT_SOURCE_DIR}/input/touch_delay.cpp
-    ${PROJECT_SOURCE_DIR}/input/ghost_geometry.cpp)
-add_executable(hook_decision_benchmark ${HOOK_BENCH_SOURCES})
+corvane_collect(HOOK_BENCH_LOGIC HOOK_BENCH_WIN32 ${CORVANE_PROGRAM_DIRS})
+add_executable(hook_decision_benchmark
+    ${PROJECT_SOURCE_DIR}/tests/input/hook_decision_benchmark.cpp ${HOOK_BENCH_LOGIC})
 set_property(TARGET hook_decision_benchmark PROPERTY COMPILE_OPTIONS -O2 -DNDEBUG ${CORVANE_WARNINGS})
 set_property(TARGET hook_decision_benchmark PROPERTY LINK_OPTIONS "")
 target_include_directories(hook_decision_benchmark PRIVATE ${PROJECT_SOURCE_DIR})

@@ -43,13 +43,6 @@ TEST(TouchRules, ClampingAtTheInnerRectangle) {
     }
 }
 
-TEST(TouchRules, DefaultPositions) {
-    EXPECT_EQ(defaultMousePosition({0, 0, 1920, 1080, 1.0f}), (PointI{981, 545}));
-    EXPECT_EQ(defaultMousePosition({0, 0, 100, 100, 1.0f}), (PointI{50, 50}));
-    EXPECT_EQ(defaultMousePosition({0, 0, 80, 80, 1.0f}), (PointI{40, 40}));
-    EXPECT_EQ(defaultMousePosition({-1920, 0, 1920, 1080, 1.0f}), (PointI{-939, 545}));
-}
-
 TEST(TouchRules, EchoAt99And100MsAnd900And901Px) {
     const PointI remembered{100, 100};
     struct Case {

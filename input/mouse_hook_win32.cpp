@@ -1,0 +1,22 @@
+// The low-level mouse hook: reads the system's record and hands it to the rules. Mouse-input
+// thread.
+#include "input/mouse_hook_win32.h"
+
+#include "engine/corvane.h"
+#include "input/mouse_hook_logic.h"
+#include "input/mouse_input_services_win32.h"
+#include "support/input_win32.h"
+
+LRESULT CALLBACK MyMouseCallback(int code, WPARAM message, LPARAM event) {
+    HHOOK hook = Corvane::Instance()->mouseHookHandle.load();
+    if (code != HC_ACTION || event == 0) {
+        return CallNextHookEx(hook, code, message, event);
+    }
+    const auto* record = reinterpret_cast<const MSLLHOOKSTRUCT*>(event);
+    const HookVerdict verdict =
+        handleMouseHookEvent(message, toMouseHookEvent(*record), systemMouseInputServices());
+    if (verdict == HookVerdict::Swallow) {
+        return 1;
+    }
+    return CallNextHookEx(hook, 0, message, event);
+}

@@ -1,0 +1,119 @@
+// The mouse-input thread's services, carried out with the system and the other parts of the
+// program. Called from the hook and the raw-input handler on the mouse-input thread.
+#include "input/mouse_input_services_win32.h"
+
+#include <windows.h>
+
+#include <ctime>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/corvane.h"
+#include "engine/globals.h"
+#include "engine/logfile.h"
+#include "input/focus_return.h"
+#include "input/ghost_pointer.h"
+#include "input/input_messages.h"
+#include "input/multi_device_entry_points.h"
+#include "input/pointer_requests.h"
+#include "input/touch_delay_win32.h"
+#include "monitors/hid_monitor_associations.h"
+#include "monitors/screens.h"
+#include "support/input_win32.h"
+#include "support/time_and_text.h"
+
+namespace {
+
+constexpr int64_t RESET_REQUEST_INTERVAL_MS = 10000;
+
+class SystemMouseInputServices : public MouseInputServices {
+  public:
+    int64_t nowMs() override { return getTimeMillis(); }
+    int64_t nowSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
+    int32_t screenFromPoint(PointI point) override { return getScreenFromCoords(point.x, point.y); }
+    int32_t copyScreens(ScreenInfo* out, int32_t maxCount) override {
+        std::lock_guard<std::mutex> lock(screensMutex);
+        int32_t count = screenCount.load();
+        count = count < 0 ? 0 : (count > maxCount ? maxCount : count);
+        for (int32_t s = 0; s < count; ++s) {
+            out[s] = screens[s];
+        }
+        return count;
+    }
+    bool isMouseBounded() override { return ::isMouseBounded(); }
+
+    void moveMouse(PointI point) override { ::moveMouse(point.x, point.y); }
+    void setCursorPosNow(PointI point) override {
+        SetCursorPos(point.x, point.y);
+        SetCursorPos(point.x, point.y);
+    }
+    void startPointerRestore(PointI point) override {
+        futMoveMouse = std::async(std::launch::async, moveMouseAsync, point.x, point.y, true);
+    }
+    void sleepMs(int32_t ms) override { Sleep(static_cast<DWORD>(ms)); }
+
+    void showGhostCursor(int32_t mouse) override { ::showGhostCursor(mouse); }
+    void hideGhostCursor(int32_t mouse) override { ::hideGhostCursor(mouse); }
+    void startCursorCapture(int32_t mouse) override { requestCursorCapture(mouse); }
+
+    void changeForegroundWindow(WindowHandle window) override {
+        ::changeForegroundWindow(window, false);
+    }
+    void startInstantFocusReturn(WindowHandle window) override {
+        fut = std::async(std::launch::async, ::changeForegroundWindow, window, true);
+    }
+    void checkForegroundWindowAsync() override { ::checkForegroundWindowAsync(false); }
+    void focusOnMouseChange() override { ::focusOnMouseChange(); }
+
+    bool lookupMouseDecision(uintptr_t message, const MouseHookEvent& event) override {
+        MSLLHOOKSTRUCT record{};
+        record.pt = {event.point.x, event.point.y};
+        record.mouseData = event.mouseData;
+        record.flags = event.flags;
+        record.time = event.time;
+        record.dwExtraInfo = static_cast<ULONG_PTR>(event.extraInfo);
+        return determineMouseRawInputResult(message, reinterpret_cast<LPARAM>(&record));
+    }
+    void mouseRawInputPresumedLost() override {
+        if (getTimeMillis() - lastAttemptedHookAndRawInputInstall.load() <=
+            RESET_REQUEST_INTERVAL_MS) {
+            return;
+        }
+        writeToLogfile("warning", "Mouse raw input failure? Reset hooks / listeners.");
+        PostThreadMessageA(Corvane::Instance()->mainThreadId, WM_MAIN_THREAD_REQUEST,
+                           static_cast<WPARAM>(SPECIAL_MESSAGE_WPARAM),
+                           static_cast<LPARAM>(SPECIAL_MESSAGE_RESET_HOOKS));
+    }
+    void setWindowPlacements(int32_t screen) override { ::setWindowPlacements(screen); }
+    void startDelayedClick(PointI point, int32_t delayMs) override {
+        std::thread(waitThenClick, point.x, point.y, std::string("down"), delayMs).detach();
+    }
+    void startBenchmarkSaveCheck() override { std::thread(checkForBenchmarkSaveNeeded).detach(); }
+
+    std::string deviceName(DeviceHandle device) override {
+        UINT size = 0;
+        HANDLE handle = static_cast<HANDLE>(device);
+        if (GetRawInputDeviceInfoA(handle, RIDI_DEVICENAME, nullptr, &size) != 0 || size == 0) {
+            return "";
+        }
+        std::vector<char> name(size + 1, '\0');
+        if (GetRawInputDeviceInfoA(handle, RIDI_DEVICENAME, name.data(), &size) ==
+            static_cast<UINT>(-1)) {
+            return "";
+        }
+        return std::string(name.data());
+    }
+    void searchForHidToMonitorAssociations() override { ::searchForHidToMonitorAssociations(); }
+    void startHidMonitorLearning(DeviceHandle device) override {
+        std::thread(checkAssignHidToMonitor, device).detach();
+    }
+};
+
+}  // namespace
+
+MouseInputServices& systemMouseInputServices() {
+    static SystemMouseInputServices services;
+    return services;
+}
