@@ -12,10 +12,10 @@
 #include "engine/globals_win32.h"
 #include "input/ghost_geometry.h"
 #include "input/ghost_pointer.h"
+#include "input/ghost_pointer_win32.h"
 #include "input/input_messages.h"
 #include "support/input_win32.h"
 
-LRESULT CALLBACK GhostPointerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 namespace {
 

@@ -1,0 +1,98 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "engine/globals.h"
+#include "input/focus_return.h"
+#include "tests/input/mouse_event_recorder.h"
+
+namespace {
+
+// A window on a thread of its own, with its message loop, at a point of the desktop.
+class ThreadWindow {
+  public:
+    explicit ThreadWindow(int x, int y) {
+        thread_ = std::thread([this, x, y] {
+            WNDCLASSA wc{};
+            wc.lpfnWndProc = DefWindowProcA;
+            wc.hInstance = GetModuleHandleA(nullptr);
+            wc.lpszClassName = "CvnFocusTestWindow";
+            RegisterClassA(&wc);
+            HWND w = CreateWindowExA(0, wc.lpszClassName, "focus test", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                     x, y, 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
+            threadId_ = GetCurrentThreadId();
+            window_ = w;
+            MSG msg;
+            while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+            DestroyWindow(w);
+        });
+        MouseEventRecorder::pumpUntil([this] { return window_.load() != nullptr; }, 3000);
+    }
+    ~ThreadWindow() {
+        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    HWND window() const { return window_; }
+    DWORD threadId() const { return threadId_; }
+
+  private:
+    std::thread thread_;
+    std::atomic<HWND> window_{nullptr};
+    std::atomic<DWORD> threadId_{0};
+};
+
+// After a focus change the other thread's input must no longer be attached to ours: detaching
+// again fails.
+bool stillAttached(DWORD other) {
+    return AttachThreadInput(other, GetCurrentThreadId(), FALSE) != FALSE;
+}
+
+bool becomesForeground(HWND window) {
+    return MouseEventRecorder::pumpUntil([window] { return GetForegroundWindow() == window; },
+                                         2000);
+}
+
+TEST(FocusReturn, InputAttachIsUndoneAtOnce) {
+    ThreadWindow target(100, 100);
+    ASSERT_NE(target.window(), nullptr);
+    setForegroundAndFocus(target.window(), true);
+    EXPECT_TRUE(becomesForeground(target.window()));
+    EXPECT_FALSE(stillAttached(target.threadId()));
+    // The probe tells an attached pair from a detached one.
+    ASSERT_TRUE(AttachThreadInput(target.threadId(), GetCurrentThreadId(), TRUE));
+    EXPECT_TRUE(stillAttached(target.threadId()));
+    EXPECT_FALSE(stillAttached(target.threadId()));
+}
+
+TEST(FocusReturn, InputAttachIsUndoneByTheDetachThread) {
+    ThreadWindow first(100, 100);
+    ThreadWindow target(500, 100);
+    setForegroundAndFocus(first.window(), true);
+    setForegroundAndFocus(target.window(), false);
+    EXPECT_TRUE(becomesForeground(target.window()));
+    // The detach runs on its own thread; once it has, nothing is left attached.
+    EXPECT_TRUE(MouseEventRecorder::pumpUntil(
+        [&] { return !stillAttached(target.threadId()); }, 2000));
+    Sleep(100);
+    EXPECT_FALSE(stillAttached(target.threadId()));
+    EXPECT_FALSE(stillAttached(first.threadId()));
+}
+
+TEST(FocusReturn, AClosedWindowIsIgnored) {
+    HWND closed = nullptr;
+    {
+        ThreadWindow gone(100, 100);
+        closed = gone.window();
+    }
+    setForegroundAndFocus(closed, true);
+    changeForegroundWindow(nullptr, false);
+    EXPECT_FALSE(changeForegroundLock.load());
+}
+
+}  // namespace

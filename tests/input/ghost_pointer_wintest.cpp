@@ -1,0 +1,120 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/globals.h"
+#include "input/ghost_pointer.h"
+#include "input/ghost_pointer_win32.h"
+#include "tests/input/mouse_event_recorder.h"
+
+namespace {
+
+void registerGhostClass() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = GhostPointerWindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "CorvaneGhostPointer";
+    RegisterClassA(&wc);
+}
+
+int countGhostWindows() {
+    int count = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM counter) -> BOOL {
+            char name[64] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (std::string(name) == "CorvaneGhostPointer") {
+                ++*reinterpret_cast<int*>(counter);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+void settle() {
+    MouseEventRecorder::pumpUntil([] { return false; }, 200);
+}
+
+class GhostPointerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        initialiseArrays();
+        registerGhostClass();
+        onScreen[0] = 0;
+        screenLastMouse[0][0] = PointI{500, 400};
+        scaleMouseCursor = 1.0f;
+    }
+    void TearDown() override {
+        for (auto* slot : {&ghostCursorWnds[0], &ghostCursorWndsInv[0]}) {
+            DestroyWindow(static_cast<HWND>(slot->exchange(nullptr)));
+        }
+    }
+};
+
+TEST_F(GhostPointerTest, CreatingAgainLeavesOnePairPerMouse) {
+    createGhostPointerWindows(0);
+    settle();
+    EXPECT_EQ(countGhostWindows(), 2);
+    HWND first = static_cast<HWND>(ghostCursorWnds[0].load());
+    createGhostPointerWindows(0);
+    settle();
+    EXPECT_EQ(countGhostWindows(), 2);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(GetWindowLongPtrA(static_cast<HWND>(ghostCursorWnds[0].load()), GWLP_USERDATA), 0);
+    EXPECT_EQ(GetWindowLongPtrA(static_cast<HWND>(ghostCursorWndsInv[0].load()), GWLP_USERDATA),
+              -100);
+}
+
+TEST_F(GhostPointerTest, ShownAtTheScaledGeometryAndHiddenOffScreen) {
+    createGhostPointerWindows(0);
+    settle();
+    hotspotX[0] = 2;
+    hotspotY[0] = 4;
+    scaleMouseCursor = 1.5f;
+    showGhostCursor(0);
+    settle();
+    HWND normal = static_cast<HWND>(ghostCursorWnds[0].load());
+    HWND inverted = static_cast<HWND>(ghostCursorWndsInv[0].load());
+    EXPECT_TRUE(IsWindowVisible(normal));
+    EXPECT_FALSE(IsWindowVisible(inverted));
+    RECT r{};
+    GetWindowRect(normal, &r);
+    EXPECT_EQ(r.left, 497);
+    EXPECT_EQ(r.top, 394);
+    EXPECT_EQ(r.right - r.left, 48);
+    EXPECT_EQ(r.bottom - r.top, 48);
+    hideGhostCursor(0);
+    settle();
+    EXPECT_FALSE(IsWindowVisible(normal));
+    GetWindowRect(normal, &r);
+    EXPECT_EQ(r.left, -100);
+    EXPECT_EQ(r.top, -100);
+}
+
+TEST_F(GhostPointerTest, AMouseWithoutScreenIsNotShown) {
+    createGhostPointerWindows(0);
+    settle();
+    hideGhostCursor(0);
+    onScreen[0] = -1;
+    showGhostCursor(0);
+    settle();
+    EXPECT_FALSE(IsWindowVisible(static_cast<HWND>(ghostCursorWnds[0].load())));
+    showGhostCursor(-1);
+    hideGhostCursor(-1);
+}
+
+TEST_F(GhostPointerTest, CaptureReadsTheCursorOnScreen) {
+    isGhostCursorVisible[0] = false;
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    checkAndUpdateMouseCursor(0);
+    CURSORINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetCursorInfo(&info));
+    EXPECT_EQ(isGhostCursorVisible[0].load(), (info.flags & CURSOR_SHOWING) != 0);
+    EXPECT_GT(iconWidth[0].load(), 0);
+    EXPECT_GT(iconHeight[0].load(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// A low-level mouse hook in the test process that records the events it sees, and a bounded
+// message pump to let them arrive. Used on the test's main thread.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <vector>
+
+struct RecordedMouseEvent {
+    WPARAM message = 0;
+    MSLLHOOKSTRUCT record{};
+};
+
+class MouseEventRecorder {
+  public:
+    MouseEventRecorder() {
+        events().clear();
+        hook_ = SetWindowsHookExA(WH_MOUSE_LL, &MouseEventRecorder::proc, GetModuleHandleA(nullptr),
+                                  0);
+    }
+    ~MouseEventRecorder() {
+        if (hook_ != nullptr) {
+            UnhookWindowsHookEx(hook_);
+        }
+    }
+    MouseEventRecorder(const MouseEventRecorder&) = delete;
+    MouseEventRecorder& operator=(const MouseEventRecorder&) = delete;
+
+    bool installed() const { return hook_ != nullptr; }
+
+    // Pumps this thread's messages until the predicate holds or the time is up.
+    static bool pumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+        const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+        for (;;) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+            if (done()) {
+                return true;
+            }
+            if (GetTickCount64() >= deadline) {
+                return false;
+            }
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+    }
+
+    static std::vector<RecordedMouseEvent>& events() {
+        static std::vector<RecordedMouseEvent> list;
+        return list;
+    }
+
+  private:
+    static LRESULT CALLBACK proc(int code, WPARAM message, LPARAM event) {
+        if (code == HC_ACTION) {
+            events().push_back({message, *reinterpret_cast<const MSLLHOOKSTRUCT*>(event)});
+        }
+        return CallNextHookEx(nullptr, code, message, event);
+    }
+    HHOOK hook_ = nullptr;
+};

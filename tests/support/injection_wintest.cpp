@@ -1,0 +1,100 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "support/input_win32.h"
+#include "tests/input/mouse_event_recorder.h"
+
+namespace {
+
+const RecordedMouseEvent* findMarked(WPARAM message, ULONG_PTR extraInfo) {
+    for (const auto& e : MouseEventRecorder::events()) {
+        if (e.message == message && e.record.dwExtraInfo == extraInfo) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+TEST(Injection, LaunchedInputUsesTheTruncatedFactorAndKeepsItsMark) {
+    MouseEventRecorder recorder;
+    ASSERT_TRUE(recorder.installed());
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    ASSERT_GT(width, 1000);
+    LaunchMouseInputThread(width - 1, 300, 0, MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE,
+                           static_cast<uint32_t>(INJECTED_INPUT_MARKER));
+    ASSERT_TRUE(MouseEventRecorder::pumpUntil(
+        [] { return findMarked(WM_MOUSEMOVE, INJECTED_INPUT_MARKER) != nullptr; }, 3000));
+    const auto* move = findMarked(WM_MOUSEMOVE, INJECTED_INPUT_MARKER);
+    // (width - 1) * (65535 / width) lands short of the right edge, unlike the exact ratio.
+    const double expected = (width - 1.0) * (65535 / width) * width / 65536.0;
+    EXPECT_NEAR(move->record.pt.x, expected, 1.5);
+    EXPECT_LT(move->record.pt.x, width - 3);
+}
+
+TEST(Injection, NegativeWheelAmountsStayNegative) {
+    MouseEventRecorder recorder;
+    ASSERT_TRUE(recorder.installed());
+    MouseInputWorker(0, 0, -120, MOUSEEVENTF_WHEEL, static_cast<uint32_t>(INJECTED_INPUT_MARKER));
+    ASSERT_TRUE(MouseEventRecorder::pumpUntil(
+        [] { return findMarked(WM_MOUSEWHEEL, INJECTED_INPUT_MARKER) != nullptr; }, 3000));
+    const auto* wheel = findMarked(WM_MOUSEWHEEL, INJECTED_INPUT_MARKER);
+    EXPECT_EQ(static_cast<short>(HIWORD(wheel->record.mouseData)), -120);
+}
+
+TEST(Injection, PointerMoveTaskSetsThePosition) {
+    moveMouseAsync(321, 234, true);
+    POINT p{};
+    MouseEventRecorder::pumpUntil(
+        [&p] {
+            GetCursorPos(&p);
+            return p.x == 321 && p.y == 234;
+        },
+        2000);
+    EXPECT_EQ(p.x, 321);
+    EXPECT_EQ(p.y, 234);
+}
+
+// A top-most window of one colour, for the brightness probe.
+HWND colourWindow(int x, int y, COLORREF colour) {
+    static const char* kClass = "CvnTestColourWindow";
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kClass;
+    RegisterClassA(&wc);
+    HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClass, "", WS_POPUP | WS_VISIBLE,
+                                  x, y, 96, 96, nullptr, nullptr, wc.hInstance, nullptr);
+    HDC dc = GetDC(window);
+    RECT r{0, 0, 96, 96};
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    ReleaseDC(window, dc);
+    GdiFlush();
+    return window;
+}
+
+TEST(Injection, MostlyWhiteTellsWhiteFromBlack) {
+    HWND white = colourWindow(200, 200, RGB(255, 255, 255));
+    HWND black = colourWindow(400, 200, RGB(0, 0, 0));
+    MouseEventRecorder::pumpUntil([] { return false; }, 300);
+    // Draw again after the windows were exposed.
+    for (auto [window, colour] : {std::pair{white, RGB(255, 255, 255)}, {black, RGB(0, 0, 0)}}) {
+        HDC dc = GetDC(window);
+        RECT r{0, 0, 96, 96};
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+        ReleaseDC(window, dc);
+    }
+    GdiFlush();
+    Sleep(100);
+    EXPECT_TRUE(isMostlyWhite(216, 216, 32, 32));
+    EXPECT_FALSE(isMostlyWhite(416, 216, 32, 32));
+    EXPECT_FALSE(isMostlyWhite(0, 0, 0, 0));
+    DestroyWindow(white);
+    DestroyWindow(black);
+}
+
+}  // namespace
