@@ -29,21 +29,21 @@ constexpr uint16_t HWHEEL = 0x0800;
 
 // Movement flags of a raw mouse report.
 namespace RawMouseMove {
-constexpr uint16_t RELATIVE = 0x0000;
-constexpr uint16_t ABSOLUTE = 0x0001;
-constexpr uint16_t VIRTUAL_DESKTOP = 0x0002;
+constexpr uint16_t MOVE_RELATIVE = 0x0000;
+constexpr uint16_t MOVE_ABSOLUTE = 0x0001;
+constexpr uint16_t MOVE_VIRTUAL_DESKTOP = 0x0002;
 }  // namespace RawMouseMove
 
 // Flags of a raw keyboard report.
 namespace RawKey {
-constexpr uint16_t MAKE = 0x0000;
-constexpr uint16_t BREAK = 0x0001;  // key released
-constexpr uint16_t E0 = 0x0002;     // extended key
-constexpr uint16_t E1 = 0x0004;
+constexpr uint16_t KEY_MAKE = 0x0000;
+constexpr uint16_t KEY_BREAK = 0x0001;  // key released
+constexpr uint16_t KEY_E0 = 0x0002;     // extended key
+constexpr uint16_t KEY_E1 = 0x0004;
 }  // namespace RawKey
 
 struct RawMouseData {
-    uint16_t flags = RawMouseMove::RELATIVE;
+    uint16_t flags = RawMouseMove::MOVE_RELATIVE;
     uint16_t buttonFlags = 0;
     int16_t buttonData = 0;  // wheel delta, signed
     int32_t lastX = 0;       // relative counts, or 0..65535 for absolute input
@@ -53,7 +53,7 @@ struct RawMouseData {
 
 struct RawKeyboardData {
     uint16_t makeCode = 0;
-    uint16_t flags = RawKey::MAKE;
+    uint16_t flags = RawKey::KEY_MAKE;
     uint16_t virtualKey = 0;
     uint32_t message = 0;  // the keyboard message the event stands for (WM_KEYDOWN, ...)
     uint32_t extraInformation = 0;
