@@ -11,5 +11,6 @@
 // The name held in a buffer of the given size, cut at its first NUL.
 std::string deviceNameFromBuffer(const char* buffer, size_t size);
 
-// The device name of a raw-input device handle (the system's query); empty when unreadable.
+// The device name of a raw-input device handle from the system (Windows builds); empty when
+// unreadable.
 std::string readRawInputDeviceName(DeviceHandle device);

@@ -75,7 +75,7 @@ class DeviceChangesTest : public MonitorStateTest {
         system.monitors = {monitorAt(0, 0, 1920, 1080, "MONITOR-A-0000"),
                            monitorAt(1920, 0, 3200, 1024, "MONITOR-B-0001"),
                            monitorAt(-1024, 0, 0, 768, "SHORT")};
-        checkMonitors();
+        checkMonitors(system);
         mouseCount = 3;
         for (int m = 0; m < 3; ++m) {
             mice[m] = mouseHandle(m);

@@ -43,7 +43,7 @@ inline RawInputRecord mouseAbsolute(const Device& from, int32_t x, int32_t y,
                                     bool virtualDesktop = false) {
     RawInputRecord record = mouseMove(from, x, y);
     record.mouse.flags = static_cast<uint16_t>(
-        RawMouseMove::ABSOLUTE | (virtualDesktop ? RawMouseMove::VIRTUAL_DESKTOP : 0));
+        RawMouseMove::MOVE_ABSOLUTE | (virtualDesktop ? RawMouseMove::MOVE_VIRTUAL_DESKTOP : 0));
     return record;
 }
 
@@ -55,14 +55,14 @@ inline RawInputRecord mouseButtons(const Device& from, uint16_t buttonFlags,
     return record;
 }
 
-// A key press (down) or release (up); extended keys carry RawKey::E0.
+// A key press (down) or release (up); extended keys carry RawKey::KEY_E0.
 inline RawInputRecord key(const Device& from, uint16_t virtualKey, bool down, uint16_t makeCode = 0,
                           bool extended = false) {
     RawInputRecord record = recordOf(RawInputKind::Keyboard, from);
     record.keyboard.virtualKey = virtualKey;
     record.keyboard.makeCode = makeCode;
-    record.keyboard.flags =
-        static_cast<uint16_t>((down ? RawKey::MAKE : RawKey::BREAK) | (extended ? RawKey::E0 : 0));
+    record.keyboard.flags = static_cast<uint16_t>((down ? RawKey::KEY_MAKE : RawKey::KEY_BREAK) |
+                                                  (extended ? RawKey::KEY_E0 : 0));
     record.keyboard.message = down ? 0x0100u : 0x0101u;  // WM_KEYDOWN, WM_KEYUP
     return record;
 }
