@@ -1,4 +1,4 @@
-// Program-wide state that holds system records, for the Win32 layer only.
+// Program-wide state that holds system records and so needs windows.h.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +7,6 @@
 
 #include "engine/globals.h"
 
-// The pointer shape last captured for each mouse's ghost pointer (zero until captured).
+// The pointer shape last captured for each mouse's ghost pointer.
 extern CURSORINFO ghostCursors[MAX_DEVICES];
 extern std::mutex ghostCursorsMutex;

@@ -1,10 +1,9 @@
 // The low-level mouse hook: reads the system's record and hands it to the rules. Mouse-input
 // thread.
-#include "input/mouse_hook_win32.h"
-
 #include "engine/corvane.h"
+#include "input/hook_procedures_win32.h"
 #include "input/mouse_hook_logic.h"
-#include "input/mouse_input_services_win32.h"
+#include "input/mouse_input_services.h"
 #include "support/input_win32.h"
 
 LRESULT CALLBACK MyMouseCallback(int code, WPARAM message, LPARAM event) {
@@ -14,7 +13,7 @@ LRESULT CALLBACK MyMouseCallback(int code, WPARAM message, LPARAM event) {
     }
     const auto* record = reinterpret_cast<const MSLLHOOKSTRUCT*>(event);
     const HookVerdict verdict =
-        handleMouseHookEvent(message, toMouseHookEvent(*record), systemMouseInputServices());
+        handleMouseHookEvent(message, toMouseHookEvent(*record), mouseInputServices());
     if (verdict == HookVerdict::Swallow) {
         return 1;
     }

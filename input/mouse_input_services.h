@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "monitors/screen_info.h"
 #include "support/geometry.h"
@@ -58,11 +57,12 @@ class MouseInputServices {
     virtual void startBenchmarkSaveCheck() = 0;
 
     // ---- touch digitizers ----
-    // The raw-input device name of a digitizer; empty when it cannot be read.
-    virtual std::string deviceName(DeviceHandle device) = 0;
     virtual void searchForHidToMonitorAssociations() = 0;
     virtual void startHidMonitorLearning(DeviceHandle device) = 0;
 };
+
+// The program's services: the system's in the program, a fake in the host tests.
+MouseInputServices& mouseInputServices();
 
 // A valid mouse index (0..63).
 inline bool isValidMouse(int32_t mouse) {

@@ -1,6 +1,6 @@
 // The mouse-input thread's services, carried out with the system and the other parts of the
 // program. Called from the hook and the raw-input handler on the mouse-input thread.
-#include "input/mouse_input_services_win32.h"
+#include "input/mouse_input_services.h"
 
 #include <windows.h>
 
@@ -8,13 +8,12 @@
 #include <future>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "engine/corvane.h"
 #include "engine/globals.h"
 #include "engine/logfile.h"
 #include "input/focus_return.h"
-#include "input/ghost_pointer.h"
+#include "input/ghost_pointers.h"
 #include "input/input_messages.h"
 #include "input/multi_device_entry_points.h"
 #include "input/pointer_requests.h"
@@ -92,19 +91,6 @@ class SystemMouseInputServices : public MouseInputServices {
     }
     void startBenchmarkSaveCheck() override { std::thread(checkForBenchmarkSaveNeeded).detach(); }
 
-    std::string deviceName(DeviceHandle device) override {
-        UINT size = 0;
-        HANDLE handle = static_cast<HANDLE>(device);
-        if (GetRawInputDeviceInfoA(handle, RIDI_DEVICENAME, nullptr, &size) != 0 || size == 0) {
-            return "";
-        }
-        std::vector<char> name(size + 1, '\0');
-        if (GetRawInputDeviceInfoA(handle, RIDI_DEVICENAME, name.data(), &size) ==
-            static_cast<UINT>(-1)) {
-            return "";
-        }
-        return std::string(name.data());
-    }
     void searchForHidToMonitorAssociations() override { ::searchForHidToMonitorAssociations(); }
     void startHidMonitorLearning(DeviceHandle device) override {
         std::thread(checkAssignHidToMonitor, device).detach();
@@ -113,7 +99,7 @@ class SystemMouseInputServices : public MouseInputServices {
 
 }  // namespace
 
-MouseInputServices& systemMouseInputServices() {
+MouseInputServices& mouseInputServices() {
     static SystemMouseInputServices services;
     return services;
 }

@@ -6,6 +6,7 @@
 #include "engine/globals.h"
 #include "input/hid_touch_tracking.h"
 #include "input/mouse_hook_logic.h"
+#include "input/raw_input_processing.h"
 
 namespace {
 
@@ -15,17 +16,17 @@ uint64_t handleValue(DeviceHandle device) {
 
 // The digitizer's name is learned on its first touch; its monitor then comes from the saved
 // pairings.
-void learnDigitizerName(DeviceHandle device, MouseInputServices& services) {
+void learnDigitizerName(DeviceHandle device, const std::string* deviceName,
+                        MouseInputServices& services) {
     {
         std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToDescriptionsMutex);
         if (mapHidDeviceHandlesToDescriptions.count(device) != 0) {
             return;
         }
     }
-    const std::string name = services.deviceName(device);
     {
         std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToDescriptionsMutex);
-        mapHidDeviceHandlesToDescriptions[device] = name;
+        mapHidDeviceHandlesToDescriptions[device] = deviceName != nullptr ? *deviceName : "";
     }
     services.searchForHidToMonitorAssociations();
 }
@@ -36,7 +37,7 @@ int32_t screenOfDigitizer(DeviceHandle device) {
     return it == mapHidDeviceHandlesToScreens.end() ? -1 : it->second;
 }
 
-void contactHeld(DeviceHandle device, int64_t now, MouseInputServices& services) {
+void contactHeld(const HidInputBlock& block, int64_t now, MouseInputServices& services) {
     lastPenEventOccurred = now;
     const int32_t cm = currentMouse.load();
     if (!isValidMouse(cm)) {
@@ -48,8 +49,8 @@ void contactHeld(DeviceHandle device, int64_t now, MouseInputServices& services)
     if (hidTrackPenDown.exchange(true)) {
         return;  // the contact's one-time steps have run
     }
-    learnDigitizerName(device, services);
-    const int32_t screen = screenOfDigitizer(device);
+    learnDigitizerName(block.device, block.deviceName, services);
+    const int32_t screen = screenOfDigitizer(block.device);
     if (screen != -1) {
         lastPenScreen = screen;
         if (!separateMouseAndTouch.load()) {
@@ -93,9 +94,20 @@ void processHidTouchInput(const HidInputBlock& block, MouseInputServices& servic
                              step = trackHidReport(hidTouchStates, device, report, size);
                          }
                          if (step == HidTipStep::Held) {
-                             contactHeld(block.device, services.nowMs(), services);
+                             contactHeld(block, services.nowMs(), services);
                          } else if (step == HidTipStep::Released) {
                              contactReleased(block.device, services.nowMs(), services);
                          }
                      });
+}
+
+void processRawHidInput(const RawInputRecord& record) {
+    HidInputBlock block;
+    block.device = record.device;
+    block.deviceName = &record.deviceName;
+    block.sizeHid = record.hid.reportSize;
+    block.count = record.hid.reportCount;
+    block.data = record.hid.reports.data();
+    block.dataSize = record.hid.reports.size();
+    processHidTouchInput(block, mouseInputServices());
 }

@@ -6,12 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "input/mouse_input_services.h"
 
 // One raw HID block in plain form: count reports of sizeHid bytes in data (dataSize bytes).
 struct HidInputBlock {
     DeviceHandle device = nullptr;
+    const std::string* deviceName = nullptr;  // the device's raw-input name, when read
     uint32_t sizeHid = 0;
     uint32_t count = 0;
     const uint8_t* data = nullptr;

@@ -19,13 +19,13 @@ void MonitorRects::update(MonitorSystem& system, const MonitorOrdering& ordering
     infos_.swap(next);
 }
 
-void MonitorRects::update() {
+void MonitorRects::update(MonitorSystem& system) {
     MonitorOrdering ordering;
     {
         std::lock_guard<std::mutex> lock(monitorOrderingMutex);
         ordering = monitorOrdering;
     }
-    update(monitorSystem(), ordering);
+    update(system, ordering);
 }
 
 std::shared_ptr<const MonitorRects::List> MonitorRects::monitorInfos() const {

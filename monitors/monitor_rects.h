@@ -36,8 +36,8 @@ class MonitorRects {
 
     // Enumerates the monitors again and sorts them by the ordering.
     void update(MonitorSystem& system, const MonitorOrdering& ordering);
-    // The same with the installed monitor system and the program's monitorOrdering.
-    void update();
+    // The same with the program's monitorOrdering.
+    void update(MonitorSystem& system);
 
     // The current list; stays valid and unchanged for its holder across later rebuilds.
     std::shared_ptr<const List> monitorInfos() const;

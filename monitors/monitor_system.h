@@ -1,6 +1,6 @@
 // The system calls of the monitor model: enumerating the monitors and reading the pointer
-// position. The real implementation talks to Windows; tests install a fake with any layout.
-// Any thread.
+// position. The Windows implementation is platformMonitorSystem (monitor_system_win32.h);
+// tests pass a fake with any layout. Any thread.
 #pragma once
 
 #include <vector>
@@ -15,10 +15,3 @@ class MonitorSystem {
     virtual MonitorRects::List enumerateMonitors() = 0;
     virtual PointI cursorPosition() = 0;
 };
-
-// The system the monitor model uses: the installed one, else the platform's own.
-MonitorSystem& monitorSystem();
-// Installs a system (tests); null puts the platform's own back.
-void setMonitorSystem(MonitorSystem* system);
-// The platform's own system: Windows' displays, or none on other hosts.
-MonitorSystem& platformMonitorSystem();

@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "engine/corvane.h"
-#include "monitors/monitor_system.h"
+#include "monitors/monitor_system_win32.h"
 
 namespace {
 

@@ -111,14 +111,14 @@ int getScreenFromCoords(int x, int y) {
     return -1;
 }
 
-void setDefaultMonitor() {
-    const PointI pointer = monitorSystem().cursorPosition();
+void setDefaultMonitor(MonitorSystem& system) {
+    const PointI pointer = system.cursorPosition();
     defaultMonitor = std::max(getScreenFromCoords(pointer.x, pointer.y), 0);
 }
 
-void checkMonitors() {
+void checkMonitors(MonitorSystem& system) {
     std::lock_guard<std::mutex> check(monitorCheckMutex);
-    monitorRects.update();
+    monitorRects.update(system);
     const auto infos = monitorRects.monitorInfos();
     if (layoutUnchanged(*infos)) {
         return;
@@ -137,5 +137,5 @@ void checkMonitors() {
     resetMousePlaces(*infos, count);
     lastMoveWasPen = false;
     searchForHidToMonitorAssociations();
-    setDefaultMonitor();
+    setDefaultMonitor(system);
 }

@@ -6,10 +6,16 @@
 #include "monitors/screen_info.h"
 #include "support/geometry.h"
 
+class MonitorSystem;
+
 // Re-reads the monitors; on a changed layout rewrites the screens, the desktop bounds and
 // everything kept per screen index, and recomputes the default screen.
-void checkMonitors();
+void checkMonitors(MonitorSystem& system);
 // defaultMonitor = the screen under the pointer, 0 when no screen holds it.
+void setDefaultMonitor(MonitorSystem& system);
+// The same two with Windows' monitors and pointer (Windows builds): what the tray window runs
+// on a display change, and Initialisation, the instance pipe and the configuration window.
+void checkMonitors();
 void setDefaultMonitor();
 // The first screen that holds the point (right and bottom edges excluded); -1 when none.
 int getScreenFromCoords(int x, int y);

@@ -74,24 +74,24 @@ class FakeMouseInputServices : public MouseInputServices {
         calls.push_back(at("delayedClick", p) + of("", delayMs));
     }
     void startBenchmarkSaveCheck() override { calls.push_back("benchmarkCheck"); }
-    std::string deviceName(DeviceHandle d) override {
-        calls.push_back(of("deviceName", reinterpret_cast<intptr_t>(d)));
-        return "\\\\?\\HID#VID_0EEF&PID_C002#touch";
-    }
     void searchForHidToMonitorAssociations() override { calls.push_back("searchHidMonitors"); }
     void startHidMonitorLearning(DeviceHandle d) override {
         calls.push_back(of("learnHidMonitor", reinterpret_cast<intptr_t>(d)));
     }
 };
 
+// The fake that mouseInputServices() answers in the host tests.
+FakeMouseInputServices& installedFakeServices();
+
 // The program-wide state as the program starts it, with two screens and one mouse at
 // (500, 400) on the left screen whose remembered window is 0xA.
 class MouseInputStateTest : public ::testing::Test {
   protected:
-    FakeMouseInputServices services;
+    FakeMouseInputServices& services = installedFakeServices();
     WindowHandle windowA = reinterpret_cast<WindowHandle>(0xA);
 
     void SetUp() override {
+        services = FakeMouseInputServices{};
         initialiseArrays();
         screenCount = 2;
         onlyZeroOrOneScreen = false;

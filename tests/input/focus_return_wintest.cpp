@@ -21,8 +21,9 @@ class ThreadWindow {
             wc.hInstance = GetModuleHandleA(nullptr);
             wc.lpszClassName = "CvnFocusTestWindow";
             RegisterClassA(&wc);
-            HWND w = CreateWindowExA(0, wc.lpszClassName, "focus test", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                     x, y, 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
+            HWND w =
+                CreateWindowExA(0, wc.lpszClassName, "focus test", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                x, y, 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
             threadId_ = GetCurrentThreadId();
             window_ = w;
             MSG msg;
@@ -77,8 +78,8 @@ TEST(FocusReturn, InputAttachIsUndoneByTheDetachThread) {
     setForegroundAndFocus(target.window(), false);
     EXPECT_TRUE(becomesForeground(target.window()));
     // The detach runs on its own thread; once it has, nothing is left attached.
-    EXPECT_TRUE(MouseEventRecorder::pumpUntil(
-        [&] { return !stillAttached(target.threadId()); }, 2000));
+    EXPECT_TRUE(
+        MouseEventRecorder::pumpUntil([&] { return !stillAttached(target.threadId()); }, 2000));
     Sleep(100);
     EXPECT_FALSE(stillAttached(target.threadId()));
     EXPECT_FALSE(stillAttached(first.threadId()));

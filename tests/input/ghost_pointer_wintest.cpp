@@ -3,35 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/globals.h"
-#include "input/ghost_pointer.h"
-#include "input/ghost_pointer_win32.h"
+#include "input/ghost_pointers.h"
+#include "input/listener_windows_win32.h"
+#include "input/listeners.h"
+#include "tests/input/listener_fixtures_win32.h"
 #include "tests/input/mouse_event_recorder.h"
 
 namespace {
-
-void registerGhostClass() {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = GhostPointerWindowProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "CorvaneGhostPointer";
-    RegisterClassA(&wc);
-}
-
-int countGhostWindows() {
-    int count = 0;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM counter) -> BOOL {
-            char name[64] = {};
-            GetClassNameA(window, name, sizeof name);
-            if (std::string(name) == "CorvaneGhostPointer") {
-                ++*reinterpret_cast<int*>(counter);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
-    return count;
-}
 
 void settle() {
     MouseEventRecorder::pumpUntil([] { return false; }, 200);
@@ -41,7 +19,10 @@ class GhostPointerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         initialiseArrays();
-        registerGhostClass();
+        wintest::registerInputWindowClasses();
+        ghostCursorWnds[0] = createHiddenToolWindow(GHOST_POINTER_CLASS, GHOST_POINTER_TITLE);
+        ghostCursorWndsInv[0] = createHiddenToolWindow(GHOST_POINTER_CLASS, GHOST_POINTER_TITLE);
+        SetWindowLongPtrA(static_cast<HWND>(ghostCursorWndsInv[0].load()), GWLP_USERDATA, -100);
         onScreen[0] = 0;
         screenLastMouse[0][0] = PointI{500, 400};
         scaleMouseCursor = 1.0f;
@@ -53,23 +34,7 @@ class GhostPointerTest : public ::testing::Test {
     }
 };
 
-TEST_F(GhostPointerTest, CreatingAgainLeavesOnePairPerMouse) {
-    createGhostPointerWindows(0);
-    settle();
-    EXPECT_EQ(countGhostWindows(), 2);
-    HWND first = static_cast<HWND>(ghostCursorWnds[0].load());
-    createGhostPointerWindows(0);
-    settle();
-    EXPECT_EQ(countGhostWindows(), 2);
-    EXPECT_FALSE(IsWindow(first));
-    EXPECT_EQ(GetWindowLongPtrA(static_cast<HWND>(ghostCursorWnds[0].load()), GWLP_USERDATA), 0);
-    EXPECT_EQ(GetWindowLongPtrA(static_cast<HWND>(ghostCursorWndsInv[0].load()), GWLP_USERDATA),
-              -100);
-}
-
 TEST_F(GhostPointerTest, ShownAtTheScaledGeometryAndHiddenOffScreen) {
-    createGhostPointerWindows(0);
-    settle();
     hotspotX[0] = 2;
     hotspotY[0] = 4;
     scaleMouseCursor = 1.5f;
@@ -94,8 +59,6 @@ TEST_F(GhostPointerTest, ShownAtTheScaledGeometryAndHiddenOffScreen) {
 }
 
 TEST_F(GhostPointerTest, AMouseWithoutScreenIsNotShown) {
-    createGhostPointerWindows(0);
-    settle();
     hideGhostCursor(0);
     onScreen[0] = -1;
     showGhostCursor(0);

@@ -1,5 +1,6 @@
 // Per-event cost of the mouse-input thread's decisions: the low-level hook for a mouse move and
-// a click, with one mouse and with two, and a digitizer's contact reports.
+// a click, with one mouse and with two; raw-input records of a mouse move, a click and a
+// digitizer's contact reports.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -7,7 +8,9 @@
 
 #include "engine/globals.h"
 #include "input/mouse_hook_logic.h"
+#include "input/raw_input_processing.h"
 #include "input/raw_touch_input.h"
+#include "tests/input/raw_input_player.h"
 
 namespace {
 
@@ -50,7 +53,6 @@ class QuietServices : public MouseInputServices {
     void setWindowPlacements(int32_t) override {}
     void startDelayedClick(PointI, int32_t) override {}
     void startBenchmarkSaveCheck() override {}
-    std::string deviceName(DeviceHandle) override { return "digitizer"; }
     void searchForHidToMonitorAssociations() override {}
     void startHidMonitorLearning(DeviceHandle) override {}
 };
@@ -122,23 +124,35 @@ void BM_HookTouchMove(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// One held report and, every 100th, a release and a new contact.
-void BM_RawDigitizerReport(benchmark::State& state) {
-    QuietServices services;
-    startState(1, services);
-    uint8_t report[8] = {1, 1, 0, 0, 0, 0, 0, 0};
-    HidInputBlock block;
-    block.device = reinterpret_cast<DeviceHandle>(0x10007);
-    block.sizeHid = sizeof report;
-    block.count = 1;
-    block.data = report;
-    block.dataSize = sizeof report;
-    int n = 0;
+QuietServices& quietServices() {
+    static QuietServices services;
+    return services;
+}
+
+const raw::Device MOUSE = raw::device(0x10003, "\\\\?\\HID#VID_046D&PID_C077#mouse");
+const raw::Device DIGITIZER = raw::device(0x10007, "\\\\?\\HID#VID_0EEF&PID_C002#touch");
+
+void rawRecords(benchmark::State& state, const std::vector<RawInputRecord>& records) {
+    startState(1, quietServices());
     for (auto _ : state) {
-        report[1] = (++n % 100 == 0) ? 0 : 1;
-        processHidTouchInput(block, services);
+        for (const auto& record : records) {
+            processRawInputRecord(record);
+        }
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
+}
+
+void BM_RawMouseMove(benchmark::State& state) {
+    rawRecords(state, {raw::mouseMove(MOUSE, 3, -2)});
+}
+void BM_RawMouseClick(benchmark::State& state) {
+    rawRecords(state, {raw::mouseButtons(MOUSE, 0x0001), raw::mouseButtons(MOUSE, 0x0002)});
+}
+// A held contact's reports, with a release and a new contact every 100th report.
+void BM_RawDigitizerReport(benchmark::State& state) {
+    std::vector<RawInputRecord> records(100, raw::touch(DIGITIZER, 1, true));
+    records.back() = raw::touch(DIGITIZER, 1, false);
+    rawRecords(state, records);
 }
 
 BENCHMARK(BM_HookMouseMove);
@@ -146,8 +160,14 @@ BENCHMARK(BM_HookClick);
 BENCHMARK(BM_HookMouseMoveTwoMice);
 BENCHMARK(BM_HookClickTwoMice);
 BENCHMARK(BM_HookTouchMove);
+BENCHMARK(BM_RawMouseMove);
+BENCHMARK(BM_RawMouseClick);
 BENCHMARK(BM_RawDigitizerReport);
 
 }  // namespace
+
+MouseInputServices& mouseInputServices() {
+    return quietServices();
+}
 
 BENCHMARK_MAIN();

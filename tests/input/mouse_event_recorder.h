@@ -16,8 +16,8 @@ class MouseEventRecorder {
   public:
     MouseEventRecorder() {
         events().clear();
-        hook_ = SetWindowsHookExA(WH_MOUSE_LL, &MouseEventRecorder::proc, GetModuleHandleA(nullptr),
-                                  0);
+        hook_ =
+            SetWindowsHookExA(WH_MOUSE_LL, &MouseEventRecorder::proc, GetModuleHandleA(nullptr), 0);
     }
     ~MouseEventRecorder() {
         if (hook_ != nullptr) {

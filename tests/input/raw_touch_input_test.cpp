@@ -4,68 +4,65 @@
 
 #include <vector>
 
+#include "input/raw_input_processing.h"
 #include "tests/input/fake_mouse_input_services.h"
+#include "tests/input/raw_input_player.h"
 
 namespace {
 
-DeviceHandle const DIGITIZER = reinterpret_cast<DeviceHandle>(0x77);
+const raw::Device DIGITIZER = raw::device(0x77, "\\\\?\\HID#VID_0EEF&PID_C002&Col01#touch");
 
 class RawTouchTest : public MouseInputStateTest {
   protected:
-    // One block with one report per tip state given.
-    void reports(std::vector<bool> tips, uint32_t sizeHid = 4) {  // sizeHid at most 4
-        std::vector<uint8_t> data;
+    void contacts(const std::vector<bool>& tips) {
         for (bool tip : tips) {
-            const uint8_t full[4] = {1, static_cast<uint8_t>(tip ? 1 : 0), 0, 0};
-            data.insert(data.end(), full, full + sizeHid);
+            processRawInputRecord(raw::touch(DIGITIZER, 1, tip));
         }
-        HidInputBlock block;
-        block.device = DIGITIZER;
-        block.sizeHid = sizeHid;
-        block.count = static_cast<uint32_t>(tips.size());
-        block.data = data.data();
-        block.dataSize = data.size();
-        processHidTouchInput(block, services);
+    }
+    void pairDigitizerWith(int32_t screen) {
+        std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToScreensMutex);
+        mapHidDeviceHandlesToScreens[DIGITIZER.handle] = screen;
     }
 };
 
 TEST_F(RawTouchTest, DownDownUpUpRunsTheHeldAndReleaseStepsOnce) {
     keyFocusOnPenUp = true;
-    {
-        std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToScreensMutex);
-        mapHidDeviceHandlesToScreens[DIGITIZER] = 1;
-    }
-    reports({true});
+    pairDigitizerWith(1);
+    contacts({true});
     EXPECT_TRUE(services.calls.empty());
     EXPECT_FALSE(lastMoveWasPen);
-    reports({true, true});
-    EXPECT_EQ(services.count("deviceName(119)"), 1u);
+    contacts({true, true});
     EXPECT_EQ(services.count("searchHidMonitors"), 1u);
     EXPECT_EQ(services.count("showGhost(0)"), 1u);
     EXPECT_TRUE(lastMoveWasPen);
     EXPECT_TRUE(hidTrackPenDown);
     EXPECT_EQ(lastPenScreen, 1);
     EXPECT_EQ(lastPenEventOccurred, services.clock);
-    reports({false});
-    reports({false});
+    contacts({false, false});
     EXPECT_EQ(services.count("learnHidMonitor(119)"), 1u);
     EXPECT_EQ(services.count("instantFocus(10)"), 1u);
     EXPECT_FALSE(hidTrackPenDown);
     std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToDescriptionsMutex);
-    EXPECT_EQ(mapHidDeviceHandlesToDescriptions.size(), 1u);
+    ASSERT_EQ(mapHidDeviceHandlesToDescriptions.size(), 1u);
+    EXPECT_EQ(mapHidDeviceHandlesToDescriptions[DIGITIZER.handle], DIGITIZER.name);
 }
 
 TEST_F(RawTouchTest, AStrayReportDoesNothing) {
-    reports({true});
-    reports({false});  // released: learning runs, but no held steps happened
+    contacts({true, false});  // released: learning runs, but no held steps happened
     EXPECT_FALSE(services.called("showGhost(0)"));
-    EXPECT_FALSE(services.called("deviceName(119)"));
+    EXPECT_FALSE(services.called("searchHidMonitors"));
     EXPECT_FALSE(lastMoveWasPen);
 }
 
 TEST_F(RawTouchTest, ShortReportsAreIgnored) {
-    reports({true, true}, 1);
-    reports({true, true}, 0);
+    for (uint32_t size : {0u, 1u}) {
+        RawInputRecord record = raw::recordOf(RawInputKind::Hid, DIGITIZER);
+        record.hid.reportSize = size;
+        record.hid.reportCount = 2;
+        record.hid.reports.assign(size * 2, 1);
+        processRawInputRecord(record);
+        processRawInputRecord(record);
+    }
     EXPECT_TRUE(services.calls.empty());
     std::lock_guard<std::mutex> lock(hidTouchStatesMutex);
     EXPECT_TRUE(hidTouchStates.empty());
@@ -73,11 +70,8 @@ TEST_F(RawTouchTest, ShortReportsAreIgnored) {
 
 TEST_F(RawTouchTest, ReleaseWithoutSeparationRemembersTheWindowInFront) {
     separateMouseAndTouch = false;
-    {
-        std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToScreensMutex);
-        mapHidDeviceHandlesToScreens[DIGITIZER] = 1;
-    }
-    reports({true, true, false});
+    pairDigitizerWith(1);
+    contacts({true, true, false});
     EXPECT_EQ(onScreen[0], 1);
     EXPECT_TRUE(services.called("checkForeground"));
     EXPECT_FALSE(services.called("instantFocus(10)"));
@@ -85,7 +79,17 @@ TEST_F(RawTouchTest, ReleaseWithoutSeparationRemembersTheWindowInFront) {
 
 TEST_F(RawTouchTest, TouchDelayModeIgnoresDigitizers) {
     runescapeMode = true;
-    reports({true, true, false});
+    contacts({true, true, false});
+    EXPECT_TRUE(services.calls.empty());
+    HidInputBlock block;  // also when handed over directly
+    const uint8_t report[2] = {1, 1};
+    block.device = DIGITIZER.handle;
+    block.sizeHid = 2;
+    block.count = 1;
+    block.data = report;
+    block.dataSize = 2;
+    processHidTouchInput(block, services);
+    processHidTouchInput(block, services);
     EXPECT_TRUE(services.calls.empty());
 }
 

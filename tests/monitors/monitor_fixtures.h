@@ -49,7 +49,6 @@ class MonitorStateTest : public ::testing::Test {
         onlyZeroOrOneScreen = false;
         lastMoveWasPen = false;
         clearMaps();
-        setMonitorSystem(&system);
         monitorRects.update(system, {});
     }
 
@@ -57,7 +56,6 @@ class MonitorStateTest : public ::testing::Test {
         clearMaps();
         system.monitors.clear();
         monitorRects.update(system, {});
-        setMonitorSystem(nullptr);
     }
 
   private:

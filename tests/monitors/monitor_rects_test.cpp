@@ -103,17 +103,17 @@ TEST_F(MonitorListTest, UpdateUsesTheProgramsMonitorOrdering) {
         std::lock_guard<std::mutex> lock(monitorOrderingMutex);
         monitorOrdering = {{"C", 1}, {"A", 0}};
     }
-    monitorRects.update();
+    monitorRects.update(system);
     EXPECT_EQ(idsOf(*monitorRects.monitorInfos()), (std::vector<std::string>{"C", "B", "A"}));
     EXPECT_EQ(currentMonitorIds(), (std::vector<std::string>{"C", "B", "A"}));
 }
 
 TEST_F(MonitorListTest, ARebuildLeavesTheListAReaderHoldsUntouched) {
     system.monitors = enumerated({"A", "B", "C"});
-    monitorRects.update();
+    monitorRects.update(system);
     const auto before = monitorRects.monitorInfos();
     system.monitors = enumerated({"D", "E"});
-    monitorRects.update();
+    monitorRects.update(system);
     EXPECT_EQ(idsOf(*before), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(idsOf(*monitorRects.monitorInfos()), (std::vector<std::string>{"D", "E"}));
 }

@@ -63,7 +63,7 @@ class ScreensTest : public MonitorStateTest {
   protected:
     void useLayout(MonitorRects::List monitors) {
         system.monitors = std::move(monitors);
-        checkMonitors();
+        checkMonitors(system);
     }
     static MonitorRects::List sideBySide() {
         return {monitorAt(0, 0, 1920, 1080, "MONITOR-A"),
@@ -257,10 +257,10 @@ TEST_F(ScreensTest, DefaultMonitorIsTheScreenUnderThePointer) {
     useLayout(sideBySide());
     EXPECT_EQ(defaultMonitor, 2);
     system.cursor = PointI{5000, 10};
-    setDefaultMonitor();
+    setDefaultMonitor(system);
     EXPECT_EQ(defaultMonitor, 0);
     system.cursor = PointI{1920, 0};
-    setDefaultMonitor();
+    setDefaultMonitor(system);
     EXPECT_EQ(defaultMonitor, 1);
 }
 

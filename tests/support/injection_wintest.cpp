@@ -63,8 +63,9 @@ HWND colourWindow(int x, int y, COLORREF colour) {
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = kClass;
     RegisterClassA(&wc);
-    HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClass, "", WS_POPUP | WS_VISIBLE,
-                                  x, y, 96, 96, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND window =
+        CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClass, "", WS_POPUP | WS_VISIBLE, x, y,
+                        96, 96, nullptr, nullptr, wc.hInstance, nullptr);
     HDC dc = GetDC(window);
     RECT r{0, 0, 96, 96};
     HBRUSH brush = CreateSolidBrush(colour);

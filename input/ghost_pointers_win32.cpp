@@ -1,6 +1,6 @@
-// Ghost-pointer windows: creation, showing, hiding, pointer capture and painting. The windows
-// belong to the mouse-input thread; show/hide/capture run on any thread, the capture worker on
-// its own thread.
+// Ghost-pointer windows: their procedure and painting, showing, hiding and pointer capture. The
+// windows belong to the mouse-input thread; show/hide/capture run on any thread, the capture worker
+// on its own thread.
 #include <windows.h>
 
 #include <atomic>
@@ -8,14 +8,12 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/corvane.h"
 #include "engine/globals_win32.h"
 #include "input/ghost_geometry.h"
-#include "input/ghost_pointer.h"
-#include "input/ghost_pointer_win32.h"
+#include "input/ghost_pointers.h"
+#include "input/ghost_pointers_win32.h"
 #include "input/input_messages.h"
 #include "support/input_win32.h"
-
 
 namespace {
 
@@ -62,31 +60,6 @@ GhostRect ghostRectOf(int mouse, int screen) {
     return ghostGeometry(screenLastMouse[mouse][screen].load(), hotspotX[mouse].load(),
                          hotspotY[mouse].load(), iconWidth[mouse].load(), iconHeight[mouse].load(),
                          scaleMouseCursor.load());
-}
-
-HWND createGhostWindow(LONG_PTR userData) {
-    HWND window = CreateWindowExA(
-        WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_LAYERED | WS_EX_NOACTIVATE,
-        "CorvaneGhostPointer", "Corvane Pointer", WS_POPUP | WS_VISIBLE, -100, -100, 32, 32,
-        nullptr, nullptr, Corvane::Instance()->instanceHandle, nullptr);
-    if (window != nullptr) {
-        SetWindowPos(window, HWND_TOPMOST, -100, -100, 32, 32,
-                     SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
-        SetWindowLongPtrA(window, GWLP_USERDATA, userData);
-    }
-    return window;
-}
-
-// A window of this thread is destroyed now; one of another thread is asked to destroy itself.
-void destroyGhostWindow(HWND window) {
-    if (window == nullptr || !IsWindow(window)) {
-        return;
-    }
-    if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
-        DestroyWindow(window);
-    } else {
-        PostMessageA(window, WM_DESTROY_OWN_WINDOW, 0, 0);
-    }
 }
 
 // ---- the capture worker: one thread serves every capture request ----
@@ -209,18 +182,6 @@ LRESULT CALLBACK GhostPointerWindowProc(HWND window, UINT message, WPARAM wParam
         default:
             return DefWindowProcA(window, message, wParam, lParam);
     }
-}
-
-void createGhostPointerWindows(int mouse) {
-    if (!isMouseIndex(mouse)) {
-        return;
-    }
-    // A mouse has one pair: an older pair is destroyed first, never left behind.
-    destroyGhostWindow(asWindow(ghostCursorWndsInv[mouse].exchange(nullptr)));
-    destroyGhostWindow(asWindow(ghostCursorWnds[mouse].exchange(nullptr)));
-    ghostCursorWnds[mouse] = createGhostWindow(mouse);
-    ghostCursorWndsInv[mouse] = createGhostWindow(INVERTED_USER_DATA_BASE - mouse);
-    std::thread(showGhostCursor, mouse).detach();
 }
 
 void checkAndUpdateMouseCursor(int mouse) {
