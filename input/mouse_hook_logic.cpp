@@ -1,6 +1,8 @@
 // The low-level mouse hook's decision for one event. Mouse-input thread.
 #include "input/mouse_hook_logic.h"
 
+#include <atomic>
+
 #include "engine/globals.h"
 #include "input/ghost_geometry.h"
 #include "input/touch_delay.h"
@@ -17,6 +19,12 @@ constexpr int64_t RAW_MOVE_BACKING_MS = 100;
 constexpr int64_t BENCHMARK_CHECK_INTERVAL_MS = 1799999;
 constexpr int32_t SPEED_CALIBRATION_RANGE = 195;
 constexpr int32_t MOUSE_CHANGE_PAUSE_MS = 10;
+constexpr int64_t RESTORE_ECHO_MS = 250;
+
+// The pointer restore after the last touch release: where and when. The system may report the
+// restore itself as a mouse move at that point; that move is not the user's mouse.
+std::atomic<PointI> restoredPoint{PointI{}};
+std::atomic<int64_t> restoredAt{-1};
 
 bool multiMouseActive() {
     return multiMouseEnabled.load() && mouseCount.load() >= 2;
@@ -98,7 +106,10 @@ void afterLeftButtonRelease(bool touchRelease, int64_t now, MouseInputServices& 
     const int32_t cm = currentMouse.load();
     const int32_t os = screenOfMouse(cm);
     if (touchRelease && separateMouseAndTouch.load() && os >= 0) {
-        services.startPointerRestore(rememberedPosition(cm, os));
+        const PointI target = rememberedPosition(cm, os);
+        restoredPoint = target;
+        restoredAt = now;
+        services.startPointerRestore(target);
         if (keyFocusOnPenUp.load()) {
             services.startInstantFocusReturn(foregroundWindows[cm].load());
         }
@@ -228,8 +239,18 @@ bool trackMousePoint(const MouseHookEvent& event, bool buttonUp, int64_t now,
     return out.swallow;
 }
 
+bool isEchoOfRestore(uintptr_t message, const MouseHookEvent& event, int64_t now) {
+    const int64_t at = restoredAt.load();
+    return message == HOOK_MOUSEMOVE && lastMoveWasPen.load() && at >= 0 &&
+           now - at <= RESTORE_ECHO_MS && event.point == restoredPoint.load();
+}
+
 HookVerdict handleMouseEvent(uintptr_t message, const MouseHookEvent& event, int64_t now,
                              MouseInputServices& services) {
+    if (isEchoOfRestore(message, event, now)) {
+        unlockHook();
+        return HookVerdict::Pass;
+    }
     const int32_t cm = currentMouse.load();
     const bool buttonUp = isMouseHookEventButtonUp(message);
     bool swallow = false;
@@ -336,4 +357,8 @@ HookVerdict handleMouseHookEvent(uintptr_t message, const MouseHookEvent& event,
     }
     return pen ? handlePenEvent(message, event, now, services)
                : handleMouseEvent(message, event, now, services);
+}
+
+void forgetPointerRestore() {
+    restoredAt = -1;
 }

@@ -18,3 +18,6 @@ HookVerdict handleMouseHookEvent(uintptr_t message, const MouseHookEvent& event,
 // The ghost pointer of a touch: shown at the mouse's remembered position by the first touch
 // after mouse use, when the current mouse's pointer was showing.
 void showGhostAtFirstTouch(MouseInputServices& services);
+
+// Forgets the last pointer restore (whose echo the hook lets pass), as at start.
+void forgetPointerRestore();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/globals.h"
+#include "input/mouse_hook_logic.h"
 #include "input/mouse_input_services.h"
 
 class FakeMouseInputServices : public MouseInputServices {
@@ -92,6 +93,7 @@ class MouseInputStateTest : public ::testing::Test {
 
     void SetUp() override {
         services = FakeMouseInputServices{};
+        forgetPointerRestore();
         initialiseArrays();
         screenCount = 2;
         onlyZeroOrOneScreen = false;

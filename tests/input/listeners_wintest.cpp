@@ -140,7 +140,9 @@ TEST_F(Listeners, Mouse0HasItsTwoGhostPointerWindows) {
         EXPECT_EQ(classOf(window), GHOST_POINTER_CLASS);
         EXPECT_EQ(titleOf(window), GHOST_POINTER_TITLE);
         EXPECT_EQ(threadOf(window), threadOf(mouseWindow()));
-        expectHiddenToolWindow(window);
+        // Created like a listener window; the show that follows creation may have placed it.
+        EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE) & LISTENER_EX_STYLE, LISTENER_EX_STYLE);
+        EXPECT_NE(GetWindowLongA(window, GWL_STYLE) & static_cast<LONG>(WS_POPUP), 0);
     }
     EXPECT_EQ(GetWindowLongPtrA(ghostWindow(0), GWLP_USERDATA), 0);
     EXPECT_EQ(GetWindowLongPtrA(invertedGhostWindow(0), GWLP_USERDATA), -100);

@@ -51,6 +51,25 @@ TEST_F(MouseHookTest, TouchLeavesAGhostAndTheMouseMoveBringsPointerAndFocusBack)
     EXPECT_FALSE(services.called("focus(10)"));
 }
 
+TEST_F(MouseHookTest, TheRestoresOwnEchoIsNotTheUsersMouse) {
+    tap({2500, 300});
+    services.calls.clear();
+    services.clock += 20;
+    // The system reports the restore as a move to the restored point: nothing happens.
+    EXPECT_EQ(send(HOOK_MOUSEMOVE, {500, 400}), HookVerdict::Pass);
+    EXPECT_TRUE(services.calls.empty());
+    EXPECT_TRUE(lastMoveWasPen);
+    EXPECT_FALSE(hookCallbackLock);
+    // Elsewhere, or later than 250 ms, a move is the user's mouse again.
+    EXPECT_EQ(send(HOOK_MOUSEMOVE, {501, 400}), HookVerdict::Swallow);
+    EXPECT_TRUE(services.called("focus(10)"));
+    tap({2500, 300});
+    services.calls.clear();
+    services.clock += 251;
+    EXPECT_EQ(send(HOOK_MOUSEMOVE, {500, 400}), HookVerdict::Swallow);
+    EXPECT_TRUE(services.called("focus(10)"));
+}
+
 TEST_F(MouseHookTest, InstantOptionReturnsFocusOnRelease) {
     keyFocusOnPenUp = true;
     tap({2500, 300});

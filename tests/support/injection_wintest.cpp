@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/input_win32.h"
+#include "tests/driver/driver.h"
 #include "tests/input/mouse_event_recorder.h"
 
 namespace {
@@ -43,16 +44,22 @@ TEST(Injection, NegativeWheelAmountsStayNegative) {
 }
 
 TEST(Injection, PointerMoveTaskSetsThePosition) {
-    moveMouseAsync(321, 234, true);
-    POINT p{};
-    MouseEventRecorder::pumpUntil(
-        [&p] {
-            GetCursorPos(&p);
-            return p.x == 321 && p.y == 234;
-        },
-        2000);
-    EXPECT_EQ(p.x, 321);
-    EXPECT_EQ(p.y, 234);
+    // Wine moves the display's pointer only once its display driver is loaded (the first read
+    // loads it) and only when the position changes: start from a known place.
+    driver::cursorPosition();
+    moveMouseAsync(10, 10, false);
+    moveMouseAsync(11, 11, false);
+    for (POINT target : {POINT{321, 234}, POINT{345, 267}}) {
+        moveMouseAsync(target.x, target.y, true);
+        POINT p{};
+        EXPECT_TRUE(MouseEventRecorder::pumpUntil(
+            [&] {
+                GetCursorPos(&p);
+                return p.x == target.x && p.y == target.y;
+            },
+            2000))
+            << p.x << "," << p.y;
+    }
 }
 
 // A top-most window of one colour, for the brightness probe.
