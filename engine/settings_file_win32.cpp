@@ -23,9 +23,10 @@
 
 namespace {
 
-ReplaceFileStep& replaceStep() {  // guarded by fileMutex
-    static ReplaceFileStep step = moveOverTarget;
-    return step;
+// Guarded by fileMutex. Never destroyed, so that a save from an exit handler still finds it.
+ReplaceFileStep& replaceStep() {
+    static ReplaceFileStep* step = new ReplaceFileStep(moveOverTarget);
+    return *step;
 }
 
 std::string buildCurrentSettingsFile() {
