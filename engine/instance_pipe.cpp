@@ -27,6 +27,7 @@ void actOn(PipeCommand command, PipeCommandHandler& handler) {
             break;
         case PipeCommand::ExitNow:
             exitOnNextEvent = true;
+            handler.wakeMainThread();
             break;
         case PipeCommand::Unknown:
             break;

@@ -44,6 +44,8 @@ class PipeCommandHandler {
     virtual ~PipeCommandHandler() = default;
     // Show the configuration window (only asked once an installation type is known).
     virtual void showConfig() = 0;
+    // The main loop notices a shutdown request only when a message arrives: send it one.
+    virtual void wakeMainThread() = 0;
 };
 
 extern const char* const INSTANCE_PIPE_TAKEN_WARNING;

@@ -14,8 +14,8 @@ namespace {
 
 std::mutex finishedMutex;
 std::condition_variable finishedSignal;
-bool finished = false;                      // guarded by finishedMutex
-std::atomic<uint64_t> runningThread{0};     // the thread running the steps
+bool finished = false;                   // guarded by finishedMutex
+std::atomic<uint64_t> runningThread{0};  // the thread running the steps
 
 void markFinished() {
     {

@@ -22,12 +22,10 @@ class Win32Gdi : public GdiSystem {
                     request.face.size() < LF_FACESIZE ? request.face.size() : LF_FACESIZE - 1);
         return CreateFontIndirectA(&font);
     }
-    void* createCompatibleDC(void* dc) override {
-        return CreateCompatibleDC(static_cast<HDC>(dc));
-    }
+    void* createCompatibleDC(void* dc) override { return CreateCompatibleDC(static_cast<HDC>(dc)); }
     void* loadIcon(void* instance, uint16_t number) override {
-        return LoadImageA(static_cast<HINSTANCE>(instance), MAKEINTRESOURCEA(number), IMAGE_ICON,
-                          0, 0, LR_DEFAULTSIZE);
+        return LoadImageA(static_cast<HINSTANCE>(instance), MAKEINTRESOURCEA(number), IMAGE_ICON, 0,
+                          0, LR_DEFAULTSIZE);
     }
     void deleteObject(void* object) override { DeleteObject(static_cast<HGDIOBJ>(object)); }
     void destroyIcon(void* icon) override { DestroyIcon(static_cast<HICON>(icon)); }

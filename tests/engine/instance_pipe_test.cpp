@@ -109,7 +109,9 @@ class ScriptedPipe : public InstancePipeSystem {
 class CountingHandler : public PipeCommandHandler {
   public:
     int shown = 0;
+    int wakes = 0;
     void showConfig() override { ++shown; }
+    void wakeMainThread() override { ++wakes; }
 };
 
 class PipeListenerTest : public ::testing::Test {
@@ -136,7 +138,11 @@ TEST_F(PipeListenerTest, SilentGoneAndGarbageClientsDoNotEndTheListener) {
     silent.readOk = false;  // connected and closed without writing
     Client gone;
     gone.connection = PipeConnectResult::ClientGone;
-    pipe.clients = {silent, gone, sends("\x01\x02junk"), sends("ShowConfig"), sends(""),
+    pipe.clients = {silent,
+                    gone,
+                    sends("\x01\x02junk"),
+                    sends("ShowConfig"),
+                    sends(""),
                     sends("ShowConfig\0"s)};
     runPipeListener(pipe, handler);
     EXPECT_EQ(handler.shown, 1);
@@ -158,6 +164,7 @@ TEST_F(PipeListenerTest, ExitNowEndsTheLoopAfterTheClientIsDisconnected) {
     pipe.clients = {sends("ExitNow\0"s), sends("ShowConfig\0"s)};
     runPipeListener(pipe, handler);
     EXPECT_TRUE(exitOnNextEvent);
+    EXPECT_EQ(handler.wakes, 1);
     EXPECT_EQ(handler.shown, 0);
     EXPECT_EQ(pipe.calls,
               (std::vector<std::string>{"create", "wait", "read", "disconnect", "close"}));
@@ -172,6 +179,7 @@ TEST_F(PipeListenerTest, ClientsOfAnotherOrUnknownSessionAreNotObeyed) {
     runPipeListener(pipe, handler);
     EXPECT_FALSE(exitOnNextEvent);
     EXPECT_EQ(handler.shown, 0);
+    EXPECT_EQ(handler.wakes, 0);
     for (const std::string& call : pipe.calls) {
         EXPECT_NE(call, "read");  // a stranger's bytes are not even read
     }
@@ -188,9 +196,8 @@ TEST_F(PipeListenerTest, ATakenPipeNameIsLoggedAndNotServed) {
     pipe.create = PipeCreateResult::NameTaken;
     pipe.clients = {sends("ShowConfig\0"s)};
     runPipeListener(pipe, handler);
-    EXPECT_EQ(pipe.calls,
-              (std::vector<std::string>{"create", std::string("log:") +
-                                                      INSTANCE_PIPE_TAKEN_WARNING}));
+    EXPECT_EQ(pipe.calls, (std::vector<std::string>{
+                              "create", std::string("log:") + INSTANCE_PIPE_TAKEN_WARNING}));
 }
 
 TEST_F(PipeListenerTest, NoSessionOrNoPipeEndsTheThreadQuietly) {

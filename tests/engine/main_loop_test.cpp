@@ -78,9 +78,9 @@ class MainLoopTest : public ::testing::Test {
 };
 
 TEST_F(MainLoopTest, AQuitDrainedBehindOtherMessagesEndsTheLoopAndIsNotDispatched) {
-    pump.batches = {{message(WM_TIMER_ID), message(WM_PAINT_ID), message(QUIT_MESSAGE),
-                     message(WM_TIMER_ID)},
-                    {message(WM_PAINT_ID)}};
+    pump.batches = {
+        {message(WM_TIMER_ID), message(WM_PAINT_ID), message(QUIT_MESSAGE), message(WM_TIMER_ID)},
+        {message(WM_PAINT_ID)}};
     runMainLoop(pump);
     EXPECT_EQ(pump.handled, (std::vector<std::string>{"dispatch 275", "dispatch 15"}));
     EXPECT_EQ(pump.batches.size(), 1u);  // the loop did not wait again
@@ -111,9 +111,8 @@ TEST_F(MainLoopTest, RequestsAreServedInOrderWithSignedCoordinates) {
                      request(SPECIAL_MESSAGE_WPARAM, 5)},
                     {message(QUIT_MESSAGE)}};
     runMainLoop(pump);
-    EXPECT_EQ(pump.handled, (std::vector<std::string>{"move -1280,40", "move 10,-5",
-                                                      "move 300,200", "special -999998",
-                                                      "special 5"}));
+    EXPECT_EQ(pump.handled, (std::vector<std::string>{"move -1280,40", "move 10,-5", "move 300,200",
+                                                      "special -999998", "special 5"}));
 }
 
 TEST(SpecialMessageTest, ResetsAreAtLeastTenSecondsApartAndOtherCommandsAreIgnored) {

@@ -62,9 +62,8 @@ TEST_F(PauseTest, PausingOnTheMainThreadRemovesHooksThereAndHidesVisibleGhosts) 
     setProgramPausedWith(system, true);
     EXPECT_TRUE(programPaused);
     EXPECT_EQ(lastAttemptedHookAndRawInputInstall, 0);
-    EXPECT_EQ(system.calls,
-              (std::vector<std::string>{"remove hooks", "remove raw input", "hide 0", "hide 2",
-                                        "notify Corvane Disabled"}));
+    EXPECT_EQ(system.calls, (std::vector<std::string>{"remove hooks", "remove raw input", "hide 0",
+                                                      "hide 2", "notify Corvane Disabled"}));
 }
 
 TEST_F(PauseTest, PausingFromAnotherThreadLeavesTheHookRemovalToTheMainThread) {

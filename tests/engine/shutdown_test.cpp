@@ -68,10 +68,10 @@ class ShutdownTest : public ::testing::Test {
 TEST_F(ShutdownTest, StepsRunInOrderAndPostQuitOnlyToRunningInputThreads) {
     system.keyboardThread = 42;
     EXPECT_TRUE(runTidyAndClose(system, 1));
-    EXPECT_EQ(system.steps(), (std::vector<std::string>{
-                                  "wake pipe (exit flag set)", "quit 42", "unhook",
-                                  "uninstall library hook", "remove tray icon", "save",
-                                  "info: Tidy complete. Ready to exit.", "free gdi"}));
+    EXPECT_EQ(system.steps(),
+              (std::vector<std::string>{"wake pipe (exit flag set)", "quit 42", "unhook",
+                                        "uninstall library hook", "remove tray icon", "save",
+                                        "info: Tidy complete. Ready to exit.", "free gdi"}));
     EXPECT_TRUE(exitOnNextEvent);
     EXPECT_TRUE(tidyAndCloseDone);
     EXPECT_FALSE(dllKeyHookInstalled);

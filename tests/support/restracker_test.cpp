@@ -75,7 +75,9 @@ TEST_F(ResTrackerTest, EachCreationAndItsReleaseLeaveTheRegistryAsItWas) {
         const char* systemCall;
     };
     const Case cases[] = {
-        {[](GdiSystem& g) { return createTrackedFontWith(g, plainFontRequest(-14, 400, "F"), "f"); },
+        {[](GdiSystem& g) {
+             return createTrackedFontWith(g, plainFontRequest(-14, 400, "F"), "f");
+         },
          safeDeleteObjectWith, ResType::Font, "DeleteObject"},
         {[](GdiSystem& g) { return createTrackedCompatibleDCWith(g, handle(0x77), "hdc1"); },
          safeDeleteDCWith, ResType::DC, "DeleteDC"},
