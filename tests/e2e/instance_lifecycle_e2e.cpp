@@ -77,16 +77,7 @@ class InstanceLifecycle : public ::testing::Test {
         ASSERT_TRUE(waitForPipe());
     }
 
-    static bool waitForPipe() {
-        const ULONGLONG deadline = GetTickCount64() + START_MS;
-        while (!WaitNamedPipeW(driver::instancePipeName().c_str(), 100)) {
-            if (GetTickCount64() >= deadline) {
-                return false;
-            }
-            Sleep(50);
-        }
-        return true;
-    }
+    static bool waitForPipe() { return driver::waitForPipe(driver::instancePipeName(), START_MS); }
 
     // Sends the command as soon as the single pipe instance is free again.
     static bool sendWhenFree(const std::string& bytes) {
@@ -151,6 +142,22 @@ TEST_F(InstanceLifecycle, ASecondStartAsksTheRunningInstanceToShowItsConfigurati
     // The installation type is known only once the settings file is read.
     if (configRewrittenSince(KNOWN_INSTALLATION)) {
         EXPECT_TRUE(shown) << "\"ShowConfig\" did not open the configuration window";
+    }
+}
+
+TEST_F(InstanceLifecycle, AShowConfigSentAsSoonAsThePipeExistsOpensTheConfiguration) {
+    writeConfig(KNOWN_INSTALLATION);
+    instance_ = driver::startProcess(exe_, L"");
+    ASSERT_NE(instance_, nullptr);
+    // The pipe appears only once every window class is registered.
+    ASSERT_TRUE(sendWhenFree("ShowConfig\0"s));
+    const bool shown = driver::waitForWindow(CONFIG_CLASS, 5000) != nullptr;
+    ASSERT_TRUE(sendWhenFree("ExitNow\0"s));
+    const driver::ProcessResult result = finishInstance();
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0u);
+    if (configRewrittenSince(KNOWN_INSTALLATION)) {
+        EXPECT_TRUE(shown) << "an early \"ShowConfig\" was lost";
     }
 }
 
