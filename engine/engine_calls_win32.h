@@ -1,13 +1,15 @@
 // Functions of the other subsystems that start-up, the main loop, pause and shutdown call:
 // window procedures of the classes registered at start-up, the configuration window, tray
-// icon, first-run dialog, notifications, ghost pointers, hook reset, pointer moves, the clock
-// and the monitor helpers.
+// icon, first-run dialog, notifications, ghost pointers, hook reset, pointer moves and the
+// monitor helpers.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 #include <string>
+
+#include "support/time_and_text.h"
 
 // ---- window procedures of the classes registered by Corvane::Init ----
 LRESULT CALLBACK TrayIconWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -45,6 +47,3 @@ void moveMouseAsync(int x, int y, bool fromHook);
 // ---- monitors ----
 void setDefaultMonitor();
 BOOL CALLBACK checkThenRecordPlacement(HWND window, LPARAM parameter);
-
-// ---- support ----
-int64_t getTimeMillis();

@@ -10,6 +10,7 @@
 #include "engine/engine_calls_win32.h"
 #include "engine/globals.h"
 #include "engine/instance_pipe_win32.h"
+#include "engine/log_messages.h"
 #include "engine/logfile.h"
 #include "engine/settings.h"
 #include "engine/shutdown_win32.h"
@@ -132,5 +133,5 @@ void Corvane::Init() {
     if (openOnCurrentWorkScreen) {
         EnumWindows(checkThenRecordPlacement, 0);
     }
-    writeToLogfile("info", "Initialisation complete.");
+    writeToLogfile(LOG_LEVEL_INFO, LOG_INITIALISATION_COMPLETE);
 }

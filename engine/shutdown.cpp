@@ -7,8 +7,7 @@
 #include <mutex>
 
 #include "engine/globals.h"
-
-const char* const TIDY_COMPLETE_MESSAGE = "Tidy complete. Ready to exit.";
+#include "engine/log_messages.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ void runSteps(ShutdownSystem& system) {
     dllKeyHookInstalled = false;
     system.removeTrayIcon();
     system.saveSettings();
-    system.log("info", TIDY_COMPLETE_MESSAGE);
+    system.log(LOG_LEVEL_INFO, LOG_TIDY_COMPLETE);
     system.freeIconsBitmapAndFonts();
 }
 
@@ -70,8 +69,4 @@ void resetTidyAndCloseForTests() {
     runningThread = 0;
     tidyAndCloseDone = false;
     exitOnNextEvent = false;
-}
-
-std::string caughtSignalMessage(int signalNumber) {
-    return "Caught signal: " + std::to_string(signalNumber) + ". Cleaning up...";
 }

@@ -33,6 +33,3 @@ bool waitForTidyAndClose(uint64_t callerThread, uint32_t timeoutMs);
 
 // For tests: forget that the steps have run.
 void resetTidyAndCloseForTests();
-
-extern const char* const TIDY_COMPLETE_MESSAGE;
-std::string caughtSignalMessage(int signalNumber);

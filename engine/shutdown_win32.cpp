@@ -12,6 +12,8 @@
 #include "engine/engine_calls_win32.h"
 #include "engine/globals.h"
 #include "engine/instance_pipe_win32.h"
+#include "engine/log_line.h"
+#include "engine/log_messages.h"
 #include "engine/logfile.h"
 #include "engine/settings.h"
 #include "engine/shutdown.h"
@@ -100,7 +102,7 @@ void tidyAndClose() {
 }
 
 void closeApplicationSignalHandler(int signalNumber) {
-    writeToLogfile("warning", caughtSignalMessage(signalNumber));
+    writeToLogfile(LOG_LEVEL_WARNING, caughtSignalMessage(signalNumber));
     endProcessAfterShutdown(signalNumber);
 }
 

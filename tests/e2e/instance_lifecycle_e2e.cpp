@@ -90,8 +90,7 @@ class InstanceLifecycle : public ::testing::Test {
         return result;
     }
 
-    // The settings writer rewrites the whole file at shutdown once it is in the program;
-    // until then the file stays as the scenario wrote it.
+    // Shutdown rewrites the whole settings file.
     bool configRewrittenSince(const std::string& written) {
         return driver::readFile(configPath()) != written;
     }
@@ -114,16 +113,15 @@ TEST_F(InstanceLifecycle, ExitNowOnTheInstancePipeShutsTheProgramDownWithExitCod
     ASSERT_TRUE(result.finished) << "the instance did not end";
     EXPECT_EQ(result.exitCode, 0u);
     EXPECT_TRUE(driver::waitForNoWindow(TRAY_CLASS, 2000));
-    if (configRewrittenSince(KNOWN_INSTALLATION)) {
-        const std::string config = driver::readFile(configPath());
-        const std::string key = "default_installation_type=";
-        EXPECT_NE(config.find(key), std::string::npos);
-        EXPECT_EQ(config.find(key), config.rfind(key)) << "written more than once";
-        const std::string log = driver::readFile(logPath()).substr(logBefore_.size());
-        const std::string tidy = "Tidy complete. Ready to exit.";
-        EXPECT_NE(log.find(tidy), std::string::npos);
-        EXPECT_EQ(log.find(tidy), log.rfind(tidy)) << "shutdown ran more than once";
-    }
+    ASSERT_TRUE(configRewrittenSince(KNOWN_INSTALLATION));
+    const std::string config = driver::readFile(configPath());
+    const std::string key = "default_installation_type=";
+    EXPECT_NE(config.find(key), std::string::npos);
+    EXPECT_EQ(config.find(key), config.rfind(key)) << "written more than once";
+    const std::string log = driver::readFile(logPath()).substr(logBefore_.size());
+    const std::string tidy = "Tidy complete. Ready to exit.";
+    EXPECT_NE(log.find(tidy), std::string::npos);
+    EXPECT_EQ(log.find(tidy), log.rfind(tidy)) << "shutdown ran more than once";
 }
 
 TEST_F(InstanceLifecycle, ASecondStartAsksTheRunningInstanceToShowItsConfiguration) {
@@ -139,10 +137,7 @@ TEST_F(InstanceLifecycle, ASecondStartAsksTheRunningInstanceToShowItsConfigurati
     const driver::ProcessResult result = finishInstance();
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 0u);
-    // The installation type is known only once the settings file is read.
-    if (configRewrittenSince(KNOWN_INSTALLATION)) {
-        EXPECT_TRUE(shown) << "\"ShowConfig\" did not open the configuration window";
-    }
+    EXPECT_TRUE(shown) << "\"ShowConfig\" did not open the configuration window";
 }
 
 TEST_F(InstanceLifecycle, AShowConfigSentAsSoonAsThePipeExistsOpensTheConfiguration) {
@@ -156,9 +151,7 @@ TEST_F(InstanceLifecycle, AShowConfigSentAsSoonAsThePipeExistsOpensTheConfigurat
     const driver::ProcessResult result = finishInstance();
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 0u);
-    if (configRewrittenSince(KNOWN_INSTALLATION)) {
-        EXPECT_TRUE(shown) << "an early \"ShowConfig\" was lost";
-    }
+    EXPECT_TRUE(shown) << "an early \"ShowConfig\" was lost";
 }
 
 TEST_F(InstanceLifecycle, SilentAndUnknownClientsDoNotStopTheInstancePipe) {
@@ -211,9 +204,7 @@ TEST_F(InstanceLifecycle, APipeNameHeldByAnotherProcessIsNotServedAndClosingTheT
     ASSERT_TRUE(result.finished) << "WM_QUIT did not end the main loop";
     EXPECT_EQ(result.exitCode, 0u);
     const std::string log = driver::readFile(logPath()).substr(logBefore_.size());
-    if (log.find("Initialisation complete.") != std::string::npos) {
-        EXPECT_NE(log.find("Instance pipe name is held by another process"), std::string::npos);
-    }
+    EXPECT_NE(log.find("Instance pipe name is held by another process"), std::string::npos);
 }
 
 TEST_F(InstanceLifecycle, FirstRunWithoutSettingsStaysPausedAndQuitsWithoutWritingThem) {

@@ -145,8 +145,4 @@ TEST_F(ShutdownTest, WaitingBeforeAnyShutdownReturnsAtOnce) {
     EXPECT_FALSE(waitForTidyAndClose(3, 60000));
 }
 
-TEST(ShutdownMessagesTest, CaughtSignalLine) {
-    EXPECT_EQ(caughtSignalMessage(15), "Caught signal: 15. Cleaning up...");
-}
-
 }  // namespace
