@@ -9,14 +9,14 @@
 #include "launcher/launcher_state.h"
 #include "launcher/launcher_win32.h"
 #include "launcher/pipe_command.h"
+#include "launcher/pipe_server_win32.h"
 #include "launcher/pipe_service.h"
 
 const wchar_t* const LAUNCHER_PIPE_NAME = L"\\\\.\\pipe\\CorvaneLauncherPipe";
+const wchar_t* const LAUNCHER_PIPE_ACCESS = L"D:(A;;GRGW;;;IU)(A;;GRGW;;;SY)";
 
 namespace {
 
-// Interactive users, and the local system account the service itself runs as.
-const wchar_t* const PIPE_ACCESS_RULES = L"D:(A;;GRGW;;;IU)(A;;GRGW;;;SY)";
 constexpr DWORD PIPE_BUFFER_BYTES = 4096;
 
 // What the pipe tells about its connected client.
@@ -65,12 +65,14 @@ class ConnectedClient : public PipeClient {
     HANDLE pipe_;
 };
 
+}  // namespace
+
 HANDLE createLauncherPipe() {
     PSECURITY_DESCRIPTOR descriptor = nullptr;  // kept for the life of the process
     SECURITY_ATTRIBUTES attributes{};
     attributes.nLength = sizeof(attributes);
     attributes.bInheritHandle = FALSE;
-    if (ConvertStringSecurityDescriptorToSecurityDescriptorW(PIPE_ACCESS_RULES, SDDL_REVISION_1,
+    if (ConvertStringSecurityDescriptorToSecurityDescriptorW(LAUNCHER_PIPE_ACCESS, SDDL_REVISION_1,
                                                              &descriptor, nullptr)) {
         attributes.lpSecurityDescriptor = descriptor;
     }
@@ -80,12 +82,9 @@ HANDLE createLauncherPipe() {
         PIPE_BUFFER_BYTES, PIPE_BUFFER_BYTES, 0, &attributes);
 }
 
-// Waits for a client. A client that connected before the wait is a connection too.
 bool waitForClient(HANDLE pipe) {
     return ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
 }
-
-}  // namespace
 
 void LauncherPipeServerThread(SessionSystem& system) {
     HANDLE pipe = createLauncherPipe();

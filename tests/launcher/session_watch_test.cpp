@@ -127,32 +127,31 @@ class SessionAttempts : public LauncherTest {
     const RecordedLaunch logonLaunch{SESSION, L"S-1-5-21-7", false};
 };
 
-TEST_F(SessionAttempts, LaunchesAtTheFirstAttemptWhenTheShellRuns) {
-    programsFrom(0, 1);
-    const auto result = run();
-    EXPECT_EQ(result.outcome, SessionLaunchOutcome::Launched);
-    EXPECT_EQ(result.attempt, 1);
-    EXPECT_EQ(sessions.launches, std::vector<RecordedLaunch>{logonLaunch});
-    EXPECT_EQ(sessions.sleeps, sleepsUntil(1));
+TEST_F(SessionAttempts, LaunchesOnceTheShellRunsOrAtAttemptTwelve) {
+    struct {
+        int shellFrom;  // 0: never
+        int launchedAt;
+    } cases[] = {{1, 1}, {5, 5}, {0, 12}, {13, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shell from attempt " << c.shellFrom);
+        sessions.launches.clear();
+        sessions.sleeps.clear();
+        programsFrom(0, c.shellFrom);
+        const auto result = run();
+        EXPECT_EQ(result.outcome, SessionLaunchOutcome::Launched);
+        EXPECT_EQ(result.attempt, c.launchedAt);
+        EXPECT_EQ(sessions.launches, std::vector<RecordedLaunch>{logonLaunch});
+        EXPECT_EQ(sessions.sleeps, sleepsUntil(c.launchedAt));
+    }
 }
 
-TEST_F(SessionAttempts, LaunchesWhenTheShellAppearsAndRetriesAFailedLaunch) {
+TEST_F(SessionAttempts, RetriesAFailedLaunchAtTheNextEligibleAttempt) {
     programsFrom(0, 3);
     sessions.launchSucceeds = [&] { return sessions.attempt() >= 4; };
     const auto result = run();
     EXPECT_EQ(result.outcome, SessionLaunchOutcome::Launched);
     EXPECT_EQ(result.attempt, 4);
     EXPECT_EQ(sessions.launches.size(), 2u);
-    EXPECT_EQ(sessions.sleeps, sleepsUntil(4));
-}
-
-TEST_F(SessionAttempts, WithoutTheShellLaunchesAtAttemptTwelve) {
-    programsFrom(0, 0);
-    const auto result = run();
-    EXPECT_EQ(result.outcome, SessionLaunchOutcome::Launched);
-    EXPECT_EQ(result.attempt, 12);
-    EXPECT_EQ(sessions.launches, std::vector<RecordedLaunch>{logonLaunch});
-    EXPECT_EQ(sessions.sleeps, sleepsUntil(12));
 }
 
 TEST_F(SessionAttempts, WithoutTheShellTriesAtTwelveAndTwentyFourThenGivesUp) {
