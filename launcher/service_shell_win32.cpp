@@ -12,9 +12,11 @@
 #include "launcher/service_state_win32.h"
 
 std::atomic<HANDLE> launcherMutex{nullptr};
-std::atomic<SERVICE_STATUS_HANDLE> serviceStatusHandle{nullptr};
 
 namespace {
+
+// Set while the process runs under the service manager; read by the pipe thread too.
+std::atomic<SERVICE_STATUS_HANDLE> serviceStatusHandle{nullptr};
 
 SERVICE_STATUS serviceStatus{};
 std::mutex serviceStatusMutex;

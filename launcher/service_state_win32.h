@@ -1,5 +1,5 @@
-// The service's handles shared between the service thread, the control handler on the main
-// thread and the pipe thread.
+// The launcher's single-instance mutex, shared between the service thread (or the main thread
+// in test mode) and the control handler on the main thread.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,3 @@
 
 // The single-instance mutex created by RunLauncher, closed by StopLauncher.
 extern std::atomic<HANDLE> launcherMutex;
-
-// Set while the process runs under the service manager.
-extern std::atomic<SERVICE_STATUS_HANDLE> serviceStatusHandle;
