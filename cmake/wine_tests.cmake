@@ -21,7 +21,7 @@ target_link_libraries(cvn_driver PRIVATE cvn_driver_lib)
 target_link_options(cvn_driver PRIVATE ${STATIC_LINK})
 
 # Unit tests of the Win32 layer.
-corvane_collect_tests(PROGRAM_WINTESTS _wintest.cpp ${CORVANE_PROGRAM_DIRS})
+corvane_collect_tests(PROGRAM_WINTESTS _wintest.cpp ${CORVANE_PROGRAM_DIRS} hooklib)
 if(PROGRAM_WINTESTS)
     add_executable(corvane_wine_tests ${PROGRAM_WINTESTS})
     corvane_warnings(corvane_wine_tests)

@@ -3,6 +3,7 @@
 
 #include <cwctype>
 
+#include "support/product_site.h"
 #include "support/user_identity.h"
 
 const wchar_t* const INSTANCE_PIPE_PREFIX = L"\\\\.\\pipe\\CorvanePipe";
@@ -118,10 +119,13 @@ void detectModes(const std::string& arguments, StartupSystem& system, GateResult
 }  // namespace
 
 std::string administratorMessageText() {
-    return "You are attempting to start Corvane without Administrator privileges. This program "
-           "must run as Administrator.\n\n"
-           "To install Corvane for an account without Administrator privileges, download the "
-           "enterprise installer from https://www.corvane.app/download/.\n\n"
+    return std::string(
+               "You are attempting to start Corvane without Administrator privileges. "
+               "This program must run as Administrator.\n\n"
+               "To install Corvane for an account without Administrator privileges, "
+               "download the enterprise installer from ") +
+           PRODUCT_WEB_SITE +
+           "/download/.\n\n"
            "Alternatively, you can run Corvane with limited functionality by downloading the "
            "portable version.\n\n"
            "Corvane will exit now.";

@@ -67,6 +67,13 @@ std::wstring scratchFolder(const std::wstring& name);
 bool copyInto(const std::wstring& file, const std::wstring& folder, const std::wstring& as = L"");
 void removeTree(const std::wstring& folder);
 
+// ---- scenarios ----
+// Copies Corvane.exe and CorvaneHelper.dll (and the service when asked: that switches service
+// mode on) into a fresh scratch folder; returns the copy's Corvane.exe.
+std::wstring prepareProgramCopy(const std::wstring& scenario, bool withService = false);
+// Plays a running instance: owns the session's single-instance mutex until the handle closes.
+HANDLE holdInstanceMutex();
+
 std::wstring widen(const std::string& text);
 std::string narrow(const std::wstring& text);
 

@@ -1,0 +1,24 @@
+// The levels and fixed messages of logfile.txt. Every caller of writeToLogfile takes its text
+// from here, so the log reads the same wherever a line comes from.
+#pragma once
+
+inline constexpr char LOG_LEVEL_INFO[] = "info";
+inline constexpr char LOG_LEVEL_WARNING[] = "warning";
+
+// info
+inline constexpr char LOG_INITIALISATION_COMPLETE[] = "Initialisation complete.";
+inline constexpr char LOG_TIDY_COMPLETE[] = "Tidy complete. Ready to exit.";
+inline constexpr char LOG_SYSTEM_RESUMED[] = "System resumed. Reset hooks and listeners.";
+
+// warning: the signal number in decimal goes between prefix and suffix (caughtSignalMessage)
+inline constexpr char LOG_CAUGHT_SIGNAL_PREFIX[] = "Caught signal: ";
+inline constexpr char LOG_CAUGHT_SIGNAL_SUFFIX[] = ". Cleaning up...";
+
+// warning: watchdogs, written right before a reset of hooks and listeners is requested
+inline constexpr char LOG_KEY_HOOK_FAILURE[] = "LL key hook failure? Reset hooks and listeners.";
+inline constexpr char LOG_KEY_RAW_INPUT_FAILURE[] =
+    "LL key raw input failure? Reset hooks and listeners.";
+inline constexpr char LOG_MOUSE_HOOK_FAILURE[] =
+    "LL mouse hook failure? Reset hooks and listeners.";
+inline constexpr char LOG_MOUSE_RAW_INPUT_FAILURE[] =
+    "Mouse raw input failure? Reset hooks / listeners.";

@@ -1,0 +1,11 @@
+// Hands the start-up gate's findings to the program object of the process that becomes the
+// session's running instance. Main thread.
+#pragma once
+
+#include <windows.h>
+
+#include "engine/startup_gate.h"
+
+// Fills the program object. The main thread's id is recorded here, before Corvane::Init, so that
+// requests other threads post to the main thread while Init runs are delivered.
+void prepareRunningInstance(const GateResult& gate, HINSTANCE instance, int showCommand);

@@ -1,0 +1,100 @@
+// The vocabulary of CONFIG.ini shared by its reader and its writer: keys, section markers,
+// entry prefixes and the table of on/off settings with their prerequisites. Plain data.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/settings_state.h"
+
+inline constexpr char KEY_DEFAULT_INSTALLATION_TYPE[] = "default_installation_type";
+inline constexpr char KEY_INSTALLED_VERSION[] = "installed_version";
+inline constexpr char KEY_DELAY_TOUCHSCREEN_INPUT[] = "delay_touchscreen_input_milliseconds";
+
+inline constexpr char KEYBOARD_SECTION_START[] = "*** Keyboard Assignments ***";
+inline constexpr char KEYBOARD_SECTION_END[] = "*** End Keyboard Assignments ***";
+inline constexpr char MOUSE_SECTION_START[] = "*** Mouse Settings ***";
+inline constexpr char MOUSE_SECTION_END[] = "*** End Mouse Settings ***";
+inline constexpr char HID_SECTION_START[] = "*** HID Touch Device to Monitor Associations ***";
+inline constexpr char HID_SECTION_END[] = "*** End HID Touch Device to Monitor Associations ***";
+inline constexpr char MONITOR_SECTION_START[] = "*** Monitor Info ***";
+inline constexpr char MONITOR_SECTION_END[] = "*** End Monitor Info ***";
+
+inline constexpr char KEYBOARD_PREFIX[] = "Keyboard:";
+inline constexpr char ASSIGNED_TO_MOUSE_PREFIX[] = "assigned to mouse:";
+inline constexpr char WINDOW_ASSIGNED_LINE[] = "is window-assigned";
+inline constexpr char NON_ASSIGNED_LINE[] = "is non-assigned";
+inline constexpr char MOUSE_PREFIX[] = "Mouse:";
+inline constexpr char SPEED_BENCHMARK_PREFIX[] = "speed benchmark:";
+inline constexpr char HID_DEVICE_PREFIX[] = "HID Device:";
+inline constexpr char MONITOR_PREFIX[] = "monitor:";
+
+// Values of savedKeyboardAssignments that are not a mouse name.
+inline constexpr char ASSIGNMENT_WINDOW[] = "window";
+inline constexpr char ASSIGNMENT_NONE[] = "none";
+
+inline constexpr int32_t DEFAULT_RUNESCAPE_DELAY_MS = 50;
+
+using BoolField = bool SettingsState::*;
+using IntField = int32_t SettingsState::*;
+
+// An on/off setting. "on" is taken only while every prerequisite is already true, which is why
+// the block is written in this order.
+struct OnOffKey {
+    const char* key;
+    BoolField field;
+    BoolField needs[2];      // null when unused
+    bool writtenOnlyWhenOn;  // such a line comes after the block's other lines
+};
+
+inline constexpr OnOffKey ON_OFF_KEYS[] = {
+    {"separate_mouse_and_touch", &SettingsState::separateMouseAndTouch, {}, false},
+    {"return_keyboard_focus_with_mouse",
+     &SettingsState::returnKeyboardFocus,
+     {&SettingsState::separateMouseAndTouch, nullptr},
+     false},
+    {"dont_return_keyboard_focus_touch_same_window",
+     &SettingsState::dontReturnKeyboardFocusOnPenUpSameScreen,
+     {&SettingsState::separateMouseAndTouch, &SettingsState::returnKeyboardFocus},
+     false},
+    {"instant_keyboard_return_focus",
+     &SettingsState::keyFocusOnPenUp,
+     {&SettingsState::separateMouseAndTouch, &SettingsState::returnKeyboardFocus},
+     false},
+    {"confine_mouse_to_current_screen", &SettingsState::confineMouseToCurrentScreen, {}, false},
+    {"open_on_current_work_screen", &SettingsState::openOnCurrentWorkScreen, {}, false},
+    {"run_at_logon", &SettingsState::runAtLogon, {}, false},
+    {"check_for_updates", &SettingsState::checkForUpdates, {}, false},
+    {"show_tray_icon", &SettingsState::showTrayIconOn, {}, false},
+    {"multi_mouse_enabled", &SettingsState::multiMouseEnabled, {}, false},
+    {"return_focus_on_mouse_change",
+     &SettingsState::returnFocusOnMouseChange,
+     {&SettingsState::multiMouseEnabled, nullptr},
+     false},
+    {"dont_return_keyboard_focus_mouse_same_window",
+     &SettingsState::dontReturnKeyboardFocusOnMouseMoveSameScreen,
+     {&SettingsState::multiMouseEnabled, &SettingsState::returnFocusOnMouseChange},
+     false},
+    {"hide_inactive_cursors",
+     &SettingsState::hideInactiveCursors,
+     {&SettingsState::multiMouseEnabled, nullptr},
+     false},
+    {"multi_keyboard_enabled", &SettingsState::multiKeyboardEnabled, {}, false},
+    {"enable_logging", &SettingsState::enableLogging, {}, false},
+    {"enable_when_mouse_bounded", &SettingsState::enableWhenMouseBounded, {}, true},
+};
+
+// A macro key: the character code in decimal, or "OFF" when the macro is disabled. A code
+// above 255 read from the file falls back to the default key.
+struct MacroKey {
+    const char* key;
+    IntField code;
+    BoolField enabled;
+    int32_t fallbackCode;
+};
+
+inline constexpr MacroKey MACRO_KEYS[] = {
+    {"screen_switch_macro_is_alt_plus", &SettingsState::screenSwitchMacroIsAltPlus,
+     &SettingsState::enableScreenSwitchMacro, 81},
+    {"toggle_corvane_macro_is_alt_plus", &SettingsState::pauseMacroIsAltShiftPlus,
+     &SettingsState::enablePauseMacro, 84},
+};

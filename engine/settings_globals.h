@@ -1,0 +1,16 @@
+// Moves settings between the program-wide state and a SettingsState value. Each container is
+// copied whole under its own mutex, one lock at a time (callers may hold fileMutex first).
+// Any thread.
+#pragma once
+
+#include "engine/settings_state.h"
+
+// A consistent copy of everything CONFIG.ini holds.
+SettingsState snapshotSettings();
+
+// Sets every setting and replaces the five containers with the state's.
+void applySettings(const SettingsState& state);
+
+// The save step that remembers this run's calibrations: the benchmark of every registered mouse
+// is stored under its device name in lastSavedMouseBenchmarks (mice of earlier runs stay).
+void recordCurrentMouseBenchmarks();

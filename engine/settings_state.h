@@ -1,0 +1,53 @@
+// Everything CONFIG.ini holds, as one plain value: the settings reader parses text into it and
+// then applies it to the program-wide state; the writer snapshots the state into it and builds
+// the text from it. Member names are those of the program-wide variables; defaults are their
+// start values.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+struct SettingsState {
+    bool foundDefaultInstallationType = false;
+    bool defaultInstallationMulti = false;
+    bool separateMouseAndTouch = true;
+    bool returnKeyboardFocus = true;
+    bool dontReturnKeyboardFocusOnPenUpSameScreen = true;
+    bool keyFocusOnPenUp = false;
+    bool confineMouseToCurrentScreen = false;
+    bool openOnCurrentWorkScreen = false;
+    bool runAtLogon = true;
+    bool checkForUpdates = true;
+    bool showTrayIconOn = true;
+    bool multiMouseEnabled = true;
+    bool returnFocusOnMouseChange = true;
+    bool dontReturnKeyboardFocusOnMouseMoveSameScreen = false;
+    bool hideInactiveCursors = true;
+    bool multiKeyboardEnabled = true;
+    bool enableLogging = false;
+    int32_t screenSwitchMacroIsAltPlus = 81;  // Q
+    bool enableScreenSwitchMacro = true;
+    int32_t pauseMacroIsAltShiftPlus = 84;  // T
+    bool enablePauseMacro = true;
+    bool runescapeMode = false;
+    int32_t runescapeModeDelayMs = 50;
+    bool enableWhenMouseBounded = false;
+
+    // keyboard device name -> mouse device name, "window" or "none"
+    std::map<std::string, std::string> savedKeyboardAssignments;
+    // mouse device name -> speed benchmark
+    std::map<std::string, float> lastSavedMouseBenchmarks;
+    // mouse device name -> monitor device id
+    std::map<std::string, std::string> mouseResidesOnMonitor;
+    // touch digitizer device name -> monitor device id
+    std::unordered_map<std::string, std::string> hidDeviceDescriptionToMonitorDescriptionMap;
+    // monitor device id and position number (0 = excluded), in file order
+    std::vector<std::pair<std::string, int32_t>> monitorOrdering;
+
+    bool operator==(const SettingsState& other) const;
+    bool operator!=(const SettingsState& other) const { return !(*this == other); }
+};

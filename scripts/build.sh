@@ -1,0 +1,15 @@
+#!/bin/sh
+# Configures and builds one of the three builds: host, x64 or x86.
+#   build.sh <host|x64|x86> [build root]
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+kind="$1"
+out="${2:-$ROOT/build}/$kind"
+case "$kind" in
+    host) set -- -DCMAKE_BUILD_TYPE=Debug ;;
+    x64) set -- -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw-x64.cmake" ;;
+    x86) set -- -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw-x86.cmake" ;;
+    *) echo "usage: build.sh host|x64|x86 [build root]" >&2; exit 2 ;;
+esac
+cmake -S "$ROOT" -B "$out" -G Ninja "$@" >/dev/null
+cmake --build "$out" -j "$(nproc)"

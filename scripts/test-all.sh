@@ -1,0 +1,40 @@
+#!/bin/bash
+# Builds the host, x64 and x86 builds and runs every test: host tests (sanitizers), binary
+# inspection of both Windows builds, and the x64 unit and end-to-end tests under Wine on a
+# headless X server with three monitors. Exits non-zero when anything fails.
+set -u
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD="${CORVANE_BUILD:-$ROOT/build}"
+"$ROOT/scripts/install-deps.sh" || exit 1
+
+for kind in host x64 x86; do
+    echo "=== build $kind"
+    "$ROOT/scripts/build.sh" "$kind" "$BUILD" || { echo "build $kind failed"; exit 1; }
+done
+
+status=0
+run_ctest() {
+    echo "=== tests: $1"
+    (cd "$BUILD/$1" && ctest --output-on-failure -j "$2" --timeout 300) || status=1
+}
+
+run_ctest host "$(nproc)"
+run_ctest x86 4
+
+. "$ROOT/scripts/wine-env.sh" "$BUILD/x64"
+export DISPLAY=":$(free_display)"
+cleanup() {
+    wine_stop
+    "$ROOT/scripts/xserver.sh" stop "$BUILD/x64/xserver"
+}
+trap cleanup EXIT
+"$ROOT/scripts/xserver.sh" start "${DISPLAY#:}" "$BUILD/x64/xserver" 3 || exit 1
+wine_start
+run_ctest x64 4
+
+if [ "$status" -eq 0 ]; then
+    echo "=== all tests passed"
+else
+    echo "=== some tests FAILED"
+fi
+exit "$status"

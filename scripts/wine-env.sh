@@ -1,0 +1,32 @@
+# Sourced by the scripts: Wine settings for a build tree's private prefix.
+#   . scripts/wine-env.sh <build folder>
+WINE64=/usr/lib/wine/wine64
+export WINEPREFIX="$(cd "$1" && pwd)/wineprefix"
+export WINEDEBUG=-all
+# No Mono or Gecko installer prompts: they would wait for an answer nobody gives.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# Creates the prefix on first use (about 8 s), then keeps one wineserver for the whole run.
+wine_start() {
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        "$WINE64" wineboot --init >/dev/null 2>&1 || true
+        wineserver -w
+    fi
+    wineserver -p
+    # Start Wine's own background processes now, with no terminal: started later by a test,
+    # they would inherit its output pipe and keep ctest waiting until they end.
+    "$WINE64" wineboot </dev/null >/dev/null 2>&1 || true
+}
+
+wine_stop() {
+    wineserver -k 2>/dev/null || true
+}
+
+# The first display number from 90 up whose socket and lock are free.
+free_display() {
+    n=90
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do
+        n=$((n + 1))
+    done
+    echo "$n"
+}

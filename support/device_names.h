@@ -1,0 +1,8 @@
+// A readable one-line summary of a raw-input device name. Stateless; any thread.
+#pragma once
+
+#include <string>
+
+// "Vendor ID: 0x..  Prod. ID: 0x..  Interface: ..  Dev. GUID: {..}  " with the pieces found in
+// the name, or "No valid device info found".
+std::string parseDeviceString(const std::string& name);

@@ -1,0 +1,100 @@
+// Clock, date, random fraction, number and trimming helpers. Stateless; any thread.
+#include "support/time_and_text.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
+int64_t getTimeMillis() {
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
+}
+
+std::string currentDateTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    if (localtime_s(&local, &now) != 0) {
+        return "";
+    }
+#else
+    if (localtime_r(&now, &local) == nullptr) {
+        return "";
+    }
+#endif
+    char buffer[80] = {};
+    const size_t length = std::strftime(buffer, sizeof(buffer), "%Y-%m-%d %X", &local);
+    return std::string(buffer, length);
+}
+
+float randZeroToOne() {
+    // RAND_MAX differs between C libraries (32767 on Windows, 2^31 - 1 elsewhere).
+    return static_cast<float>(static_cast<double>(std::rand()) / static_cast<double>(RAND_MAX));
+}
+
+float safeStringToFloat(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(begin, &end);
+    if (end == begin || errno == ERANGE) {
+        return 0.0f;
+    }
+    // Anything after the number (even a blank or an embedded NUL) rejects the text.
+    if (static_cast<size_t>(end - begin) != text.size()) {
+        return 0.0f;
+    }
+    return value;
+}
+
+bool isNumeric(const std::string& text) {
+    if (text.empty()) {
+        return false;
+    }
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool parseDecimalInt32(const std::string& text, int32_t& value) {
+    if (!isNumeric(text)) {
+        return false;
+    }
+    int64_t result = 0;
+    for (const char c : text) {
+        result = result * 10 + (c - '0');
+        if (result > INT32_MAX) {
+            return false;
+        }
+    }
+    value = static_cast<int32_t>(result);
+    return true;
+}
+
+std::string& rightTrim(std::string& str, const std::string& chars) {
+    str.erase(str.find_last_not_of(chars) + 1);
+    return str;
+}
+
+std::string& leftTrim(std::string& str, const std::string& chars) {
+    str.erase(0, str.find_first_not_of(chars));
+    return str;
+}
+
+std::string& trimString(std::string& str, const std::string& chars) {
+    return leftTrim(rightTrim(str, chars), chars);
+}
+
+void eraseAllSubStr(std::wstring& str, const std::wstring& part) {
+    if (part.empty()) {
+        return;
+    }
+    for (size_t position = str.find(part); position != std::wstring::npos;
+         position = str.find(part)) {
+        str.erase(position, part.size());
+    }
+}

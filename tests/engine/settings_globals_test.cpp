@@ -1,0 +1,104 @@
+#include "engine/settings_globals.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "engine/globals.h"
+#include "settings_fixtures.h"
+
+namespace {
+
+using namespace fixtures;
+
+class SettingsGlobalsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    static void reset() {
+        initialiseArrays();
+        mouseCount = 0;
+        applySettings(SettingsState{});
+    }
+};
+
+TEST_F(SettingsGlobalsTest, ApplyThenSnapshotGivesTheSameState) {
+    applySettings(fullState());
+    EXPECT_EQ(snapshotSettings(), fullState());
+    EXPECT_TRUE(enableWhenMouseBounded);
+    EXPECT_EQ(pauseMacroIsAltShiftPlus, 90);
+    EXPECT_EQ(runescapeModeDelayMs, 120);
+    EXPECT_EQ(monitorOrdering.size(), 3u);
+}
+
+TEST_F(SettingsGlobalsTest, DefaultsMatchTheProgramsStartValues) {
+    // reset() applied the defaults; they are the same values the variables start with.
+    EXPECT_TRUE(separateMouseAndTouch);
+    EXPECT_EQ(screenSwitchMacroIsAltPlus, 81);
+    EXPECT_EQ(snapshotSettings(), SettingsState{});
+}
+
+TEST_F(SettingsGlobalsTest, CurrentBenchmarksJoinThoseOfEarlierRuns) {
+    {
+        std::lock_guard<std::mutex> lock(lastSavedMouseBenchmarksMutex);
+        lastSavedMouseBenchmarks = {{MOUSE_B, 2.0f}, {WINE_MOUSE, 0.5f}};
+    }
+    {
+        std::lock_guard<std::mutex> lock(mouseNamesMutex);
+        mouseNames[0] = WINE_MOUSE;
+        mouseNames[1] = MOUSE_C;
+        mouseNames[2] = "not registered";
+    }
+    mouseSpeedBenchmarks[0] = 1.25f;
+    mouseSpeedBenchmarks[1] = 1.0f;
+    mouseSpeedBenchmarks[2] = 3.0f;
+    mouseCount = 2;
+    recordCurrentMouseBenchmarks();
+    EXPECT_EQ(
+        snapshotSettings().lastSavedMouseBenchmarks,
+        (std::map<std::string, float>{{MOUSE_B, 2.0f}, {WINE_MOUSE, 1.25f}, {MOUSE_C, 1.0f}}));
+}
+
+// The input threads change the maps while a save copies them; each copy is taken under the
+// container's own lock, so the copy is always one whole version of the map.
+TEST_F(SettingsGlobalsTest, SnapshotIsConsistentWhileOtherThreadsChangeTheMaps) {
+    std::atomic<bool> stop{false};
+    std::thread writer([&stop] {
+        for (int i = 0; !stop; ++i) {
+            const std::string name = "kb" + std::to_string(i % 50);
+            {
+                std::lock_guard<std::mutex> lock(savedKeyboardAssignmentsMutex);
+                savedKeyboardAssignments[name] = "none";
+                savedKeyboardAssignments["pair"] = "a";
+                savedKeyboardAssignments.erase("kb" + std::to_string((i + 25) % 50));
+                savedKeyboardAssignments["pair"] = "b";
+            }
+            {
+                std::lock_guard<std::mutex> lock(hidDeviceDescriptionToMonitorDescriptionMapMutex);
+                hidDeviceDescriptionToMonitorDescriptionMap[name] = MONITOR_1;
+                hidDeviceDescriptionToMonitorDescriptionMap.erase(name);
+            }
+            {
+                std::lock_guard<std::mutex> lock(mouseResidesOnMonitorMutex);
+                mouseResidesOnMonitor[name] = MONITOR_2;
+            }
+        }
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    int snapshots = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        const SettingsState s = snapshotSettings();
+        if (!s.savedKeyboardAssignments.empty()) {
+            ASSERT_EQ(s.savedKeyboardAssignments.at("pair"), "b");
+        }
+        ASSERT_TRUE(s.hidDeviceDescriptionToMonitorDescriptionMap.empty());
+        ++snapshots;
+    }
+    stop = true;
+    writer.join();
+    EXPECT_GT(snapshots, 0);
+}
+
+}  // namespace
