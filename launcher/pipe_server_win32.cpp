@@ -101,9 +101,12 @@ void LauncherPipeServerThread(SessionSystem& system) {
         char buffer[PIPE_READ_BYTES];
         DWORD read = 0;
         if (!ReadFile(pipe, buffer, sizeof(buffer), &read, nullptr)) {
+            // A client that leaves without writing must not end the service's pipe for
+            // everyone else: drop that client and wait for the next.
             std::cerr << "Error reading from named pipe: " << GetLastError() << std::endl;
-            CloseHandle(pipe);
-            return;
+            DisconnectNamedPipe(pipe);
+            system.sleepMs(PAUSE_BETWEEN_CLIENTS_MS);
+            continue;
         }
         ConnectedClient client(pipe);
         switch (servePipeMessage(buffer, read, client, GetCurrentProcessId(), system, std::cerr)) {

@@ -81,6 +81,22 @@ TEST_F(LauncherInTestMode, ASecondClientWithinThePauseFindsThePipeBusy) {
     EXPECT_FALSE(launcherEnded(0));
 }
 
+TEST_F(LauncherInTestMode, AClientThatLeavesWithoutWritingDoesNotEndThePipe) {
+    HANDLE silent = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 50 && silent == INVALID_HANDLE_VALUE; ++attempt) {
+        silent = CreateFileW(driver::LAUNCHER_PIPE, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+        if (silent == INVALID_HANDLE_VALUE) {
+            Sleep(100);
+        }
+    }
+    ASSERT_NE(silent, INVALID_HANDLE_VALUE);
+    CloseHandle(silent);
+    EXPECT_TRUE(waitForFileText(folder.errors, "Error reading from named pipe: ", 5000));
+    ASSERT_TRUE(writeLauncherPipeWhenFree(withNul("opensession_1"), 5000)) << "the pipe ended";
+    EXPECT_EQ(waitForLaunchRecords(folder.records, 1, 10000).size(), 1u);
+}
+
 TEST_F(LauncherInTestMode, ExitNowFromAnotherProcessIsRefusedAndLogged) {
     ASSERT_TRUE(writeLauncherPipeWhenFree(withNul("ExitNow"), 5000));
     EXPECT_TRUE(
