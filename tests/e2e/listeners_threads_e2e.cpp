@@ -6,23 +6,10 @@
 
 #include <string>
 
+#include "tests/driver/hidden_tool_window.h"
 #include "tests/e2e/portable_corvane.h"
 
 namespace {
-
-constexpr LONG LISTENER_EX_STYLE = 0x080800A8;  // no-activate, layered, tool, transparent, top-most
-
-void expectHiddenToolWindow(HWND window) {
-    EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE) & LISTENER_EX_STYLE, LISTENER_EX_STYLE);
-    const LONG popupVisible = static_cast<LONG>(WS_POPUP | WS_VISIBLE);
-    EXPECT_EQ(GetWindowLongA(window, GWL_STYLE) & popupVisible, popupVisible);
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    EXPECT_EQ(rect.left, -100);
-    EXPECT_EQ(rect.top, -100);
-    EXPECT_EQ(rect.right - rect.left, 32);
-    EXPECT_EQ(rect.bottom - rect.top, 32);
-}
 
 std::string titleOf(HWND window) {
     char title[256] = {};
@@ -71,8 +58,8 @@ class CorvaneInputThreads : public ::testing::Test {
 TEST_F(CorvaneInputThreads, DISABLED_ListenerWindowsAreInvisibleAndOnTwoThreads) {
     EXPECT_EQ(titleOf(mouseListener.window), "CVN Raw Input Mouse Receiver");
     EXPECT_EQ(titleOf(keyboardListener.window), "CVN Raw Input Keyboard Receiver");
-    expectHiddenToolWindow(mouseListener.window);
-    expectHiddenToolWindow(keyboardListener.window);
+    driver::expectHiddenToolWindow(mouseListener.window);
+    driver::expectHiddenToolWindow(keyboardListener.window);
     EXPECT_NE(mouseListener.threadId, keyboardListener.threadId);
     for (const e2e::OwnWindow& tray : corvane.windowsOfClass("CVNTrayWindowClass")) {
         EXPECT_NE(tray.threadId, mouseListener.threadId);  // neither runs on the main thread
@@ -87,7 +74,7 @@ TEST_F(CorvaneInputThreads, DISABLED_Mouse0HasItsTwoGhostPointerWindows) {
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(titleOf(ghosts[i].window), "Corvane Pointer");
         EXPECT_EQ(ghosts[i].threadId, mouseListener.threadId);
-        expectHiddenToolWindow(ghosts[i].window);
+        driver::expectHiddenToolWindow(ghosts[i].window);
         userData[i] = GetWindowLongPtrA(ghosts[i].window, GWLP_USERDATA);
     }
     EXPECT_EQ(userData[0] + userData[1], -100);  // 0 for the normal, -100 for the inverted one
