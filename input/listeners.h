@@ -1,5 +1,33 @@
-// The raw-input listener threads (mouse-input and keyboard-input) and their windows.
+// The raw-input listener threads (mouse-input and keyboard-input), their invisible windows and
+// the raw-input registrations. Started from the main thread; the reset of hooks and listeners
+// calls the same operations again.
 #pragma once
 
-// Starts the two listener threads, each with its invisible raw-input window.
+#include <string>
+
+#include "support/handles.h"
+
+inline constexpr char MOUSE_LISTENER_CLASS[] = "CorvaneRawInput_mouse";
+inline constexpr char MOUSE_LISTENER_TITLE[] = "CVN Raw Input Mouse Receiver";
+inline constexpr char KEYBOARD_LISTENER_CLASS[] = "CorvaneRawInput_keyboard";
+inline constexpr char KEYBOARD_LISTENER_TITLE[] = "CVN Raw Input Keyboard Receiver";
+inline constexpr char GHOST_POINTER_CLASS[] = "CorvaneGhostPointer";
+inline constexpr char GHOST_POINTER_TITLE[] = "Corvane Pointer";
+
+// Starts the mouse-input and keyboard-input threads, each with its listener window, and
+// detaches them; does not wait for the windows.
 void rawInputListenerSetup();
+// The listener window of the kind ("mouse" or "keyboard"), created on the calling thread when
+// it does not exist. An existing mouse window without a mouse hook is asked to install it.
+WindowHandle getInputWindow(const std::string& className, const std::string& title,
+                            const std::string& kind);
+// Makes sure the mouse listener window exists, registers mouse and touch-screen raw input for
+// it and makes sure mouse 0 has its ghost-pointer windows.
+void setupMouseInputWindow(const std::string& className, const std::string& title);
+// Registers mouse raw input (not touch) for the mouse listener window; the system's answer.
+bool registerMouseRawInputListener();
+// Registers keyboard raw input for the keyboard listener window.
+void registerKeyboardRawInputListener();
+void unregisterMouseRawInputListener();
+// Removes mouse, keyboard and touch-screen raw input.
+void unregisterAllListeners();

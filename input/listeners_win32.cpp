@@ -1,4 +1,154 @@
-// Listener threads (placeholder until the listener threads land).
+// Starting the listener threads, creating their windows and registering raw input. Main
+// thread (start-up, reset) and the two input threads (their own windows).
 #include "input/listeners.h"
 
-void rawInputListenerSetup() {}
+#include <thread>
+
+#include "engine/corvane.h"
+#include "engine/globals.h"
+#include "hooklib/key_hook.h"
+#include "input/hook_procedures_win32.h"
+#include "input/input_messages.h"
+#include "input/listener_windows_win32.h"
+
+namespace {
+
+constexpr DWORD HIDDEN_TOOL_WINDOW_EX_STYLE =
+    WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_TOPMOST;
+constexpr USHORT GENERIC_DESKTOP_PAGE = 0x01;
+constexpr USHORT MOUSE_USAGE = 0x02;
+constexpr USHORT KEYBOARD_USAGE = 0x06;
+constexpr USHORT DIGITIZER_PAGE = 0x0D;
+constexpr USHORT TOUCH_SCREEN_USAGE = 0x04;
+// Input also while another program is in front, and arrival and removal notifications.
+constexpr DWORD LISTEN_FLAGS = RIDEV_INPUTSINK | RIDEV_DEVNOTIFY;
+
+BOOL registerRawInput(USHORT usagePage, USHORT usage, DWORD flags, WindowHandle target) {
+    RAWINPUTDEVICE device{};
+    device.usUsagePage = usagePage;
+    device.usUsage = usage;
+    device.dwFlags = flags;
+    device.hwndTarget = static_cast<HWND>(target);
+    return RegisterRawInputDevices(&device, 1, sizeof(device));
+}
+
+void removeRawInput(USHORT usagePage, USHORT usage) {
+    registerRawInput(usagePage, usage, RIDEV_REMOVE, nullptr);
+}
+
+HWND existingWindow(const std::atomic<WindowHandle>& window) {
+    HWND handle = static_cast<HWND>(window.load());
+    return IsWindow(handle) ? handle : nullptr;
+}
+
+}  // namespace
+
+HWND createHiddenToolWindow(const char* className, const char* title) {
+    HWND window = CreateWindowExA(HIDDEN_TOOL_WINDOW_EX_STYLE, className, title,
+                                  WS_POPUP | WS_VISIBLE, -100, -100, 32, 32, nullptr, nullptr,
+                                  Corvane::Instance()->instanceHandle, nullptr);
+    SetWindowPos(window, HWND_TOPMOST, -100, -100, 32, 32,
+                 SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    return window;
+}
+
+void destroyOwnWindow(HWND window) {
+    DWORD process = 0;
+    const DWORD thread = window != nullptr ? GetWindowThreadProcessId(window, &process) : 0;
+    if (thread == 0 || process != GetCurrentProcessId()) {
+        return;
+    }
+    if (thread == GetCurrentThreadId()) {
+        DestroyWindow(window);
+    } else {
+        PostMessageA(window, WM_DESTROY_OWN_WINDOW, 0, 0);
+    }
+}
+
+void installMouseHook() {
+    Corvane::Instance()->mouseHookHandle =
+        SetWindowsHookExA(WH_MOUSE_LL, MyMouseCallback, nullptr, 0);
+}
+
+WindowHandle getInputWindow(const std::string& className, const std::string& title,
+                            const std::string& kind) {
+    if (kind == "mouse") {
+        HWND window = existingWindow(rawInputMouseWnd);
+        if (window == nullptr) {
+            return createHiddenToolWindow(className.c_str(), title.c_str());
+        }
+        if (Corvane::Instance()->mouseHookHandle == nullptr) {
+            PostMessageA(window, WM_INSTALL_MOUSE_HOOK, static_cast<WPARAM>(mouseCount.load()), 0);
+        }
+        return window;
+    }
+    if (kind == "keyboard") {
+        HWND window = existingWindow(rawInputKeyboardWnd);
+        return window != nullptr ? window
+                                 : createHiddenToolWindow(className.c_str(), title.c_str());
+    }
+    return nullptr;
+}
+
+void setupMouseInputWindow(const std::string& className, const std::string& title) {
+    rawInputMouseWnd = getInputWindow(className, title, "mouse");
+    registerMouseRawInputListener();
+    registerRawInput(DIGITIZER_PAGE, TOUCH_SCREEN_USAGE, LISTEN_FLAGS, rawInputMouseWnd);
+    HWND normal = static_cast<HWND>(ghostCursorWnds[0].load());
+    HWND inverted = static_cast<HWND>(ghostCursorWndsInv[0].load());
+    if (!IsWindow(normal) || !IsWindow(inverted)) {
+        destroyOwnWindow(inverted);
+        destroyOwnWindow(normal);
+        PostMessageA(static_cast<HWND>(rawInputMouseWnd.load()), WM_CREATE_GHOST_POINTERS, 0, 0);
+    }
+}
+
+bool registerMouseRawInputListener() {
+    return registerRawInput(GENERIC_DESKTOP_PAGE, MOUSE_USAGE, LISTEN_FLAGS, rawInputMouseWnd) !=
+           FALSE;
+}
+
+void registerKeyboardRawInputListener() {
+    registerRawInput(GENERIC_DESKTOP_PAGE, KEYBOARD_USAGE, LISTEN_FLAGS, rawInputKeyboardWnd);
+}
+
+void unregisterMouseRawInputListener() {
+    removeRawInput(GENERIC_DESKTOP_PAGE, MOUSE_USAGE);
+}
+
+void unregisterAllListeners() {
+    removeRawInput(GENERIC_DESKTOP_PAGE, MOUSE_USAGE);
+    removeRawInput(GENERIC_DESKTOP_PAGE, KEYBOARD_USAGE);
+    removeRawInput(DIGITIZER_PAGE, TOUCH_SCREEN_USAGE);
+}
+
+void createInputWindowThread(const std::string& className, const std::string& title, WNDPROC,
+                             const std::string& kind) {
+    if (kind == "keyboard") {
+        rawInputKeyboardWnd = getInputWindow(className, title, kind);
+        if (multiKeyboardEnabled && !rawKeyInputListenerTempDisabled) {
+            registerKeyboardRawInputListener();
+        }
+        // Hook procedures in processes of lower integrity may ask their question too.
+        ChangeWindowMessageFilterEx(static_cast<HWND>(rawInputKeyboardWnd.load()),
+                                    WM_KEY_HOOK_QUERY, MSGFLT_ALLOW, nullptr);
+    } else if (kind == "mouse") {
+        setupMouseInputWindow(className, title);
+    }
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+void rawInputListenerSetup() {
+    mouseInputWindowThread = std::thread(createInputWindowThread, std::string(MOUSE_LISTENER_CLASS),
+                                         std::string(MOUSE_LISTENER_TITLE), RawInputMouseWindowProc,
+                                         std::string("mouse"));
+    mouseInputWindowThread.detach();
+    keyboardInputWindowThread = std::thread(
+        createInputWindowThread, std::string(KEYBOARD_LISTENER_CLASS),
+        std::string(KEYBOARD_LISTENER_TITLE), RawInputKeyboardWindowProc, std::string("keyboard"));
+    keyboardInputWindowThread.detach();
+}

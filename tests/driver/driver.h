@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace driver {
 
@@ -78,5 +79,21 @@ HANDLE holdInstanceMutex();
 
 std::wstring widen(const std::string& text);
 std::string narrow(const std::wstring& text);
+
+// ---- the X display below Wine (multi-monitor scenarios) ----
+// The layout scripts/xserver-dummy.sh starts with: three monitors, the primary 1920x1080 at
+// 0,0, a 1280x1024 one right of it and a 1024x768 one left of it.
+extern const char* const DEFAULT_DISPLAY_LAYOUT;
+// Runs a shell command on the Unix side of Wine and waits for it; false on failure or timeout.
+bool runUnixShell(const std::string& command, DWORD timeoutMs);
+// Gives the dummy-driver X server of $DISPLAY another layout (see scripts/xserver-dummy.sh).
+bool setDisplayLayout(const std::string& layout, DWORD timeoutMs);
+// The monitors the system reports now, in its enumeration order.
+std::vector<RECT> systemMonitorRects();
+// Waits until the system reports a monitor with exactly this rectangle.
+bool waitForMonitorRect(const RECT& rect, DWORD timeoutMs);
+// Tells every top-level window that the display changed, as Windows does after a layout
+// change. Wine 8 applies an xrandr change without sending WM_DISPLAYCHANGE.
+void announceDisplayChange();
 
 }  // namespace driver

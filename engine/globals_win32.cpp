@@ -1,0 +1,5 @@
+// Definitions of the program-wide state that holds system records.
+#include "engine/globals_win32.h"
+
+CURSORINFO ghostCursors[MAX_DEVICES] = {};
+std::mutex ghostCursorsMutex;

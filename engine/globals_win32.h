@@ -1,0 +1,12 @@
+// Program-wide state that holds system records and so needs windows.h.
+#pragma once
+
+#include <windows.h>
+
+#include <mutex>
+
+#include "engine/globals.h"
+
+// The pointer shape last captured for each mouse's ghost pointer.
+extern CURSORINFO ghostCursors[MAX_DEVICES];
+extern std::mutex ghostCursorsMutex;

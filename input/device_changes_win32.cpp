@@ -1,0 +1,63 @@
+// System calls of the device-change rules. Mouse-input and keyboard-input threads.
+#include "input/device_changes_win32.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <future>
+
+#include "engine/globals.h"
+#include "engine/globals_win32.h"
+#include "input/ghost_pointers.h"
+#include "input/listener_windows_win32.h"
+
+namespace {
+
+class Win32DeviceChangeSystem : public DeviceChangeSystem {
+  public:
+    int64_t now() override {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+
+    void hideWindow(WindowHandle window) override {
+        ShowWindow(static_cast<HWND>(window), SW_HIDE);
+    }
+
+    void destroyOwnWindow(WindowHandle window) override {
+        ::destroyOwnWindow(static_cast<HWND>(window));
+    }
+
+    void setWindowUserData(WindowHandle window, intptr_t value) override {
+        if (window != nullptr) {
+            SetWindowLongPtrA(static_cast<HWND>(window), GWLP_USERDATA, value);
+        }
+    }
+
+    void moveGhostCursor(int from, int to) override {
+        std::lock_guard<std::mutex> lock(ghostCursorsMutex);
+        ghostCursors[to] = ghostCursors[from];
+    }
+
+    void putPointerAt(PointI point) override {
+        SetCursorPos(point.x, point.y);
+        SetCursorPos(point.x, point.y);
+        futMoveMouse = std::async(std::launch::async, [point] {
+            SetCursorPos(point.x, point.y);
+            SetCursorPos(point.x, point.y);
+        });
+    }
+
+    void hideGhostCursor(int mouse) override { ::hideGhostCursor(mouse); }
+
+    // The View Keyboard Assignments window refreshes itself once it exists in this program.
+    void refreshKeyboardAssignmentsView() override {}
+};
+
+}  // namespace
+
+DeviceChangeSystem& win32DeviceChangeSystem() {
+    static Win32DeviceChangeSystem system;
+    return system;
+}

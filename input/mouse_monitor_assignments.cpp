@@ -1,0 +1,29 @@
+// Each registered mouse's monitor by device name. Mouse-input thread and the settings writer.
+#include "input/mouse_monitor_assignments.h"
+
+#include <string>
+
+#include "engine/globals.h"
+#include "monitors/monitor_rects.h"
+
+void updateMouseMonitorAssignments() {
+    const auto infos = monitorRects.monitorInfos();
+    const int count = mouseCount;
+    for (int m = 0; m < count && m < MAX_DEVICES; ++m) {
+        const int screen = onScreen[m];
+        if (screen < 0 || screen >= static_cast<int>(infos->size())) {
+            continue;
+        }
+        const std::string& monitorId = (*infos)[static_cast<size_t>(screen)].deviceId;
+        if (monitorId.size() <= 8) {
+            continue;
+        }
+        std::string name;
+        {
+            std::lock_guard<std::mutex> lock(mouseNamesMutex);
+            name = mouseNames[m];
+        }
+        std::lock_guard<std::mutex> lock(mouseResidesOnMonitorMutex);
+        mouseResidesOnMonitor[name] = monitorId;
+    }
+}

@@ -1,0 +1,40 @@
+// The keyboard listener window ("CorvaneRawInput_keyboard"): keyboard raw input, the keyboard-
+// hook library's questions and keyboard removal. Keyboard-input thread.
+#include <windows.h>
+
+#include "engine/corvane.h"
+#include "engine/globals.h"
+#include "hooklib/key_hook.h"
+#include "input/device_changes.h"
+#include "input/device_changes_win32.h"
+#include "input/key_query.h"
+#include "input/listener_windows_win32.h"
+#include "input/raw_input_win32.h"
+
+LRESULT CALLBACK RawInputKeyboardWindowProc(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+    // Without multi keyboard, or paused, every key passes (the default answer is 0).
+    if (!multiKeyboardEnabled || programPaused) {
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    switch (message) {
+        case WM_CREATE:
+            Corvane::Instance()->keyboardInputThreadId = GetCurrentThreadId();
+            break;
+        case WM_DESTROY:
+            Corvane::Instance()->keyboardInputThreadId = 0;
+            break;
+        case WM_INPUT:
+            return processRawInput(window, message, wParam, lParam);
+        case WM_KEY_HOOK_QUERY:
+            return answerKeyHookQuery(static_cast<uint16_t>(wParam), static_cast<uint32_t>(lParam));
+        case WM_INPUT_DEVICE_CHANGE:
+            if (wParam == GIDC_REMOVAL) {
+                removeKeyboard(reinterpret_cast<DeviceHandle>(lParam), win32DeviceChangeSystem());
+            }
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}

@@ -1,0 +1,114 @@
+// Driver verbs: the X display below Wine, its monitors and its layout.
+#include <cstdio>
+
+#include "tests/driver/driver.h"
+
+#ifndef CVN_SCRIPTS_DIR
+#error "CVN_SCRIPTS_DIR must name the project's scripts folder"
+#endif
+
+namespace driver {
+
+const char* const DEFAULT_DISPLAY_LAYOUT = "1920x1080,1280x1024@right,1024x768@left";
+
+namespace {
+
+// The Unix path of a Windows path, through Wine's own conversion.
+std::string unixPathOf(const std::wstring& path) {
+    using Convert = char*(CDECL*)(const wchar_t*);
+    const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (convert == nullptr) {
+        return std::string();
+    }
+    char* unixPath = convert(path.c_str());
+    if (unixPath == nullptr) {
+        return std::string();
+    }
+    std::string result = unixPath;
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return result;
+}
+
+std::wstring uniqueTempPath(const wchar_t* suffix) {
+    static LONG counter = 0;
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH, temp);
+    return std::wstring(temp) + L"cvn_unix_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
+           std::to_wstring(InterlockedIncrement(&counter)) + suffix;
+}
+
+BOOL CALLBACK collectMonitor(HMONITOR, HDC, LPRECT rect, LPARAM data) {
+    reinterpret_cast<std::vector<RECT>*>(data)->push_back(*rect);
+    return TRUE;
+}
+
+}  // namespace
+
+bool runUnixShell(const std::string& command, DWORD timeoutMs) {
+    const std::wstring script = uniqueTempPath(L".sh");
+    const std::wstring done = uniqueTempPath(L".rc");
+    const std::string scriptUnix = unixPathOf(script);
+    const std::string doneUnix = unixPathOf(done);
+    if (scriptUnix.empty() || doneUnix.empty() ||
+        !writeFile(script, command + "\necho $? > '" + doneUnix + "'\n")) {
+        return false;
+    }
+    // start.exe runs a Unix program; it does not wait for it, so the script leaves a file.
+    wchar_t system[MAX_PATH + 1] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    const std::wstring start = std::wstring(system) + L"\\start.exe";
+    const ProcessResult launched =
+        runProcess(start, L"/unix /bin/sh \"" + widen(scriptUnix) + L"\"", timeoutMs);
+    bool succeeded = false;
+    if (launched.finished) {
+        const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+        while (!fileExists(done) && GetTickCount64() < deadline) {
+            Sleep(50);
+        }
+        Sleep(50);  // the shell may still be writing its one line
+        succeeded = fileExists(done) && readFile(done).rfind("0", 0) == 0;
+    }
+    DeleteFileW(script.c_str());
+    DeleteFileW(done.c_str());
+    return succeeded;
+}
+
+bool setDisplayLayout(const std::string& layout, DWORD timeoutMs) {
+    const std::string command = "d=${DISPLAY#*:}; d=${d%%.*}; \"" CVN_SCRIPTS_DIR
+                                "/xserver-dummy.sh\" layout \"$d\" '" +
+                                layout + "'";
+    return runUnixShell(command, timeoutMs);
+}
+
+std::vector<RECT> systemMonitorRects() {
+    std::vector<RECT> rects;
+    EnumDisplayMonitors(nullptr, nullptr, collectMonitor, reinterpret_cast<LPARAM>(&rects));
+    return rects;
+}
+
+bool waitForMonitorRect(const RECT& rect, DWORD timeoutMs) {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        for (const RECT& found : systemMonitorRects()) {
+            if (EqualRect(&found, &rect)) {
+                return true;
+            }
+        }
+        if (GetTickCount64() >= deadline) {
+            return false;
+        }
+        Sleep(100);
+    }
+}
+
+void announceDisplayChange() {
+    HDC screen = GetDC(nullptr);
+    const int bitsPerPixel = GetDeviceCaps(screen, BITSPIXEL);
+    ReleaseDC(nullptr, screen);
+    SendMessageTimeoutA(HWND_BROADCAST, WM_DISPLAYCHANGE, static_cast<WPARAM>(bitsPerPixel),
+                        MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)),
+                        SMTO_ABORTIFHUNG, 2000, nullptr);
+}
+
+}  // namespace driver

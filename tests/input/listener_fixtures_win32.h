@@ -1,0 +1,98 @@
+// Helpers of the Wine tests of the input threads: the window classes Initialisation registers,
+// a thread with a message loop (the main thread's part), and bounded waits.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <future>
+#include <thread>
+
+#include "engine/corvane.h"
+#include "input/ghost_pointers_win32.h"
+#include "input/listener_windows_win32.h"
+#include "input/listeners.h"
+
+namespace wintest {
+
+inline void registerClass(const char* name, WNDPROC procedure) {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+    windowClass.lpszClassName = name;
+    RegisterClassA(&windowClass);
+}
+
+// The classes of the input threads' windows, as Initialisation registers them.
+inline void registerInputWindowClasses() {
+    Corvane::Instance()->instanceHandle = GetModuleHandleA(nullptr);
+    registerClass(GHOST_POINTER_CLASS, GhostPointerWindowProc);
+    registerClass(MOUSE_LISTENER_CLASS, RawInputMouseWindowProc);
+    registerClass(KEYBOARD_LISTENER_CLASS, RawInputKeyboardWindowProc);
+}
+
+// Polls the condition every 20 ms until it holds or the time is up.
+inline bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    while (!condition()) {
+        if (GetTickCount64() >= deadline) {
+            return false;
+        }
+        Sleep(20);
+    }
+    return true;
+}
+
+// A thread that runs a function and then its message loop until stop(): what the main thread
+// does for the hooks it installs and the windows it owns.
+class LoopThread {
+  public:
+    explicit LoopThread(std::function<void()> start) {
+        std::promise<DWORD> started;
+        std::future<DWORD> id = started.get_future();
+        thread_ = std::thread([&started, start] {
+            MSG message;
+            PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists now
+            start();
+            started.set_value(GetCurrentThreadId());
+            while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+                if (message.hwnd == nullptr && message.message == RUN_MESSAGE) {
+                    (*reinterpret_cast<std::packaged_task<void()>*>(message.lParam))();
+                    continue;
+                }
+                TranslateMessage(&message);
+                DispatchMessageA(&message);
+            }
+        });
+        threadId_ = id.get();
+    }
+    ~LoopThread() { stop(); }
+    LoopThread(const LoopThread&) = delete;
+    LoopThread& operator=(const LoopThread&) = delete;
+
+    // Runs a function on the thread and waits for it.
+    void run(const std::function<void()>& work) {
+        std::packaged_task<void()> task(work);
+        std::future<void> done = task.get_future();
+        PostThreadMessageA(threadId_, RUN_MESSAGE, 0, reinterpret_cast<LPARAM>(&task));
+        done.wait();
+    }
+
+    void stop() {
+        if (thread_.joinable()) {
+            PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+            thread_.join();
+        }
+    }
+
+    DWORD threadId() const { return threadId_; }
+
+  private:
+    static constexpr UINT RUN_MESSAGE = WM_APP + 50;
+    std::thread thread_;
+    DWORD threadId_ = 0;
+};
+
+}  // namespace wintest

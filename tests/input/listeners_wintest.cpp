@@ -1,0 +1,409 @@
+// The input threads under Wine: listener windows, ghost-pointer windows, raw-input
+// registration, the low-level hooks and device removal through the window procedures.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/corvane.h"
+#include "engine/globals.h"
+#include "hooklib/key_hook.h"
+#include "input/device_names.h"
+#include "input/input_messages.h"
+#include "input/listeners.h"
+#include "input/raw_input_win32.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/hidden_tool_window.h"
+#include "tests/input/listener_fixtures_win32.h"
+
+namespace {
+
+HWND mouseWindow() {
+    return static_cast<HWND>(rawInputMouseWnd.load());
+}
+HWND keyboardWindow() {
+    return static_cast<HWND>(rawInputKeyboardWnd.load());
+}
+HWND ghostWindow(int m) {
+    return static_cast<HWND>(ghostCursorWnds[m].load());
+}
+HWND invertedGhostWindow(int m) {
+    return static_cast<HWND>(ghostCursorWndsInv[m].load());
+}
+
+bool listenersStarted = false;
+
+// Starts the listener threads once per process, as Initialisation does once a type is known.
+void startListeners() {
+    if (listenersStarted) {
+        return;
+    }
+    listenersStarted = true;
+    wintest::registerInputWindowClasses();
+    programPaused = false;
+    multiMouseEnabled = true;
+    multiKeyboardEnabled = true;
+    rawKeyInputListenerTempDisabled = false;
+    rawInputListenerSetup();
+    wintest::waitUntil(
+        [] {
+            return IsWindow(mouseWindow()) && IsWindow(keyboardWindow()) &&
+                   IsWindow(ghostWindow(0)) && IsWindow(invertedGhostWindow(0));
+        },
+        10000);
+}
+
+std::string classOf(HWND window) {
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof(name));
+    return name;
+}
+
+std::string titleOf(HWND window) {
+    char title[256] = {};
+    GetWindowTextA(window, title, sizeof(title));
+    return title;
+}
+
+DWORD threadOf(HWND window) {
+    return GetWindowThreadProcessId(window, nullptr);
+}
+
+int ghostWindowsOfThisProcess() {
+    struct Count {
+        int windows = 0;
+    } count;
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process == GetCurrentProcessId() && classOf(window) == GHOST_POINTER_CLASS) {
+                ++reinterpret_cast<Count*>(data)->windows;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.windows;
+}
+
+class Listeners : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { startListeners(); }
+    void SetUp() override {
+        programPaused = false;
+        multiMouseEnabled = true;
+        multiKeyboardEnabled = true;
+        mouseCount = 0;
+        keyboardCount = 0;
+    }
+    void TearDown() override {
+        mouseCount = 0;
+        keyboardCount = 0;
+    }
+};
+
+TEST_F(Listeners, WindowsExistWithTheirStylesOnTwoThreads) {
+    ASSERT_TRUE(IsWindow(mouseWindow()));
+    ASSERT_TRUE(IsWindow(keyboardWindow()));
+    EXPECT_EQ(FindWindowA(MOUSE_LISTENER_CLASS, MOUSE_LISTENER_TITLE), mouseWindow());
+    EXPECT_EQ(FindWindowA(KEYBOARD_LISTENER_CLASS, KEYBOARD_LISTENER_TITLE), keyboardWindow());
+    driver::expectHiddenToolWindow(mouseWindow());
+    driver::expectHiddenToolWindow(keyboardWindow());
+
+    const DWORD mouseThread = threadOf(mouseWindow());
+    const DWORD keyboardThread = threadOf(keyboardWindow());
+    EXPECT_NE(mouseThread, keyboardThread);
+    EXPECT_NE(mouseThread, GetCurrentThreadId());
+    EXPECT_NE(keyboardThread, GetCurrentThreadId());
+    EXPECT_EQ(Corvane::Instance()->mouseInputThreadId, mouseThread);
+    EXPECT_EQ(Corvane::Instance()->keyboardInputThreadId, keyboardThread);
+}
+
+TEST_F(Listeners, Mouse0HasItsTwoGhostPointerWindows) {
+    for (HWND window : {ghostWindow(0), invertedGhostWindow(0)}) {
+        ASSERT_TRUE(IsWindow(window));
+        EXPECT_EQ(classOf(window), GHOST_POINTER_CLASS);
+        EXPECT_EQ(titleOf(window), GHOST_POINTER_TITLE);
+        EXPECT_EQ(threadOf(window), threadOf(mouseWindow()));
+        driver::expectHiddenToolWindow(window);
+    }
+    EXPECT_EQ(GetWindowLongPtrA(ghostWindow(0), GWLP_USERDATA), 0);
+    EXPECT_EQ(GetWindowLongPtrA(invertedGhostWindow(0), GWLP_USERDATA), -100);
+}
+
+TEST_F(Listeners, RawInputIsRegisteredForTheListenerWindows) {
+    UINT count = 0;
+    GetRegisteredRawInputDevices(nullptr, &count, sizeof(RAWINPUTDEVICE));
+    std::vector<RAWINPUTDEVICE> devices(count);
+    ASSERT_EQ(GetRegisteredRawInputDevices(devices.data(), &count, sizeof(RAWINPUTDEVICE)), count);
+    struct Expected {
+        USHORT page;
+        USHORT usage;
+        HWND target;
+    };
+    for (const Expected& expected :
+         {Expected{0x01, 0x02, mouseWindow()}, Expected{0x0D, 0x04, mouseWindow()},
+          Expected{0x01, 0x06, keyboardWindow()}}) {
+        bool found = false;
+        for (const RAWINPUTDEVICE& device : devices) {
+            if (device.usUsagePage == expected.page && device.usUsage == expected.usage) {
+                found = true;
+                EXPECT_EQ(device.dwFlags, static_cast<DWORD>(0x2100)) << expected.usage;
+                EXPECT_EQ(device.hwndTarget, expected.target) << expected.usage;
+            }
+        }
+        EXPECT_TRUE(found) << expected.page << "/" << expected.usage;
+    }
+}
+
+TEST_F(Listeners, InjectedMouseInputReachesTheHookAndTheRawInputSide) {
+    ASSERT_NE(Corvane::Instance()->mouseHookHandle.load(), nullptr);
+    mouseCount = 2;  // the hook counts for the watchdog only with two mice
+    mouseRawInputEventsWithoutHook = 33;
+    mouseHookEventsWithoutRawInput = 55;
+    const POINT start = driver::cursorPosition();
+    driver::injectMouseMove(start.x + 5, start.y + 5);
+    EXPECT_TRUE(wintest::waitUntil([] { return mouseRawInputEventsWithoutHook == 0; }, 5000));
+    EXPECT_TRUE(wintest::waitUntil([] { return mouseHookEventsWithoutRawInput == 0; }, 5000));
+}
+
+TEST_F(Listeners, CreatingGhostPointersAgainDestroysTheOldPair) {
+    const HWND oldNormal = ghostWindow(0);
+    const HWND oldInverted = invertedGhostWindow(0);
+    ASSERT_TRUE(IsWindow(oldNormal));
+    PostMessageA(mouseWindow(), WM_CREATE_GHOST_POINTERS, 0, 0);
+    ASSERT_TRUE(wintest::waitUntil(
+        [&] { return ghostWindow(0) != oldNormal && invertedGhostWindow(0) != oldInverted; },
+        5000));
+    EXPECT_FALSE(IsWindow(oldNormal));
+    EXPECT_FALSE(IsWindow(oldInverted));
+    EXPECT_TRUE(IsWindow(ghostWindow(0)));
+    EXPECT_TRUE(IsWindow(invertedGhostWindow(0)));
+    EXPECT_EQ(ghostWindowsOfThisProcess(), 2);
+}
+
+TEST_F(Listeners, GhostPointerRequestsOutsideTheMouseRangeAreIgnored) {
+    const int before = ghostWindowsOfThisProcess();
+    PostMessageA(mouseWindow(), WM_CREATE_GHOST_POINTERS, static_cast<WPARAM>(MAX_DEVICES), 0);
+    PostMessageA(mouseWindow(), WM_CREATE_GHOST_POINTERS, static_cast<WPARAM>(-1), 0);
+    // A message sent after the posted ones returns once they have been handled.
+    SendMessageA(mouseWindow(), WM_NULL, 0, 0);
+    EXPECT_EQ(ghostWindowsOfThisProcess(), before);
+}
+
+TEST_F(Listeners, RemovingMouse0WhileAnotherRemainsHandsItsSlotOver) {
+    PostMessageA(mouseWindow(), WM_CREATE_GHOST_POINTERS, 1, 0);
+    ASSERT_TRUE(wintest::waitUntil([] { return IsWindow(invertedGhostWindow(1)) != FALSE; }, 5000));
+    const HWND oldMouse0 = ghostWindow(0);
+    const HWND oldMouse0Inverted = invertedGhostWindow(0);
+    const HWND mouse1 = ghostWindow(1);
+    const HWND mouse1Inverted = invertedGhostWindow(1);
+    mice[0] = reinterpret_cast<DeviceHandle>(0xA1);
+    mice[1] = reinterpret_cast<DeviceHandle>(0xA2);
+    mouseCount = 2;
+
+    SendMessageA(mouseWindow(), WM_INPUT_DEVICE_CHANGE, GIDC_REMOVAL, 0xA1);
+
+    EXPECT_EQ(mouseCount, 1);
+    EXPECT_EQ(mice[0], reinterpret_cast<DeviceHandle>(0xA2));
+    EXPECT_FALSE(IsWindow(oldMouse0));
+    EXPECT_FALSE(IsWindow(oldMouse0Inverted));
+    EXPECT_EQ(ghostWindow(0), mouse1);
+    EXPECT_EQ(invertedGhostWindow(0), mouse1Inverted);
+    EXPECT_EQ(GetWindowLongPtrA(mouse1, GWLP_USERDATA), 0);
+    EXPECT_EQ(GetWindowLongPtrA(mouse1Inverted, GWLP_USERDATA), -100);
+    EXPECT_EQ(ghostWindow(1), nullptr);
+    EXPECT_EQ(ghostWindowsOfThisProcess(), 2);
+}
+
+TEST_F(Listeners, MouseRemovalNeedsMultiMouse) {
+    mice[0] = reinterpret_cast<DeviceHandle>(0xB1);
+    mouseCount = 1;
+    multiMouseEnabled = false;
+    SendMessageA(mouseWindow(), WM_INPUT_DEVICE_CHANGE, GIDC_REMOVAL, 0xB1);
+    EXPECT_EQ(mouseCount, 1);
+    multiMouseEnabled = true;
+    SendMessageA(mouseWindow(), WM_INPUT_DEVICE_CHANGE, GIDC_REMOVAL, 0xB1);
+    EXPECT_EQ(mouseCount, 0);
+    EXPECT_TRUE(IsWindow(ghostWindow(0)));  // the only mouse's windows stay for the pointer
+}
+
+TEST_F(Listeners, KeyboardRemovalThroughTheKeyboardWindow) {
+    keyboards[0] = reinterpret_cast<DeviceHandle>(0xC1);
+    keyboards[1] = reinterpret_cast<DeviceHandle>(0xC2);
+    keyboardCount = 2;
+    currentKeyboard = 1;
+    SendMessageA(keyboardWindow(), WM_INPUT_DEVICE_CHANGE, GIDC_REMOVAL, 0xC1);
+    EXPECT_EQ(keyboardCount, 1);
+    EXPECT_EQ(keyboards[0], reinterpret_cast<DeviceHandle>(0xC2));
+    EXPECT_EQ(currentKeyboard, 0);
+}
+
+TEST_F(Listeners, KeyHookQuestionsAreAnsweredOnlyWithMultiKeyboard) {
+    lowLevelKeyHookEventsWithoutDllHookEvent = 9;
+    EXPECT_EQ(SendMessageA(keyboardWindow(), WM_KEY_HOOK_QUERY, 'A', 0), 0);
+    EXPECT_EQ(lowLevelKeyHookEventsWithoutDllHookEvent, 0);
+    multiKeyboardEnabled = false;
+    lowLevelKeyHookEventsWithoutDllHookEvent = 9;
+    EXPECT_EQ(SendMessageA(keyboardWindow(), WM_KEY_HOOK_QUERY, 'A', 0), 0);
+    EXPECT_EQ(lowLevelKeyHookEventsWithoutDllHookEvent, 9);  // not even looked at
+}
+
+TEST_F(Listeners, HooksAreInstalledAndRemovedOnTheMainThread) {
+    openOnCurrentWorkScreen = true;
+    Corvane* program = Corvane::Instance();
+    {
+        wintest::LoopThread mainThread([program] { program->InstallHooks(); });
+        EXPECT_NE(program->keyboardHookHandle.load(), nullptr);
+        EXPECT_NE(program->foregroundEventHook.load(), nullptr);
+        EXPECT_NE(program->createDestroyEventHook.load(), nullptr);
+        EXPECT_NE(program->moveSizeEndEventHook.load(), nullptr);
+        EXPECT_NE(program->minimiseEndEventHook.load(), nullptr);
+
+        keyRawInputEventsWithoutHook = 12;
+        INPUT key[2] = {};
+        key[0].type = INPUT_KEYBOARD;
+        key[0].ki.wVk = VK_F13;
+        key[1] = key[0];
+        key[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, key, sizeof(INPUT));
+        EXPECT_TRUE(wintest::waitUntil([] { return keyRawInputEventsWithoutHook == 0; }, 5000));
+
+        dllKeyHookInstalled = true;
+        mainThread.run([program] { program->UninstallHooks(); });
+        EXPECT_FALSE(dllKeyHookInstalled);
+        EXPECT_FALSE(UnhookWindowsHookEx(program->keyboardHookHandle));  // already removed
+        EXPECT_FALSE(UnhookWindowsHookEx(program->mouseHookHandle));
+    }
+    openOnCurrentWorkScreen = false;
+
+    // As after a reset: without a mouse hook, asking for the mouse window reinstalls it there.
+    program->mouseHookHandle = nullptr;
+    EXPECT_EQ(getInputWindow(MOUSE_LISTENER_CLASS, MOUSE_LISTENER_TITLE, "mouse"), mouseWindow());
+    ASSERT_TRUE(
+        wintest::waitUntil([program] { return program->mouseHookHandle.load() != nullptr; }, 5000));
+    mouseCount = 2;
+    mouseRawInputEventsWithoutHook = 21;
+    const POINT start = driver::cursorPosition();
+    driver::injectMouseMove(start.x - 3, start.y);
+    EXPECT_TRUE(wintest::waitUntil([] { return mouseRawInputEventsWithoutHook == 0; }, 5000));
+}
+
+// The records WM_INPUT carries under Wine: device handle, name without NUL, deltas, keys.
+TEST_F(Listeners, InjectedInputBecomesRawInputRecords) {
+    std::vector<RawInputRecord> records;
+    {
+        wintest::LoopThread reader([] {});
+        HWND window = nullptr;
+        reader.run([&window, &records] {
+            wintest::registerClass(
+                "CorvaneTestRawInputReader", [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+                    if (m == WM_INPUT) {
+                        auto* sink = reinterpret_cast<std::vector<RawInputRecord>*>(
+                            GetWindowLongPtrA(w, GWLP_USERDATA));
+                        if (auto record = readRawInputRecord(reinterpret_cast<HRAWINPUT>(lp))) {
+                            sink->push_back(*record);
+                        }
+                    }
+                    return DefWindowProcA(w, m, wp, lp);
+                });
+            window = CreateWindowExA(0, "CorvaneTestRawInputReader", "", WS_POPUP, 0, 0, 1, 1,
+                                     nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+            SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&records));
+            RAWINPUTDEVICE devices[2] = {{0x01, 0x02, RIDEV_INPUTSINK, window},
+                                         {0x01, 0x06, RIDEV_INPUTSINK, window}};
+            RegisterRawInputDevices(devices, 2, sizeof(RAWINPUTDEVICE));
+        });
+        INPUT input[3] = {};
+        input[0].type = INPUT_MOUSE;
+        input[0].mi.dx = 5;
+        input[0].mi.dy = -3;
+        input[0].mi.dwFlags = MOUSEEVENTF_MOVE;
+        input[1].type = INPUT_KEYBOARD;
+        input[1].ki.wVk = 'Q';
+        input[1].ki.wScan = 0x10;
+        input[2] = input[1];
+        input[2].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(3, input, sizeof(INPUT));
+        reader.run([] {});
+        wintest::waitUntil(
+            [&reader, &records] {
+                size_t count = 0;
+                reader.run([&] { count = records.size(); });
+                return count >= 3;
+            },
+            5000);
+        reader.run([window] { DestroyWindow(window); });
+    }
+    // Raw input belongs to the listener windows again.
+    registerMouseRawInputListener();
+    registerKeyboardRawInputListener();
+
+    ASSERT_GE(records.size(), 3u);
+    const RawInputRecord& move = records[0];
+    EXPECT_EQ(move.kind, RawInputKind::Mouse);
+    EXPECT_NE(move.device, nullptr);
+    EXPECT_EQ(move.mouse.lastX, 5);  // below the acceleration threshold
+    EXPECT_EQ(move.mouse.lastY, -3);
+    EXPECT_FALSE(move.deviceName.empty());
+    EXPECT_EQ(move.deviceName.find('\0'), std::string::npos);
+    EXPECT_EQ(move.deviceName, readRawInputDeviceName(move.device));
+    const RawInputRecord& down = records[1];
+    const RawInputRecord& up = records[2];
+    EXPECT_EQ(down.kind, RawInputKind::Keyboard);
+    EXPECT_NE(down.device, move.device);
+    EXPECT_EQ(down.keyboard.virtualKey, 'Q');
+    EXPECT_EQ(down.keyboard.flags & RawKey::KEY_BREAK, 0);
+    EXPECT_EQ(down.keyboard.message, static_cast<uint32_t>(WM_KEYDOWN));
+    EXPECT_EQ(up.keyboard.flags & RawKey::KEY_BREAK, RawKey::KEY_BREAK);
+    EXPECT_EQ(up.keyboard.message, static_cast<uint32_t>(WM_KEYUP));
+    EXPECT_EQ(down.deviceName, readRawInputDeviceName(down.device));
+}
+
+TEST(RawInputRecords, DigitizerReportsBeyondTheDeliveredBytesAreDropped) {
+    std::vector<uint64_t> buffer(64, 0);
+    auto* input = reinterpret_cast<RAWINPUT*>(buffer.data());
+    input->header.dwType = RIM_TYPEHID;
+    input->header.hDevice = nullptr;
+    input->data.hid.dwSizeHid = 4;
+    input->data.hid.dwCount = 1000;  // claims far more than the block holds
+    const size_t size = offsetof(RAWINPUT, data.hid.bRawData) + 2 * 4 + 3;
+    input->data.hid.bRawData[0] = 7;
+    input->data.hid.bRawData[4] = 8;
+    const RawInputRecord record = recordFromRawInput(*input, size, 0);
+    EXPECT_EQ(record.kind, RawInputKind::Hid);
+    EXPECT_EQ(record.hid.reportSize, 4u);
+    EXPECT_EQ(record.hid.reportCount, 2u);
+    ASSERT_EQ(record.hid.reports.size(), 8u);
+    EXPECT_EQ(record.hid.reports[0], 7);
+    EXPECT_EQ(record.hid.reports[4], 8);
+    EXPECT_TRUE(record.deviceName.empty());
+}
+
+// Started while paused, the listeners create their windows but install no mouse hook and
+// record no thread id; a later request installs the hook. Needs a process of its own.
+TEST(ListenersWhilePaused, CreateWindowsButNoHookAndNoThreadIds) {
+    if (listenersStarted) {
+        GTEST_SKIP() << "the listeners of this process were started unpaused";
+    }
+    listenersStarted = true;
+    wintest::registerInputWindowClasses();
+    programPaused = true;
+    multiKeyboardEnabled = false;
+    rawInputListenerSetup();
+    ASSERT_TRUE(wintest::waitUntil(
+        [] { return IsWindow(mouseWindow()) && IsWindow(keyboardWindow()); }, 10000));
+    Sleep(1000);  // time for the posted ghost-pointer request, which a paused window ignores
+    EXPECT_FALSE(IsWindow(ghostWindow(0)));
+    EXPECT_EQ(Corvane::Instance()->mouseHookHandle.load(), nullptr);
+    EXPECT_EQ(Corvane::Instance()->mouseInputThreadId, 0u);
+    EXPECT_EQ(Corvane::Instance()->keyboardInputThreadId, 0u);
+
+    programPaused = false;
+    getInputWindow(MOUSE_LISTENER_CLASS, MOUSE_LISTENER_TITLE, "mouse");
+    EXPECT_TRUE(wintest::waitUntil(
+        [] { return Corvane::Instance()->mouseHookHandle.load() != nullptr; }, 5000));
+}
+
+}  // namespace
