@@ -72,9 +72,10 @@ if(LAUNCHER_LOGIC OR LAUNCHER_WIN32)
     add_library(launcher_code STATIC ${LAUNCHER_LOGIC} ${LAUNCHER_WIN32})
     corvane_warnings(launcher_code)
     target_include_directories(launcher_code PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(launcher_code PUBLIC wtsapi32 userenv advapi32 kernel32)
     target_link_libraries(launcher_lib INTERFACE launcher_code)
 endif()
-add_executable(CVN_LauncherService ${PROJECT_SOURCE_DIR}/launcher/service_main_win32.cpp
+add_executable(CVN_LauncherService WIN32 ${PROJECT_SOURCE_DIR}/launcher/service_main_win32.cpp
     ${PROJECT_SOURCE_DIR}/resources/launcher.rc)
 add_dependencies(CVN_LauncherService corvane_artwork)
 corvane_warnings(CVN_LauncherService)

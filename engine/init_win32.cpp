@@ -1,9 +1,137 @@
 // Corvane::Init: turns the process that won the start-up gate into the running engine.
 // Main thread.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
 #include "engine/corvane.h"
+#include "engine/engine_calls_win32.h"
+#include "engine/globals.h"
+#include "engine/instance_pipe_win32.h"
+#include "engine/log_messages.h"
+#include "engine/logfile.h"
+#include "engine/settings.h"
+#include "engine/shutdown_win32.h"
+#include "input/listeners.h"
+#include "monitors/screens.h"
+#include "support/restracker_win32.h"
 #include "support/utils.h"
+#include "ui/window_classes_win32.h"
+
+namespace {
+
+constexpr UINT_PTR TRAY_ICON_TIMER_ID = 99;
+constexpr UINT TRAY_ICON_DELAY_MS = 8000;
+const char* const FACE = "Segoe UI";
+
+bool commandLineHas(const char* word) {
+    const char* commandLine = GetCommandLineA();
+    return commandLine != nullptr && std::strstr(commandLine, word) != nullptr;
+}
+
+IconHandle loadIcon(HINSTANCE instance, WORD id, int width, int height) {
+    return LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_ICON, width, height, LR_DEFAULTCOLOR);
+}
+
+void loadPictures(HINSTANCE instance) {
+    cvnHandIcon = loadIcon(instance, 107, 79, 79);
+    cvnLogoIcon = loadIcon(instance, 105, 79, 79);
+    questionMarkIcon = loadIcon(instance, 104, 20, 19);
+    switchOnIcon = loadIcon(instance, 103, 76, 36);
+    switchOffIcon = loadIcon(instance, 102, 76, 36);
+    faviconIcon = loadIcon(instance, 101, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+    aboutBackgroundBitmap =
+        LoadImageA(instance, MAKEINTRESOURCEA(108), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR);
+}
+
+void createFonts() {
+    hFontSegoeM14 = CreateTrackedFont(-14, 400, FACE, "f1");
+    hFontSegoeM15 = CreateTrackedFont(-15, 400, FACE, "f2");
+    hFontSegoeM16 = CreateTrackedFont(-16, 400, FACE, "f3");
+    hFontSegoeM18 = CreateTrackedFont(-18, 400, FACE, "f4b");
+    hFontSegoeP24 = CreateTrackedFont(24, 400, FACE, "f6");
+    hFontSegoeP30 = CreateTrackedFont(30, 400, FACE, "f7");
+    hFontSegoeSemiboldM16 = CreateTrackedFont(-16, 600, FACE, "f8");
+    hFontSegoeBoldM28 = CreateTrackedFont(-28, 700, FACE, "f9");
+    hFontHyperlinkM13 = CreateTrackedHyperlinkFont(-13, 700, FACE, "hf1");
+    hFontHyperlinkP24 = CreateTrackedHyperlinkFont(24, 700, FACE, "hf3");
+}
+
+void sortMonitorOrdering() {
+    std::lock_guard<std::mutex> lock(monitorOrderingMutex);
+    std::sort(monitorOrdering.begin(), monitorOrdering.end(),
+              [](const auto& a, const auto& b) { return a.second < b.second; });
+}
+
+void startFirstMouse() {
+    setDefaultMonitor();
+    rawInputBenchDeltaX = 0;
+    rawInputBenchDeltaY = 0;
+    mouseHookInputBenchDeltaX = 0;
+    mouseHookInputBenchDeltaY = 0;
+    onScreen[0] = defaultMonitor.load();
+    mouseBenchingSince = getTimeMillis();
+}
+
+}  // namespace
 
 void Corvane::Init() {
-    const std::wstring executable = GetExecutablePath();
-    programFolder = std::filesystem::path(executable).parent_path();
+    initialiseArrays();
+    programFolder = std::filesystem::path(GetExecutablePath()).parent_path();
+    loadSettingsFromINI();
+    if (portableMode) {
+        runAtLogon = false;
+    }
+    // Started at logon while run-at-logon is off: nothing has been created yet.
+    if (!runAtLogon && commandLineHas("startuprun")) {
+        Sleep(50);
+        ExitProcess(0);
+    }
+
+    loadPictures(instanceHandle);
+    createFonts();
+    sortMonitorOrdering();
+    checkMonitors();
+    if (returnKeyboardFocus || returnFocusOnMouseChange) {
+        checkForegroundWindowAsync(false);
+    }
+    programPaused = false;
+
+    HWND tray =
+        registerClassesAndCreateTrayWindow(instanceHandle, static_cast<HICON>(faviconIcon.load()));
+    trayWnd = tray;
+    // Only now, with every class registered, may a "ShowConfig" open the window.
+    pipeListenerThread = std::thread(PipeListener);
+    pipeListenerThread.detach();
+    if (showTrayIconOn) {
+        SetTimer(tray, TRAY_ICON_TIMER_ID, TRAY_ICON_DELAY_MS, showTrayIcon);
+    }
+
+    startFirstMouse();
+    scaleMouseCursor = getAccessibilityCursorScale();
+    rawKeyInputListenerTempDisabled = true;
+    installExitHandlers();
+    // No reset of hooks and listeners within the first 10 s.
+    lastAttemptedHookAndRawInputInstall = getTimeMillis();
+    if (foundDefaultInstallationType && commandLineHas("showconfig") &&
+        !commandLineHas("hideconfig")) {
+        openOrShowGUI();
+    }
+    lastCheckedForBenchmarkSaveNeeded = getTimeMillis();
+
+    if (foundDefaultInstallationType) {
+        rawInputListenerSetup();
+        InstallHooks();
+    } else {
+        // Paused until the first-run dialog's choice; its loop runs here on the main thread.
+        programPaused = true;
+        showDefaultInstallationTypeDialog(instanceHandle, showCommand);
+    }
+
+    if (openOnCurrentWorkScreen) {
+        EnumWindows(checkThenRecordPlacement, 0);
+    }
+    writeToLogfile(LOG_LEVEL_INFO, LOG_INITIALISATION_COMPLETE);
 }

@@ -1,12 +1,74 @@
-// Corvane::Messages: the main thread's message loop. Main thread.
+// Corvane::Messages: the main thread's message loop, and the special requests it serves.
+// Main thread.
+#include "engine/main_loop_win32.h"
+
+#include <future>
+
 #include "engine/corvane.h"
-#include "input/key_hook_binding.h"
+#include "engine/engine_calls_win32.h"
+#include "engine/globals.h"
+#include "engine/main_loop.h"
+#include "engine/pause_win32.h"
+#include "engine/shutdown_win32.h"
+
+namespace {
+
+class Win32MessagePump : public MessagePump {
+  public:
+    explicit Win32MessagePump(MSG& waited) : waited_(waited) {}
+
+    bool waitNext() override {
+        if (GetMessageA(&waited_, nullptr, 0, 0) == -1) {
+            return false;
+        }
+        current_ = &waited_;
+        return true;
+    }
+    bool peekNext() override {
+        if (!PeekMessageA(&drained_, nullptr, 0, 0, PM_REMOVE)) {
+            return false;
+        }
+        current_ = &drained_;
+        return true;
+    }
+    ThreadMessage current() override {
+        return ThreadMessage{current_->message, static_cast<uint64_t>(current_->wParam),
+                             static_cast<int64_t>(current_->lParam)};
+    }
+    void dispatchCurrent() override {
+        TranslateMessage(current_);
+        DispatchMessageA(current_);
+    }
+    void moveMouse(int32_t x, int32_t y) override {
+        // Storing the new task first waits for a move that is still running.
+        futMoveMouse = std::async(std::launch::async, moveMouseAsync, x, y, false);
+    }
+    void specialRequest(int32_t command) override { processSpecialMessage(command); }
+
+  private:
+    MSG& waited_;
+    MSG drained_{};
+    MSG* current_ = &waited_;
+};
+
+}  // namespace
+
+void processSpecialMessage(int32_t command) {
+    switch (decideSpecialMessage(command, getTimeMillis(), lastAttemptedHookAndRawInputInstall,
+                                 programPaused)) {
+        case SpecialAction::ResetHooksAndListeners:
+            resetHooksAndListeners();
+            break;
+        case SpecialAction::RemoveHooksForPause:
+            removeHooksForPause();
+            break;
+        case SpecialAction::None:
+            break;
+    }
+}
 
 void Corvane::Messages() {
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    uninstallDllKeyHook();
-    ExitProcess(0);
+    Win32MessagePump pump(msg);
+    runMainLoop(pump);
+    endProcessAfterShutdown(0);
 }

@@ -1,5 +1,92 @@
-// Reading and writing CONFIG.ini on disk (placeholder until the settings file lands).
+// Reading and writing CONFIG.ini on disk over the plain reader and writer rules. The reader
+// runs once on the main thread at start-up; the writer runs on any thread and holds fileMutex
+// for the whole save.
 #include "engine/settings.h"
 
-void loadSettingsFromINI() {}
-void saveSettingsToINI() {}
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "engine/corvane.h"
+#include "engine/file_locations.h"
+#include "engine/globals.h"
+#include "engine/session_user_win32.h"
+#include "engine/settings_build.h"
+#include "engine/settings_file_win32.h"
+#include "engine/settings_globals.h"
+#include "engine/settings_parse.h"
+#include "engine/settings_sources.h"
+#include "support/file_reading.h"
+#include "support/time_and_text.h"
+#include "support/utils.h"
+
+namespace {
+
+// Guarded by fileMutex. Never destroyed, so that a save from an exit handler still finds it.
+ReplaceFileStep& replaceStep() {
+    static ReplaceFileStep* step = new ReplaceFileStep(moveOverTarget);
+    return *step;
+}
+
+std::string buildCurrentSettingsFile() {
+    refreshMouseMonitorAssignmentsForSettings();
+    recordCurrentMouseBenchmarks();
+    refreshHidMonitorAssociationsForSettings();
+    return withCrLfLineEnds(
+        buildSettingsText(snapshotSettings(), currentMonitorIdsForSettings(), APP_VERSION));
+}
+
+void createFolderTree(const std::wstring& folder) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(folder), ignored);
+}
+
+}  // namespace
+
+std::wstring settingsFolder() {
+    const Corvane* program = Corvane::Instance();
+    if (program->portableMode) {
+        return settingsFolderFor(true, program->programFolder.wstring(), L"");
+    }
+    return settingsFolderFor(false, L"", GetRoamingAppData());
+}
+
+void setSettingsReplaceStep(ReplaceFileStep step) {
+    std::lock_guard<std::mutex> lock(fileMutex);
+    replaceStep() = step ? std::move(step) : ReplaceFileStep(moveOverTarget);
+}
+
+void loadSettingsFromINI() {
+    foundDefaultInstallationType = false;
+    defaultInstallationMulti = false;
+    try {
+        const std::string text = ReadFile(settingsFilePathIn(settingsFolder()));
+        applySettings(parseSettingsText(text, snapshotSettings()));
+    } catch (const std::exception&) {
+        // An unreadable file leaves the start values, as a missing one does.
+    }
+}
+
+void saveSettingsToINI() {
+    if (!foundDefaultInstallationType) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(fileMutex);
+    try {
+        lastCheckedForBenchmarkSaveNeeded = getTimeMillis();
+        const std::wstring folder = settingsFolder();
+        const std::string bytes = buildCurrentSettingsFile();
+        const Corvane* program = Corvane::Instance();
+        SessionUserFileAccess access(program->serviceMode);
+        if (!access.allowed()) {
+            return;
+        }
+        if (!program->portableMode) {
+            createFolderTree(folder);
+        }
+        replaceFileContents(settingsFilePathIn(folder), bytes, replaceStep());
+    } catch (const std::exception&) {
+        // A failed save leaves the old file; the settings stay in memory for the next one.
+    }
+}

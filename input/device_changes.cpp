@@ -55,12 +55,11 @@ void closeMouseGap(int m, int count, DeviceChangeSystem& system) {
             screenLastMouse[i][s] = screenLastMouse[next][s].load();
         }
     }
-    // The vacated slot must not keep a second copy of the last mouse's ghost windows: a mouse
+    // The vacated slot keeps no copy of another mouse's windows, nor destroyed ones: a mouse
     // registered there later replaces (and destroys) whatever windows its slot names.
-    const int vacated = count - 1;
-    if (vacated > m || (vacated == m && m != 0)) {
-        ghostCursorWnds[vacated] = nullptr;
-        ghostCursorWndsInv[vacated] = nullptr;
+    if (count > 1) {
+        ghostCursorWnds[count - 1] = nullptr;
+        ghostCursorWndsInv[count - 1] = nullptr;
     }
 }
 
@@ -112,8 +111,8 @@ void removeRegisteredMouse(int m, DeviceChangeSystem& system) {
 
     system.hideWindow(ghostCursorWnds[m]);
     system.hideWindow(ghostCursorWndsInv[m]);
-    // Mouse 0's windows stay for the one pointer only while no other mouse takes its slot.
-    if (m != 0 || count > 1) {
+    // The windows go with the mouse, except those of the only mouse: they stay for the pointer.
+    if (count > 1) {
         system.destroyOwnWindow(ghostCursorWndsInv[m]);
         system.destroyOwnWindow(ghostCursorWnds[m]);
     }

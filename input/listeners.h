@@ -7,12 +7,12 @@
 
 #include "support/handles.h"
 
-extern const char* const MOUSE_LISTENER_CLASS;     // "CorvaneRawInput_mouse"
-extern const char* const MOUSE_LISTENER_TITLE;     // "CVN Raw Input Mouse Receiver"
-extern const char* const KEYBOARD_LISTENER_CLASS;  // "CorvaneRawInput_keyboard"
-extern const char* const KEYBOARD_LISTENER_TITLE;  // "CVN Raw Input Keyboard Receiver"
-extern const char* const GHOST_POINTER_CLASS;      // "CorvaneGhostPointer"
-extern const char* const GHOST_POINTER_TITLE;      // "Corvane Pointer"
+inline constexpr char MOUSE_LISTENER_CLASS[] = "CorvaneRawInput_mouse";
+inline constexpr char MOUSE_LISTENER_TITLE[] = "CVN Raw Input Mouse Receiver";
+inline constexpr char KEYBOARD_LISTENER_CLASS[] = "CorvaneRawInput_keyboard";
+inline constexpr char KEYBOARD_LISTENER_TITLE[] = "CVN Raw Input Keyboard Receiver";
+inline constexpr char GHOST_POINTER_CLASS[] = "CorvaneGhostPointer";
+inline constexpr char GHOST_POINTER_TITLE[] = "Corvane Pointer";
 
 // Starts the mouse-input and keyboard-input threads, each with its listener window, and
 // detaches them; does not wait for the windows.

@@ -11,13 +11,6 @@
 #include "input/input_messages.h"
 #include "input/listener_windows_win32.h"
 
-const char* const MOUSE_LISTENER_CLASS = "CorvaneRawInput_mouse";
-const char* const MOUSE_LISTENER_TITLE = "CVN Raw Input Mouse Receiver";
-const char* const KEYBOARD_LISTENER_CLASS = "CorvaneRawInput_keyboard";
-const char* const KEYBOARD_LISTENER_TITLE = "CVN Raw Input Keyboard Receiver";
-const char* const GHOST_POINTER_CLASS = "CorvaneGhostPointer";
-const char* const GHOST_POINTER_TITLE = "Corvane Pointer";
-
 namespace {
 
 constexpr DWORD HIDDEN_TOOL_WINDOW_EX_STYLE =

@@ -14,7 +14,7 @@
 #include "engine/logfile.h"
 #include "input/focus_return.h"
 #include "input/ghost_pointers.h"
-#include "input/input_messages.h"
+#include "engine/thread_messages.h"
 #include "input/multi_device_entry_points.h"
 #include "input/pointer_requests.h"
 #include "input/touch_delay_win32.h"

@@ -3,7 +3,7 @@
 
 #include "engine/corvane.h"
 #include "engine/globals.h"
-#include "input/input_messages.h"
+#include "engine/thread_messages.h"
 #include "input/pointer_requests.h"
 
 void moveMouse(int x, int y) {

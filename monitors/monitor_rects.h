@@ -41,7 +41,6 @@ class MonitorRects {
 
     // The current list; stays valid and unchanged for its holder across later rebuilds.
     std::shared_ptr<const List> monitorInfos() const;
-    size_t size() const { return monitorInfos()->size(); }
 
     // Stable sort: numbered monitors by number, then the unnamed ones, then the "#X" ones.
     static void sortByMonitorOrdering(List& infos, const MonitorOrdering& ordering);

@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include <cstring>
-#include <string>
 #include <exception>
+#include <string>
 
 #include "engine/corvane.h"
 #include "monitors/monitor_system_win32.h"

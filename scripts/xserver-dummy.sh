@@ -118,6 +118,11 @@ case "$command" in
     if xrandr -display ":$display" >/dev/null 2>&1; then
       die "display :$display is already in use"
     fi
+    # A lock left by a server that died would keep the new one from starting.
+    lock="/tmp/.X$display-lock"
+    if [ -f "$lock" ] && ! kill -0 "$(tr -d ' ' <"$lock")" 2>/dev/null; then
+      rm -f "$lock" "/tmp/.X11-unix/X$display"
+    fi
     write_config "$workdir/xorg.conf"
     Xorg ":$display" -noreset -nolisten tcp -config "$workdir/xorg.conf" \
       -logfile "$workdir/xorg.log" "vt$display" >/dev/null 2>&1 &

@@ -47,6 +47,8 @@ class PipeServer {
 // Opens an existing pipe without waiting and writes the bytes in one write.
 bool sendToPipe(const std::wstring& name, const std::string& bytes);
 std::wstring instancePipeName();  // this session's instance pipe
+// Waits until the pipe exists with an instance free for a client.
+bool waitForPipe(const std::wstring& name, DWORD timeoutMs);
 extern const wchar_t* const LAUNCHER_PIPE;
 
 // ---- windows and input ----

@@ -355,10 +355,7 @@ TEST_F(DeviceChangesTest, AnUnknownKeyboardChangesNothingButTheView) {
 }
 
 TEST_F(DeviceChangesTest, ADigitizerWithASavedMonitorGetsItsScreenOnArrival) {
-    {
-        std::lock_guard<std::mutex> lock(hidDeviceDescriptionToMonitorDescriptionMapMutex);
-        hidDeviceDescriptionToMonitorDescriptionMap["\\\\?\\HID#TOUCH"] = "MONITOR-B-0001";
-    }
+    saveDigitizerMonitor("\\\\?\\HID#TOUCH", "MONITOR-B-0001");
     touchDeviceArrived(handle(0x700), "\\\\?\\HID#TOUCH");
     touchDeviceArrived(handle(0x701), "\\\\?\\HID#OTHER");
     {
@@ -366,9 +363,8 @@ TEST_F(DeviceChangesTest, ADigitizerWithASavedMonitorGetsItsScreenOnArrival) {
         EXPECT_EQ(mapHidDeviceHandlesToDescriptions.size(), 1u);
         EXPECT_EQ(mapHidDeviceHandlesToDescriptions[handle(0x700)], "\\\\?\\HID#TOUCH");
     }
-    std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToScreensMutex);
-    EXPECT_EQ(mapHidDeviceHandlesToScreens[handle(0x700)], 1);
-    EXPECT_EQ(mapHidDeviceHandlesToScreens.count(handle(0x701)), 0u);
+    EXPECT_EQ(digitizerScreen(handle(0x700)), 1);
+    EXPECT_EQ(digitizerScreen(handle(0x701)), -1);
 }
 
 }  // namespace

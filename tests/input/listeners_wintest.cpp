@@ -14,11 +14,10 @@
 #include "input/listeners.h"
 #include "input/raw_input_win32.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/hidden_tool_window.h"
 #include "tests/input/listener_fixtures_win32.h"
 
 namespace {
-
-constexpr LONG LISTENER_EX_STYLE = 0x080800A8;  // no-activate, layered, tool, transparent, top-most
 
 HWND mouseWindow() {
     return static_cast<HWND>(rawInputMouseWnd.load());
@@ -71,19 +70,6 @@ DWORD threadOf(HWND window) {
     return GetWindowThreadProcessId(window, nullptr);
 }
 
-void expectHiddenToolWindow(HWND window) {
-    EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE) & LISTENER_EX_STYLE, LISTENER_EX_STYLE);
-    const LONG style = GetWindowLongA(window, GWL_STYLE);
-    EXPECT_EQ(style & static_cast<LONG>(WS_POPUP | WS_VISIBLE),
-              static_cast<LONG>(WS_POPUP | WS_VISIBLE));
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    EXPECT_EQ(rect.left, -100);
-    EXPECT_EQ(rect.top, -100);
-    EXPECT_EQ(rect.right - rect.left, 32);
-    EXPECT_EQ(rect.bottom - rect.top, 32);
-}
-
 int ghostWindowsOfThisProcess() {
     struct Count {
         int windows = 0;
@@ -122,8 +108,8 @@ TEST_F(Listeners, WindowsExistWithTheirStylesOnTwoThreads) {
     ASSERT_TRUE(IsWindow(keyboardWindow()));
     EXPECT_EQ(FindWindowA(MOUSE_LISTENER_CLASS, MOUSE_LISTENER_TITLE), mouseWindow());
     EXPECT_EQ(FindWindowA(KEYBOARD_LISTENER_CLASS, KEYBOARD_LISTENER_TITLE), keyboardWindow());
-    expectHiddenToolWindow(mouseWindow());
-    expectHiddenToolWindow(keyboardWindow());
+    driver::expectHiddenToolWindow(mouseWindow());
+    driver::expectHiddenToolWindow(keyboardWindow());
 
     const DWORD mouseThread = threadOf(mouseWindow());
     const DWORD keyboardThread = threadOf(keyboardWindow());
@@ -141,7 +127,8 @@ TEST_F(Listeners, Mouse0HasItsTwoGhostPointerWindows) {
         EXPECT_EQ(titleOf(window), GHOST_POINTER_TITLE);
         EXPECT_EQ(threadOf(window), threadOf(mouseWindow()));
         // Created like a listener window; the show that follows creation may have placed it.
-        EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE) & LISTENER_EX_STYLE, LISTENER_EX_STYLE);
+        EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE) & driver::HIDDEN_TOOL_WINDOW_EX_STYLE,
+                  driver::HIDDEN_TOOL_WINDOW_EX_STYLE);
         EXPECT_NE(GetWindowLongA(window, GWL_STYLE) & static_cast<LONG>(WS_POPUP), 0);
     }
     EXPECT_EQ(GetWindowLongPtrA(ghostWindow(0), GWLP_USERDATA), 0);

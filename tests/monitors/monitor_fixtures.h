@@ -30,7 +30,27 @@ inline MonitorRects::MonitorInfo monitorAt(int left, int top, int right, int bot
     return info;
 }
 
-// Start values of everything the monitor check reads or resets, and the fake installed.
+// Touch digitizers as the program knows them: by handle (this run), by name (saved pairing).
+inline void knowDigitizer(DeviceHandle device, const std::string& name) {
+    std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToDescriptionsMutex);
+    mapHidDeviceHandlesToDescriptions[device] = name;
+}
+inline void saveDigitizerMonitor(const std::string& name, const std::string& monitorId) {
+    std::lock_guard<std::mutex> lock(hidDeviceDescriptionToMonitorDescriptionMapMutex);
+    hidDeviceDescriptionToMonitorDescriptionMap[name] = monitorId;
+}
+inline void pairDigitizer(DeviceHandle device, int screen) {
+    std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToScreensMutex);
+    mapHidDeviceHandlesToScreens[device] = screen;
+}
+// The digitizer's screen; -1 when it has none.
+inline int digitizerScreen(DeviceHandle device) {
+    std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToScreensMutex);
+    const auto found = mapHidDeviceHandlesToScreens.find(device);
+    return found == mapHidDeviceHandlesToScreens.end() ? -1 : found->second;
+}
+
+// Start values of everything the monitor check reads or resets.
 class MonitorStateTest : public ::testing::Test {
   protected:
     FakeMonitorSystem system;

@@ -14,12 +14,6 @@ DeviceHandle deviceHandle(uintptr_t value) {
     return reinterpret_cast<DeviceHandle>(value);
 }
 
-int hidScreenOf(DeviceHandle device) {
-    std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToScreensMutex);
-    const auto found = mapHidDeviceHandlesToScreens.find(device);
-    return found == mapHidDeviceHandlesToScreens.end() ? -1 : found->second;
-}
-
 size_t restorePositionsOn(int screen) {
     std::lock_guard<std::mutex> lock(windowRestorePositionsMutex);
     return windowRestorePositions[screen].size();
@@ -174,10 +168,7 @@ TEST_F(ScreensTest, UnchangedLayoutChangesNothingButTheMonitorList) {
     rememberWindowOn(0);
     defaultMonitor = 2;
     lastMoveWasPen = true;
-    {
-        std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToScreensMutex);
-        mapHidDeviceHandlesToScreens[deviceHandle(9)] = 1;
-    }
+    pairDigitizer(deviceHandle(9), 1);
     MonitorRects::List rescaled = sideBySide();
     rescaled[1].scale = 1.5f;
     useLayout(rescaled);
@@ -188,7 +179,7 @@ TEST_F(ScreensTest, UnchangedLayoutChangesNothingButTheMonitorList) {
     EXPECT_EQ(restorePositionsOn(0), 1u);
     EXPECT_EQ(defaultMonitor, 2);
     EXPECT_TRUE(lastMoveWasPen);
-    EXPECT_EQ(hidScreenOf(deviceHandle(9)), 1);
+    EXPECT_EQ(digitizerScreen(deviceHandle(9)), 1);
     EXPECT_FLOAT_EQ(screenAt(1).scale, 1.0f);  // the screens keep their scale...
     EXPECT_FLOAT_EQ((*monitorRects.monitorInfos())[1].scale, 1.5f);  // ...the list is current
 }
@@ -204,20 +195,11 @@ TEST_F(ScreensTest, GoingFromThreeMonitorsToTwoResetsWhatIsKeptPerScreen) {
     lastMoveWasPen = true;
     const DeviceHandle digitizer = deviceHandle(0x51);
     const DeviceHandle learnedDigitizer = deviceHandle(0x52);
-    {
-        std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToDescriptionsMutex);
-        mapHidDeviceHandlesToDescriptions[digitizer] = "\\\\?\\HID#TOUCH_ONE";
-        mapHidDeviceHandlesToDescriptions[learnedDigitizer] = "\\\\?\\HID#TOUCH_TWO";
-    }
-    {
-        std::lock_guard<std::mutex> lock(hidDeviceDescriptionToMonitorDescriptionMapMutex);
-        hidDeviceDescriptionToMonitorDescriptionMap["\\\\?\\HID#TOUCH_ONE"] = "MONITOR-B";
-    }
-    {
-        std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToScreensMutex);
-        mapHidDeviceHandlesToScreens[digitizer] = 2;
-        mapHidDeviceHandlesToScreens[learnedDigitizer] = 0;
-    }
+    knowDigitizer(digitizer, "\\\\?\\HID#TOUCH_ONE");
+    knowDigitizer(learnedDigitizer, "\\\\?\\HID#TOUCH_TWO");
+    saveDigitizerMonitor("\\\\?\\HID#TOUCH_ONE", "MONITOR-B");
+    pairDigitizer(digitizer, 2);
+    pairDigitizer(learnedDigitizer, 0);
     system.cursor = PointI{-20, 300};  // on no screen of the new layout
 
     useLayout(
@@ -233,8 +215,8 @@ TEST_F(ScreensTest, GoingFromThreeMonitorsToTwoResetsWhatIsKeptPerScreen) {
     EXPECT_EQ(screenLastMouse[1][1].load(), (PointI{2581, 517}));
     EXPECT_EQ(restorePositionsOn(1), 0u);
     EXPECT_FALSE(lastMoveWasPen);
-    EXPECT_EQ(hidScreenOf(digitizer), 1);          // restored from its saved monitor
-    EXPECT_EQ(hidScreenOf(learnedDigitizer), -1);  // learned this run: forgotten
+    EXPECT_EQ(digitizerScreen(digitizer), 1);          // restored from its saved monitor
+    EXPECT_EQ(digitizerScreen(learnedDigitizer), -1);  // learned this run: forgotten
     EXPECT_EQ(defaultMonitor, 0);
 }
 
@@ -282,29 +264,17 @@ TEST_F(ScreensTest, DigitizerPairedThisRunKeepsItsScreen) {
     useLayout(sideBySide());
     const DeviceHandle digitizer = deviceHandle(0x61);
     const DeviceHandle unknownMonitor = deviceHandle(0x62);
-    {
-        std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToDescriptionsMutex);
-        mapHidDeviceHandlesToDescriptions[digitizer] = "TOUCH-ONE";
-        mapHidDeviceHandlesToDescriptions[unknownMonitor] = "TOUCH-TWO";
-    }
-    {
-        std::lock_guard<std::mutex> lock(hidDeviceDescriptionToMonitorDescriptionMapMutex);
-        hidDeviceDescriptionToMonitorDescriptionMap["TOUCH-ONE"] = "MONITOR-C";
-        hidDeviceDescriptionToMonitorDescriptionMap["TOUCH-TWO"] = "MONITOR-GONE";
-    }
-    {
-        std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToScreensMutex);
-        mapHidDeviceHandlesToScreens[digitizer] = 0;
-    }
+    knowDigitizer(digitizer, "TOUCH-ONE");
+    knowDigitizer(unknownMonitor, "TOUCH-TWO");
+    saveDigitizerMonitor("TOUCH-ONE", "MONITOR-C");
+    saveDigitizerMonitor("TOUCH-TWO", "MONITOR-GONE");
+    pairDigitizer(digitizer, 0);
     searchForHidToMonitorAssociations();
-    EXPECT_EQ(hidScreenOf(digitizer), 0);
-    EXPECT_EQ(hidScreenOf(unknownMonitor), -1);
-    {
-        std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToScreensMutex);
-        mapHidDeviceHandlesToScreens[digitizer] = -1;
-    }
+    EXPECT_EQ(digitizerScreen(digitizer), 0);
+    EXPECT_EQ(digitizerScreen(unknownMonitor), -1);
+    pairDigitizer(digitizer, -1);
     searchForHidToMonitorAssociations();
-    EXPECT_EQ(hidScreenOf(digitizer), 2);
+    EXPECT_EQ(digitizerScreen(digitizer), 2);
 }
 
 }  // namespace

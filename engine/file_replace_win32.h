@@ -1,0 +1,18 @@
+// Replacing a file's whole content so that a failed or killed write never loses the old file.
+// Any thread.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Puts the finished new copy in place of target; true when it did.
+using ReplaceFileStep =
+    std::function<bool(const std::wstring& newCopy, const std::wstring& target)>;
+
+// Moves the new copy over target, through to the disk.
+bool moveOverTarget(const std::wstring& newCopy, const std::wstring& target);
+
+// Writes bytes to a new file in target's folder, flushes it to the disk, then replaces target
+// with it. On any failure the new file is removed and target stays as it was.
+bool replaceFileContents(const std::wstring& target, const std::string& bytes,
+                         const ReplaceFileStep& replace = moveOverTarget);

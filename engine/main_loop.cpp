@@ -1,0 +1,55 @@
+// The main thread's message loop; see main_loop.h. Main thread.
+#include "engine/main_loop.h"
+
+#include "engine/globals.h"
+#include "engine/thread_messages.h"
+
+namespace {
+
+void handle(MessagePump& pump, const ThreadMessage& m) {
+    if (m.message != WM_MAIN_THREAD_REQUEST) {
+        pump.dispatchCurrent();
+        return;
+    }
+    // Both values travel as signed 32-bit numbers in the low halves.
+    const int32_t first = static_cast<int32_t>(static_cast<uint32_t>(m.wParam));
+    const int32_t second = static_cast<int32_t>(static_cast<uint32_t>(m.lParam));
+    if (first == SPECIAL_MESSAGE_WPARAM) {
+        pump.specialRequest(second);
+    } else {
+        pump.moveMouse(first, second);
+    }
+}
+
+}  // namespace
+
+void runMainLoop(MessagePump& pump) {
+    while (!exitOnNextEvent) {
+        if (!pump.waitNext() || pump.current().message == QUIT_MESSAGE) {
+            return;
+        }
+        handle(pump, pump.current());
+        // Serve whatever queued up meanwhile; a WM_QUIT among it ends the loop too.
+        while (!exitOnNextEvent && pump.peekNext()) {
+            if (pump.current().message == QUIT_MESSAGE) {
+                return;
+            }
+            handle(pump, pump.current());
+        }
+    }
+}
+
+SpecialAction decideSpecialMessage(int32_t command, int64_t nowMs, int64_t lastResetAttemptMs,
+                                   bool paused) {
+    switch (command) {
+        case SPECIAL_MESSAGE_RESET_HOOKS:
+            return nowMs - lastResetAttemptMs > HOOK_RESET_INTERVAL_MS
+                       ? SpecialAction::ResetHooksAndListeners
+                       : SpecialAction::None;
+        case SPECIAL_MESSAGE_PAUSE_HOOKS:
+            // A resume that came in between has asked for a reset instead.
+            return paused ? SpecialAction::RemoveHooksForPause : SpecialAction::None;
+        default:
+            return SpecialAction::None;
+    }
+}

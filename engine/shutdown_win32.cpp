@@ -1,0 +1,119 @@
+// Orderly shutdown over the real system. Any thread: main loop, tray menu, signal handlers,
+// exit and terminate handlers.
+#include "engine/shutdown_win32.h"
+
+#include <windows.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+
+#include "engine/corvane.h"
+#include "engine/engine_calls_win32.h"
+#include "engine/globals.h"
+#include "engine/instance_pipe_win32.h"
+#include "engine/log_line.h"
+#include "engine/log_messages.h"
+#include "engine/logfile.h"
+#include "engine/settings.h"
+#include "engine/shutdown.h"
+#include "input/key_hook_binding.h"
+#include "support/restracker_win32.h"
+
+namespace {
+
+// A shutdown under way on another thread gets this long to save and free everything.
+constexpr uint32_t SHUTDOWN_WAIT_MS = 10000;
+
+template <typename Handle, typename Remove>
+void removeHook(std::atomic<Handle>& hook, Remove remove) {
+    if (Handle handle = hook.exchange(nullptr)) {
+        remove(handle);
+    }
+}
+
+void destroyIcon(std::atomic<IconHandle>& icon) {
+    if (IconHandle handle = icon.exchange(nullptr)) {
+        DestroyIcon(static_cast<HICON>(handle));
+    }
+}
+
+void freeFont(std::atomic<FontHandle>& font) {
+    SafeDelete(static_cast<HFONT>(font.exchange(nullptr)));
+}
+
+class Win32Shutdown : public ShutdownSystem {
+  public:
+    void wakeInstancePipe() override { wakeInstancePipeListener(); }
+    uint32_t mouseInputThreadId() override { return Corvane::Instance()->mouseInputThreadId; }
+    uint32_t keyboardInputThreadId() override { return Corvane::Instance()->keyboardInputThreadId; }
+    void postQuit(uint32_t threadId) override { PostThreadMessageA(threadId, WM_QUIT, 0, 0); }
+    void removeAllHooks() override {
+        Corvane* program = Corvane::Instance();
+        removeHook(program->mouseHookHandle, UnhookWindowsHookEx);
+        removeHook(program->keyboardHookHandle, UnhookWindowsHookEx);
+        removeHook(program->foregroundEventHook, UnhookWinEvent);
+        removeHook(program->createDestroyEventHook, UnhookWinEvent);
+        removeHook(program->moveSizeEndEventHook, UnhookWinEvent);
+        removeHook(program->minimiseEndEventHook, UnhookWinEvent);
+    }
+    void uninstallKeyHookLibrary() override { uninstallDllKeyHook(); }
+    void removeTrayIcon() override { ::removeTrayIcon(); }
+    void saveSettings() override { saveSettingsToINI(); }
+    void log(const std::string& level, const std::string& message) override {
+        writeToLogfile(level, message);
+    }
+    void freeIconsBitmapAndFonts() override {
+        for (std::atomic<IconHandle>* icon : {&cvnHandIcon, &cvnLogoIcon, &questionMarkIcon,
+                                              &switchOnIcon, &switchOffIcon, &faviconIcon}) {
+            destroyIcon(*icon);
+        }
+        if (BitmapHandle bitmap = aboutBackgroundBitmap.exchange(nullptr)) {
+            DeleteObject(static_cast<HBITMAP>(bitmap));
+        }
+        for (std::atomic<FontHandle>* font :
+             {&hFontSegoeM14, &hFontSegoeM15, &hFontSegoeM16, &hFontSegoeM18, &hFontSegoeP24,
+              &hFontSegoeP30, &hFontSegoeSemiboldM16, &hFontSegoeBoldM28, &hFontHyperlinkM13,
+              &hFontHyperlinkP24}) {
+            freeFont(*font);
+        }
+    }
+};
+
+void shutdownAndWait() {
+    tidyAndClose();
+    waitForTidyAndClose(GetCurrentThreadId(), SHUTDOWN_WAIT_MS);
+}
+
+void onProcessExit() {
+    shutdownAndWait();
+}
+
+// The runtime aborts the process when this returns.
+void onTerminate() {
+    shutdownAndWait();
+}
+
+}  // namespace
+
+void tidyAndClose() {
+    Win32Shutdown system;
+    runTidyAndClose(system, GetCurrentThreadId());
+}
+
+void closeApplicationSignalHandler(int signalNumber) {
+    writeToLogfile(LOG_LEVEL_WARNING, caughtSignalMessage(signalNumber));
+    endProcessAfterShutdown(signalNumber);
+}
+
+void endProcessAfterShutdown(int exitCode) {
+    shutdownAndWait();
+    ExitProcess(static_cast<UINT>(exitCode));
+}
+
+void installExitHandlers() {
+    std::atexit(onProcessExit);
+    std::signal(SIGINT, closeApplicationSignalHandler);
+    std::signal(SIGTERM, closeApplicationSignalHandler);
+    std::set_terminate(onTerminate);
+}

@@ -1,0 +1,24 @@
+// Messages between the program's threads and windows, with the requests the main thread serves.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t WM_APP_BASE = 0x8000;
+constexpr uint32_t WM_USER_BASE = 0x0400;
+constexpr uint32_t QUIT_MESSAGE = 0x0012;  // WM_QUIT
+
+// Posted to the main thread: a pointer move (wParam x, lParam y) or a special request.
+constexpr uint32_t WM_MAIN_THREAD_REQUEST = WM_APP_BASE;
+constexpr uint32_t WM_DESTROY_OWN_WINDOW = WM_APP_BASE + 1;
+constexpr int32_t SPECIAL_MESSAGE_WPARAM = -999999;
+constexpr int32_t SPECIAL_MESSAGE_RESET_HOOKS = -999998;
+// Hooks that only their installing thread may remove are removed there when another thread
+// pauses the program.
+constexpr int32_t SPECIAL_MESSAGE_PAUSE_HOOKS = -999997;
+
+// Posted to the configuration window: set the on/off switch from programPaused.
+constexpr uint32_t WM_GUI_COMMAND = WM_USER_BASE;
+constexpr int32_t GUI_COMMAND_UPDATE_SWITCH = 11;
+
+// Resets of hooks and listeners are at least this far apart.
+constexpr int64_t HOOK_RESET_INTERVAL_MS = 10000;

@@ -1,0 +1,96 @@
+// Corvane's input threads seen from outside: two invisible listener windows on two threads of
+// their own, mouse 0's two ghost-pointer windows, and a low-level mouse hook that the
+// injected input goes through on the mouse-input thread.
+// Disabled until Initialisation starts the listeners and installs the hooks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/driver/hidden_tool_window.h"
+#include "tests/e2e/portable_corvane.h"
+
+namespace {
+
+std::string titleOf(HWND window) {
+    char title[256] = {};
+    GetWindowTextA(window, title, sizeof(title));
+    return title;
+}
+
+// How long one injected pointer move takes to go through every low-level hook.
+DWORD millisecondsToInjectAMove() {
+    const POINT at = driver::cursorPosition();
+    const ULONGLONG before = GetTickCount64();
+    driver::injectMouseMove(at.x + 1, at.y);
+    return static_cast<DWORD>(GetTickCount64() - before);
+}
+
+// Runs the injection while the given thread of Corvane is suspended.
+DWORD millisecondsToInjectAMoveWhileSuspended(DWORD threadId) {
+    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId);
+    if (thread == nullptr) {
+        return 0;
+    }
+    SuspendThread(thread);
+    const DWORD elapsed = millisecondsToInjectAMove();
+    ResumeThread(thread);
+    CloseHandle(thread);
+    return elapsed;
+}
+
+class CorvaneInputThreads : public ::testing::Test {
+  protected:
+    e2e::PortableCorvane corvane{L"input_threads"};
+    e2e::OwnWindow mouseListener;
+    e2e::OwnWindow keyboardListener;
+
+    void SetUp() override {
+        ASSERT_TRUE(corvane.start());
+        const auto mouse = corvane.waitForWindows("CorvaneRawInput_mouse", 1, 20000);
+        const auto keyboard = corvane.waitForWindows("CorvaneRawInput_keyboard", 1, 20000);
+        ASSERT_EQ(mouse.size(), 1u);
+        ASSERT_EQ(keyboard.size(), 1u);
+        mouseListener = mouse.front();
+        keyboardListener = keyboard.front();
+    }
+};
+
+TEST_F(CorvaneInputThreads, DISABLED_ListenerWindowsAreInvisibleAndOnTwoThreads) {
+    EXPECT_EQ(titleOf(mouseListener.window), "CVN Raw Input Mouse Receiver");
+    EXPECT_EQ(titleOf(keyboardListener.window), "CVN Raw Input Keyboard Receiver");
+    driver::expectHiddenToolWindow(mouseListener.window);
+    driver::expectHiddenToolWindow(keyboardListener.window);
+    EXPECT_NE(mouseListener.threadId, keyboardListener.threadId);
+    for (const e2e::OwnWindow& tray : corvane.windowsOfClass("CVNTrayWindowClass")) {
+        EXPECT_NE(tray.threadId, mouseListener.threadId);  // neither runs on the main thread
+        EXPECT_NE(tray.threadId, keyboardListener.threadId);
+    }
+}
+
+TEST_F(CorvaneInputThreads, DISABLED_Mouse0HasItsTwoGhostPointerWindows) {
+    const auto ghosts = corvane.waitForWindows("CorvaneGhostPointer", 2, 10000);
+    ASSERT_EQ(ghosts.size(), 2u);
+    LONG_PTR userData[2] = {};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(titleOf(ghosts[i].window), "Corvane Pointer");
+        EXPECT_EQ(ghosts[i].threadId, mouseListener.threadId);
+        driver::expectHiddenToolWindow(ghosts[i].window);
+        userData[i] = GetWindowLongPtrA(ghosts[i].window, GWLP_USERDATA);
+    }
+    EXPECT_EQ(userData[0] + userData[1], -100);  // 0 for the normal, -100 for the inverted one
+    EXPECT_TRUE(userData[0] == 0 || userData[1] == 0);
+}
+
+// The system hands each injected move to every low-level mouse hook and waits for its answer;
+// with Corvane's mouse-input thread held, the move waits until the system gives up on it.
+TEST_F(CorvaneInputThreads, DISABLED_InjectedMovesGoThroughTheMouseHookOnTheMouseInputThread) {
+    const DWORD held = millisecondsToInjectAMoveWhileSuspended(mouseListener.threadId);
+    const DWORD keyboardHeld = millisecondsToInjectAMoveWhileSuspended(keyboardListener.threadId);
+    const DWORD free = millisecondsToInjectAMove();
+    EXPECT_GE(held, 500u);
+    EXPECT_LT(keyboardHeld, 300u);
+    EXPECT_LT(free, 300u);
+    EXPECT_TRUE(corvane.running());
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// A portable copy of Corvane in a scratch folder, with a settings file that already knows the
+// installation type, so that it starts its input threads at once. Ends the process it started.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/driver/driver.h"
+
+namespace e2e {
+
+// The settings of a user who chose the classic installation in an earlier run.
+inline std::string classicSettings() {
+    return "default_installation_type=CLASSIC\ninstalled_version=221\n";
+}
+
+struct OwnWindow {
+    HWND window = nullptr;
+    DWORD threadId = 0;
+};
+
+class PortableCorvane {
+  public:
+    explicit PortableCorvane(const std::wstring& scenario,
+                             const std::string& settings = classicSettings())
+        : folder_(driver::scratchFolder(scenario)) {
+        const std::wstring bin = driver::folderOfThisProgram();
+        driver::copyInto(bin + L"\\Corvane.exe", folder_, L"Corvaneportable.exe");
+        driver::copyInto(bin + L"\\CorvaneHelper.dll", folder_);
+        driver::writeFile(settingsPath(), settings);
+    }
+    ~PortableCorvane() {
+        kill();
+        driver::removeTree(folder_);
+    }
+    PortableCorvane(const PortableCorvane&) = delete;
+    PortableCorvane& operator=(const PortableCorvane&) = delete;
+
+    bool start() {
+        process_ = driver::startProcess(folder_ + L"\\Corvaneportable.exe", L"");
+        processId_ = process_ != nullptr ? GetProcessId(process_) : 0;
+        return process_ != nullptr;
+    }
+
+    bool running() const {
+        return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+    }
+
+    // The program's top-level windows of a class, in z-order.
+    std::vector<OwnWindow> windowsOfClass(const std::string& className) const {
+        struct Search {
+            DWORD process;
+            const std::string* className;
+            std::vector<OwnWindow> found;
+        } search{processId_, &className, {}};
+        EnumWindows(
+            [](HWND window, LPARAM data) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(data);
+                DWORD process = 0;
+                const DWORD thread = GetWindowThreadProcessId(window, &process);
+                char name[256] = {};
+                GetClassNameA(window, name, sizeof(name));
+                if (process == s->process && *s->className == name) {
+                    s->found.push_back(OwnWindow{window, thread});
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    // Waits until the program has `count` windows of the class.
+    std::vector<OwnWindow> waitForWindows(const std::string& className, size_t count,
+                                          DWORD timeoutMs) const {
+        const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+        for (;;) {
+            std::vector<OwnWindow> found = windowsOfClass(className);
+            if (found.size() >= count || GetTickCount64() >= deadline) {
+                return found;
+            }
+            Sleep(50);
+        }
+    }
+
+    // Closes the hidden tray window, which ends the program in order; false at the time limit.
+    bool closeThroughTray(DWORD timeoutMs) {
+        const std::vector<OwnWindow> tray = windowsOfClass("CVNTrayWindowClass");
+        if (tray.empty()) {
+            return false;
+        }
+        PostMessageA(tray.front().window, WM_CLOSE, 0, 0);
+        const driver::ProcessResult result = driver::finishProcess(process_, timeoutMs);
+        process_ = nullptr;
+        return result.finished;
+    }
+
+    void kill() {
+        driver::killProcess(process_);
+        process_ = nullptr;
+    }
+
+    std::wstring settingsPath() const { return folder_ + L"\\CONFIG.ini"; }
+    DWORD processId() const { return processId_; }
+
+  private:
+    std::wstring folder_;
+    HANDLE process_ = nullptr;
+    DWORD processId_ = 0;
+};
+
+}  // namespace e2e

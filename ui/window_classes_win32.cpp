@@ -1,0 +1,55 @@
+// The program's window classes and its hidden tray window. Main thread, at start-up; the
+// classes stay registered for the process's life.
+#include "ui/window_classes_win32.h"
+
+#include <cstdint>
+
+#include "engine/engine_calls_win32.h"
+
+namespace {
+
+struct ClassSpec {
+    const char* name;
+    WNDPROC procedure;
+    bool arrowCursor;
+    int background;  // system colour index + 1; 0: none
+    bool withIcon;
+};
+
+// In the order they are registered; the tray window's class comes first.
+const ClassSpec TRAY_CLASS = {"CVNTrayWindowClass", TrayIconWndProc, false, 0, false};
+const ClassSpec OTHER_CLASSES[] = {
+    {"CorvaneGhostPointer", GhostPointerWindowProc, true, COLOR_WINDOW + 1, false},
+    {"CorvaneNotification", NotificationWindowProc, true, COLOR_WINDOW + 1, false},
+    {"CorvaneAssignmentOverlay", AssignmentOverlayWindowProc, true, COLOR_WINDOW + 1, false},
+    {"CorvaneViewKeyboardAssignments", ViewKeyboardAssignmentsWndProc, true, COLOR_MENU + 1, true},
+    {"CorvaneRawInput_mouse", RawInputMouseWindowProc, true, COLOR_WINDOW + 1, false},
+    {"CorvaneRawInput_keyboard", RawInputKeyboardWindowProc, true, COLOR_WINDOW + 1, false},
+    {"CorvaneConfig", GUIWndProc, true, COLOR_MENU + 1, true},
+    {"CorvaneAbout", AboutWndProc, true, COLOR_MENU + 1, true},
+};
+
+void registerClass(const ClassSpec& spec, HINSTANCE instance, HICON classIcon) {
+    WNDCLASSA windowClass{};
+    windowClass.style = 0;
+    windowClass.lpfnWndProc = spec.procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = spec.arrowCursor ? LoadCursorA(nullptr, IDC_ARROW) : nullptr;
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(spec.background));
+    windowClass.hIcon = spec.withIcon ? classIcon : nullptr;
+    windowClass.lpszClassName = spec.name;
+    RegisterClassA(&windowClass);
+}
+
+}  // namespace
+
+HWND registerClassesAndCreateTrayWindow(HINSTANCE instance, HICON classIcon) {
+    registerClass(TRAY_CLASS, instance, classIcon);
+    // Never shown: it owns the tray icon and receives the system's broadcasts.
+    HWND tray = CreateWindowExA(0, TRAY_CLASS.name, "Corvane", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                CW_USEDEFAULT, 640, 480, nullptr, nullptr, instance, nullptr);
+    for (const ClassSpec& spec : OTHER_CLASSES) {
+        registerClass(spec, instance, classIcon);
+    }
+    return tray;
+}
