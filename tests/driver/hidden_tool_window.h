@@ -9,9 +9,15 @@ namespace driver {
 
 constexpr LONG HIDDEN_TOOL_WINDOW_EX_STYLE = 0x080800A8;
 
-inline void expectHiddenToolWindow(HWND window) {
+// The styles alone: a ghost-pointer window is shown and placed right after its creation.
+inline void expectToolWindowStyles(HWND window) {
     EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE) & HIDDEN_TOOL_WINDOW_EX_STYLE,
               HIDDEN_TOOL_WINDOW_EX_STYLE);
+    EXPECT_NE(GetWindowLongA(window, GWL_STYLE) & static_cast<LONG>(WS_POPUP), 0);
+}
+
+inline void expectHiddenToolWindow(HWND window) {
+    expectToolWindowStyles(window);
     const LONG popupVisible = static_cast<LONG>(WS_POPUP | WS_VISIBLE);
     EXPECT_EQ(GetWindowLongA(window, GWL_STYLE) & popupVisible, popupVisible);
     RECT rect{};

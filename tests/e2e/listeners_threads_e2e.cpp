@@ -74,7 +74,7 @@ TEST_F(CorvaneInputThreads, DISABLED_Mouse0HasItsTwoGhostPointerWindows) {
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(titleOf(ghosts[i].window), "Corvane Pointer");
         EXPECT_EQ(ghosts[i].threadId, mouseListener.threadId);
-        driver::expectHiddenToolWindow(ghosts[i].window);
+        driver::expectToolWindowStyles(ghosts[i].window);
         userData[i] = GetWindowLongPtrA(ghosts[i].window, GWLP_USERDATA);
     }
     EXPECT_EQ(userData[0] + userData[1], -100);  // 0 for the normal, -100 for the inverted one

@@ -45,6 +45,10 @@ void startListeners() {
     multiMouseEnabled = true;
     multiKeyboardEnabled = true;
     rawKeyInputListenerTempDisabled = false;
+    // Mouse 0's ghost pointer is shown at its remembered place once created; Wine reports a
+    // window appearing under the display's pointer as a mouse move, so the pointer waits apart.
+    driver::cursorPosition();
+    SetCursorPos(3, 3);
     rawInputListenerSetup();
     wintest::waitUntil(
         [] {
@@ -126,10 +130,7 @@ TEST_F(Listeners, Mouse0HasItsTwoGhostPointerWindows) {
         EXPECT_EQ(classOf(window), GHOST_POINTER_CLASS);
         EXPECT_EQ(titleOf(window), GHOST_POINTER_TITLE);
         EXPECT_EQ(threadOf(window), threadOf(mouseWindow()));
-        // Created like a listener window; the show that follows creation may have placed it.
-        EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE) & driver::HIDDEN_TOOL_WINDOW_EX_STYLE,
-                  driver::HIDDEN_TOOL_WINDOW_EX_STYLE);
-        EXPECT_NE(GetWindowLongA(window, GWL_STYLE) & static_cast<LONG>(WS_POPUP), 0);
+        driver::expectToolWindowStyles(window);
     }
     EXPECT_EQ(GetWindowLongPtrA(ghostWindow(0), GWLP_USERDATA), 0);
     EXPECT_EQ(GetWindowLongPtrA(invertedGhostWindow(0), GWLP_USERDATA), -100);

@@ -1,0 +1,269 @@
+// A touch no longer leaves the mouse pointer at the touch point: Corvane runs, the user works
+// in window A on the first monitor with the mouse, then touches window B on the second one.
+// The test process owns A and B and pumps their messages while it waits.
+// While a low-level mouse hook is installed, Wine moves its own pointer for injected input but
+// not the display's, and a position read more than 100 ms after a change is the display's.
+// The display's pointer is parked away from every window before Corvane starts, so only a real
+// pointer move (Corvane's restore) brings the position read back to the mouse's place.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/portable_corvane.h"
+
+namespace {
+
+constexpr ULONG_PTR DELAYED_CLICK_MARK = 0x12349;
+
+// What the test windows saw of left presses.
+struct Press {
+    HWND window = nullptr;
+    ULONGLONG tick = 0;
+    ULONG_PTR extraInfo = 0;
+};
+std::vector<Press> presses;
+
+LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONDOWN) {
+        presses.push_back(
+            {window, GetTickCount64(), static_cast<ULONG_PTR>(GetMessageExtraInfo())});
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Pumps this thread's messages until the condition holds or the time is up.
+bool waitFor(const std::function<bool()>& condition, DWORD timeoutMs = 5000) {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (condition()) {
+            return true;
+        }
+        if (GetTickCount64() >= deadline) {
+            return false;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+void pumpFor(DWORD ms) {
+    waitFor([] { return false; }, ms);
+}
+
+bool cursorAt(POINT expected) {
+    return waitFor([expected] {
+        const POINT p = driver::cursorPosition();
+        return p.x == expected.x && p.y == expected.y;
+    });
+}
+
+bool inFront(HWND window, DWORD timeoutMs = 5000) {
+    return waitFor([window] { return GetForegroundWindow() == window; }, timeoutMs);
+}
+
+std::vector<RECT> monitorRects() {
+    std::vector<RECT> found;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR, HDC, LPRECT rect, LPARAM data) -> BOOL {
+            reinterpret_cast<std::vector<RECT>*>(data)->push_back(*rect);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+HWND testWindow(const char* title, POINT centre) {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = RecordingWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+    windowClass.lpszClassName = "CvnTouchScenarioWindow";
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(0, windowClass.lpszClassName, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                           centre.x - 150, centre.y - 100, 300, 200, nullptr, nullptr,
+                           windowClass.hInstance, nullptr);
+}
+
+std::string settingsWith(const std::string& lines) {
+    return e2e::classicSettings() +
+           "separate_mouse_and_touch=ON\nreturn_keyboard_focus_with_mouse=ON\n" + lines;
+}
+
+class TouchScenario : public ::testing::Test {
+  protected:
+    // The first monitor is the primary one; the second lies to its right.
+    void SetUp() override {
+        const std::vector<RECT> monitors = monitorRects();
+        const RECT* first = nullptr;
+        const RECT* second = nullptr;
+        for (const RECT& r : monitors) {
+            if (r.left == 0 && r.top == 0) {
+                first = &r;
+            }
+        }
+        for (const RECT& r : monitors) {
+            if (first != nullptr && r.left == first->right) {
+                second = &r;
+            }
+        }
+        if (first == nullptr || second == nullptr) {
+            GTEST_SKIP() << "needs a second monitor to the right of the primary one";
+        }
+        mousePlace = {first->left + 400, first->top + 300};
+        touchPlace = {second->left + 300, second->top + 300};
+        sameMonitorPlace = {first->left + 1100, first->top + 300};
+        parkPlace = {first->right - 3, first->bottom - 3};
+        presses.clear();
+        driver::cursorPosition();  // loads the display driver, which a first move would miss
+        SetCursorPos(parkPlace.x, parkPlace.y);
+    }
+    void TearDown() override {
+        if (corvane_ != nullptr) {
+            corvane_->closeThroughTray(10000);
+        }
+        for (HWND window : {windowA, windowB}) {
+            if (window != nullptr) {
+                DestroyWindow(window);
+            }
+        }
+    }
+
+    void startCorvane(const std::string& settings) {
+        corvane_ = std::make_unique<e2e::PortableCorvane>(L"touch_scenario", settings);
+        ASSERT_TRUE(corvane_->start());
+        ASSERT_EQ(corvane_->waitForWindows("CorvaneGhostPointer", 2, 20000).size(), 2u);
+        ASSERT_EQ(corvane_->waitForWindows("CorvaneRawInput_mouse", 1, 20000).size(), 1u);
+        pumpFor(500);  // the mouse hook is installed when the listener window is created
+    }
+
+    // The user clicks A with the mouse; Corvane remembers it as the mouse's window.
+    void clickWithTheMouse(HWND a) {
+        driver::injectMouseMove(mousePlace.x, mousePlace.y);
+        SetForegroundWindow(a);
+        ASSERT_TRUE(inFront(a));
+        driver::injectMouseButton(true);
+        driver::injectMouseButton(false);
+        pumpFor(400);  // the window in front is remembered 50 ms after the release
+    }
+
+    void touchDown(POINT at) {
+        driver::injectMouseMove(at.x, at.y, driver::TOUCH_EXTRA_INFO);
+        driver::injectMouseButton(true, driver::TOUCH_EXTRA_INFO);
+    }
+    void touchUp() { driver::injectMouseButton(false, driver::TOUCH_EXTRA_INFO); }
+
+    // The shown one of Corvane's ghost-pointer windows, if any.
+    HWND visibleGhost() const {
+        for (const e2e::OwnWindow& ghost : corvane_->windowsOfClass("CorvaneGhostPointer")) {
+            if (IsWindowVisible(ghost.window)) {
+                return ghost.window;
+            }
+        }
+        return nullptr;
+    }
+
+    POINT mousePlace{};
+    POINT touchPlace{};
+    POINT sameMonitorPlace{};
+    POINT parkPlace{};
+    HWND windowA = nullptr;
+    HWND windowB = nullptr;
+
+  private:
+    std::unique_ptr<e2e::PortableCorvane> corvane_;
+};
+
+TEST_F(TouchScenario, TouchOnTheSecondMonitorReturnsPointerAndFocusAtOnceWhenInstant) {
+    windowA = testWindow("A", mousePlace);
+    windowB = testWindow("B", touchPlace);
+    startCorvane(settingsWith("instant_keyboard_return_focus=ON\n"));
+    clickWithTheMouse(windowA);
+
+    touchDown(touchPlace);
+    // While the touch is in use, the ghost pointer marks where the mouse pointer was.
+    ASSERT_TRUE(waitFor([this] { return visibleGhost() != nullptr; }));
+    RECT ghost{};
+    GetWindowRect(visibleGhost(), &ghost);
+    EXPECT_LE(ghost.left, mousePlace.x);
+    EXPECT_GT(ghost.left, mousePlace.x - 32);
+    EXPECT_LE(ghost.top, mousePlace.y);
+    EXPECT_GT(ghost.top, mousePlace.y - 32);
+    EXPECT_GT(ghost.right, mousePlace.x);
+    EXPECT_GT(ghost.bottom, mousePlace.y);
+    ASSERT_TRUE(waitFor([] { return !presses.empty(); }));
+    EXPECT_EQ(presses.back().window, windowB);  // the touch acts where it touched
+
+    touchUp();
+    EXPECT_TRUE(cursorAt(mousePlace));
+    EXPECT_TRUE(inFront(windowA));
+}
+
+TEST_F(TouchScenario, WithoutTheInstantOptionFocusReturnsAtTheNextMouseMove) {
+    windowA = testWindow("A", mousePlace);
+    windowB = testWindow("B", touchPlace);
+    startCorvane(settingsWith("instant_keyboard_return_focus=OFF\n"));
+    clickWithTheMouse(windowA);
+
+    touchDown(touchPlace);
+    touchUp();
+    EXPECT_TRUE(cursorAt(mousePlace));
+    EXPECT_TRUE(inFront(windowB));  // the touched window keeps the focus for now
+    pumpFor(500);
+    EXPECT_EQ(GetForegroundWindow(), windowB);
+
+    driver::injectMouseMove(mousePlace.x + 3, mousePlace.y);
+    EXPECT_TRUE(inFront(windowA));
+    EXPECT_TRUE(waitFor([this] { return visibleGhost() == nullptr; }));
+}
+
+TEST_F(TouchScenario, ATouchOnTheWindowsOwnMonitorLeavesFocusAlone) {
+    windowA = testWindow("A", mousePlace);
+    windowB = testWindow("B", sameMonitorPlace);
+    startCorvane(settingsWith(
+        "instant_keyboard_return_focus=ON\ndont_return_keyboard_focus_touch_same_window=ON\n"));
+    clickWithTheMouse(windowA);
+
+    touchDown(sameMonitorPlace);
+    touchUp();
+    EXPECT_TRUE(cursorAt(mousePlace));
+    EXPECT_TRUE(inFront(windowB));
+    pumpFor(500);
+    EXPECT_EQ(GetForegroundWindow(), windowB);
+    // The touched window is now the mouse's window: the next mouse move keeps it in front.
+    driver::injectMouseMove(mousePlace.x + 3, mousePlace.y);
+    pumpFor(500);
+    EXPECT_EQ(GetForegroundWindow(), windowB);
+}
+
+TEST_F(TouchScenario, TouchDelayModeClicksAfterTheConfiguredDelay) {
+    windowA = testWindow("A", mousePlace);
+    windowB = testWindow("B", touchPlace);
+    startCorvane(settingsWith("delay_touchscreen_input_milliseconds=300\n"));
+    clickWithTheMouse(windowA);
+    presses.clear();
+
+    const ULONGLONG touched = GetTickCount64();
+    touchDown(touchPlace);
+    touchUp();
+    ASSERT_TRUE(waitFor([] { return !presses.empty(); }));
+    const Press click = presses.front();
+    EXPECT_EQ(click.window, windowB);
+    EXPECT_EQ(click.extraInfo, DELAYED_CLICK_MARK);
+    EXPECT_GE(click.tick - touched, 280u);
+    EXPECT_LE(click.tick - touched, 1500u);
+    pumpFor(700);
+    EXPECT_EQ(presses.size(), 1u);
+    EXPECT_TRUE(cursorAt(mousePlace));  // the delayed click's release restores the pointer
+}
+
+}  // namespace
