@@ -14,6 +14,7 @@
 #include "input/ghost_pointers_win32.h"
 #include "input/input_messages.h"
 #include "support/input_win32.h"
+#include "support/restracker_win32.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ struct PaintTarget {
 
 PaintTarget beginMemoryPaint(HDC paint, int width, int height) {
     PaintTarget target;
-    target.memory = CreateCompatibleDC(paint);
+    target.memory = CreateTrackedCompatibleDC(paint, "hdc1");
     target.bitmap = CreateCompatibleBitmap(paint, width, height);
     target.previous = SelectObject(target.memory, target.bitmap);
     return target;
@@ -103,7 +104,7 @@ PaintTarget beginMemoryPaint(HDC paint, int width, int height) {
 void endMemoryPaint(PaintTarget& target) {
     SelectObject(target.memory, target.previous);
     DeleteObject(target.bitmap);
-    DeleteDC(target.memory);
+    SafeDeleteDC(target.memory);
 }
 
 // The XOR image of a black-and-white pointer drawn black on white, brought to the scaled size.
@@ -114,9 +115,9 @@ void drawInvertedImage(HDC paint, HDC destination, int mouse, const GhostRect& r
     }
     const int width = iconWidth[mouse].load();
     const int height = iconHeight[mouse].load();
-    HDC maskDc = CreateCompatibleDC(paint);
+    HDC maskDc = CreateTrackedCompatibleDC(paint, "hdc2");
     HGDIOBJ maskPrevious = SelectObject(maskDc, info.hbmMask);
-    HDC xorDc = CreateCompatibleDC(paint);
+    HDC xorDc = CreateTrackedCompatibleDC(paint, "hdc3");
     HBITMAP xorBitmap = CreateCompatibleBitmap(paint, width, height);
     HGDIOBJ xorPrevious = SelectObject(xorDc, xorBitmap);
     SetBkColor(xorDc, RGB(0, 0, 0));
@@ -125,9 +126,9 @@ void drawInvertedImage(HDC paint, HDC destination, int mouse, const GhostRect& r
     StretchBlt(destination, 0, 0, rect.width, rect.height, xorDc, 0, 0, width, height, SRCINVERT);
     SelectObject(xorDc, xorPrevious);
     DeleteObject(xorBitmap);
-    DeleteDC(xorDc);
+    SafeDeleteDC(xorDc);
     SelectObject(maskDc, maskPrevious);
-    DeleteDC(maskDc);
+    SafeDeleteDC(maskDc);
     if (info.hbmColor != nullptr) {
         DeleteObject(info.hbmColor);
     }
