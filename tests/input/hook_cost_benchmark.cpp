@@ -1,10 +1,10 @@
 // Wine benchmark of the low-level mouse hook's cost: injects 20,000 mouse moves while another
-// process holds a do-nothing low-level mouse hook, then while another process runs the
-// program's mouse-input thread (its hook, ghost pointers and raw-input listener), and prints
-// both times and their ratio. Also prints what starting one thread costs here, the price a
-// thread started per event would add to every event.
-//   hook_cost_benchmark.exe [moves]          runs the measurement (default 20000 moves)
-//   hook_cost_benchmark.exe --hook idle|program <ready event> <stop event>   (child process)
+// process holds a do-nothing low-level mouse hook, then while Corvane runs (a portable copy of
+// Corvane.exe from this program's folder), and prints both times and their ratio. Also prints
+// what starting one thread costs here, the price a thread started per event would add to
+// every event.
+//   hook_cost_benchmark.exe [moves]                   runs the measurement (default 20000)
+//   hook_cost_benchmark.exe --hook <ready event>      the do-nothing hook (child process)
 #include <windows.h>
 
 #include <cstdio>
@@ -12,12 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/corvane.h"
-#include "engine/globals.h"
-#include "input/ghost_pointers_win32.h"
-#include "input/listener_windows_win32.h"
-#include "input/listeners.h"
-#include "monitors/screens.h"
+#include "tests/driver/driver.h"
 
 namespace {
 
@@ -25,81 +20,38 @@ LRESULT CALLBACK passOn(int code, WPARAM message, LPARAM event) {
     return CallNextHookEx(nullptr, code, message, event);
 }
 
-void registerClass(const char* name, WNDPROC procedure) {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = name;
-    RegisterClassA(&windowClass);
-}
-
-// The program's mouse-input thread as Initialisation starts it, with one mouse.
-bool startProgramHook() {
-    initialiseArrays();
-    checkMonitors();
-    programPaused = false;
-    mouseCount = 0;
-    currentMouse = 0;
-    registerClass(GHOST_POINTER_CLASS, GhostPointerWindowProc);
-    registerClass(MOUSE_LISTENER_CLASS, RawInputMouseWindowProc);
-    registerClass(KEYBOARD_LISTENER_CLASS, RawInputKeyboardWindowProc);
-    rawInputListenerSetup();
-    for (int i = 0; i < 500; ++i) {
-        if (Corvane::Instance()->mouseHookHandle.load() != nullptr &&
-            IsWindow(static_cast<HWND>(ghostCursorWnds[0].load()))) {
-            return true;
-        }
-        Sleep(20);
-    }
-    return false;
-}
-
-int runHookChild(const std::string& kind, const char* readyName, const char* stopName) {
+// The child's main thread: the hook and a plain message loop, like Corvane's mouse-input thread;
+// WM_QUIT ends it.
+int runHookChild(const char* readyName) {
     HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, readyName);
-    HANDLE stop = OpenEventA(SYNCHRONIZE, FALSE, stopName);
-    if (ready == nullptr || stop == nullptr) {
+    if (ready == nullptr) {
         return 2;
     }
-    HHOOK hook = nullptr;
-    if (kind == "idle") {
-        hook = SetWindowsHookExA(WH_MOUSE_LL, passOn, GetModuleHandleA(nullptr), 0);
-        if (hook == nullptr) {
-            return 3;
-        }
-    } else if (!startProgramHook()) {
-        return 4;
+    HHOOK hook = SetWindowsHookExA(WH_MOUSE_LL, passOn, GetModuleHandleA(nullptr), 0);
+    if (hook == nullptr) {
+        return 3;
     }
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the queue exists before the parent posts
     SetEvent(ready);
-    for (;;) {
-        const DWORD woke = MsgWaitForMultipleObjects(1, &stop, FALSE, INFINITE, QS_ALLINPUT);
-        if (woke == WAIT_OBJECT_0) {
-            break;
-        }
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
     }
-    if (hook != nullptr) {
-        UnhookWindowsHookEx(hook);
-    }
+    UnhookWindowsHookEx(hook);
     return 0;
 }
 
-// A child process holding one kind of hook until stopped.
-class HookProcess {
+// A child process holding a do-nothing hook until it is told to quit.
+class IdleHookProcess {
   public:
-    explicit HookProcess(const std::string& kind) {
-        const std::string suffix = std::to_string(GetCurrentProcessId()) + "_" + kind;
-        readyName_ = "CvnHookCostReady_" + suffix;
-        stopName_ = "CvnHookCostStop_" + suffix;
-        ready_ = CreateEventA(nullptr, TRUE, FALSE, readyName_.c_str());
-        stop_ = CreateEventA(nullptr, TRUE, FALSE, stopName_.c_str());
+    IdleHookProcess() {
+        const std::string suffix = std::to_string(GetCurrentProcessId());
+        const std::string readyName = "CvnHookCostReady_" + suffix;
+        ready_ = CreateEventA(nullptr, TRUE, FALSE, readyName.c_str());
         char self[MAX_PATH] = {};
         GetModuleFileNameA(nullptr, self, MAX_PATH);
-        std::string command =
-            std::string("\"") + self + "\" --hook " + kind + " " + readyName_ + " " + stopName_;
+        std::string command = std::string("\"") + self + "\" --hook " + readyName;
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         started_ = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
@@ -109,9 +61,9 @@ class HookProcess {
             started_ = WaitForMultipleObjects(2, waitFor, FALSE, 30000) == WAIT_OBJECT_0;
         }
     }
-    ~HookProcess() {
-        SetEvent(stop_);
+    ~IdleHookProcess() {
         if (process_.hProcess != nullptr) {
+            PostThreadMessageA(process_.dwThreadId, WM_QUIT, 0, 0);
             if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) {
                 TerminateProcess(process_.hProcess, 1);
             }
@@ -119,18 +71,56 @@ class HookProcess {
             CloseHandle(process_.hThread);
         }
         CloseHandle(ready_);
-        CloseHandle(stop_);
     }
-    HookProcess(const HookProcess&) = delete;
-    HookProcess& operator=(const HookProcess&) = delete;
+    IdleHookProcess(const IdleHookProcess&) = delete;
+    IdleHookProcess& operator=(const IdleHookProcess&) = delete;
     bool started() const { return started_; }
 
   private:
-    std::string readyName_;
-    std::string stopName_;
     HANDLE ready_ = nullptr;
-    HANDLE stop_ = nullptr;
     PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+
+// Corvane as a portable copy that knows its installation type, so its hooks start at once.
+class RunningCorvane {
+  public:
+    RunningCorvane() : folder_(driver::scratchFolder(L"hook_cost")) {
+        const std::wstring bin = driver::folderOfThisProgram();
+        driver::copyInto(bin + L"\\Corvane.exe", folder_, L"Corvaneportable.exe");
+        driver::copyInto(bin + L"\\CorvaneHelper.dll", folder_);
+        driver::writeFile(folder_ + L"\\CONFIG.ini",
+                          "default_installation_type=CLASSIC\ninstalled_version=221\n");
+        process_ = driver::startProcess(folder_ + L"\\Corvaneportable.exe", L"");
+        started_ = process_ != nullptr && waitForMouseListener(GetProcessId(process_));
+        Sleep(1000);  // the hook comes with the listener window; let start-up settle
+    }
+    ~RunningCorvane() {
+        driver::killProcess(process_);
+        driver::removeTree(folder_);
+    }
+    RunningCorvane(const RunningCorvane&) = delete;
+    RunningCorvane& operator=(const RunningCorvane&) = delete;
+    bool started() const { return started_; }
+
+  private:
+    static bool waitForMouseListener(DWORD process) {
+        for (int i = 0; i < 400; ++i) {
+            HWND window = nullptr;
+            while ((window = FindWindowExA(nullptr, window, "CorvaneRawInput_mouse", nullptr)) !=
+                   nullptr) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (owner == process) {
+                    return true;
+                }
+            }
+            Sleep(50);
+        }
+        return false;
+    }
+    std::wstring folder_;
+    HANDLE process_ = nullptr;
     bool started_ = false;
 };
 
@@ -155,15 +145,28 @@ double injectMoves(int count) {
     return nowSeconds() - start;
 }
 
-double timeWithHook(const std::string& kind, int moves) {
-    HookProcess hook(kind);
-    if (!hook.started()) {
-        std::fprintf(stderr, "the %s hook process did not start\n", kind.c_str());
-        return -1.0;
-    }
+double measure(int moves) {
     SetCursorPos(700, 500);
     injectMoves(moves / 20);  // warm-up
     return injectMoves(moves);
+}
+
+double timeWithIdleHook(int moves) {
+    IdleHookProcess hook;
+    if (!hook.started()) {
+        std::fprintf(stderr, "the do-nothing hook process did not start\n");
+        return -1.0;
+    }
+    return measure(moves);
+}
+
+double timeWithCorvane(int moves) {
+    RunningCorvane corvane;
+    if (!corvane.started()) {
+        std::fprintf(stderr, "Corvane did not start its input threads\n");
+        return -1.0;
+    }
+    return measure(moves);
 }
 
 double threadStartMicroseconds(int count) {
@@ -177,23 +180,28 @@ double threadStartMicroseconds(int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::string(argv[1]) == "--hook") {
-        return runHookChild(argv[2], argv[3], argv[4]);
+    if (argc == 3 && std::string(argv[1]) == "--hook") {
+        return runHookChild(argv[2]);
     }
     const int moves = argc > 1 ? std::atoi(argv[1]) : 20000;
     if (moves <= 0) {
         return 2;
     }
-    const double idle = timeWithHook("idle", moves);
-    const double program = timeWithHook("program", moves);
-    if (idle <= 0.0 || program <= 0.0) {
+    driver::cursorPosition();  // loads the display driver before the first pointer move
+    // The do-nothing hook is measured before and after Corvane, so that a drift of the
+    // machine's speed during the run favours neither side.
+    const double idleBefore = timeWithIdleHook(moves / 2);
+    const double corvane = timeWithCorvane(moves);
+    const double idleAfter = timeWithIdleHook(moves - moves / 2);
+    if (idleBefore <= 0.0 || corvane <= 0.0 || idleAfter <= 0.0) {
         return 1;
     }
+    const double idle = idleBefore + idleAfter;
     const double perThread = threadStartMicroseconds(2000);
     std::printf("moves injected: %d\n", moves);
     std::printf("do-nothing hook: %.3f s (%.1f us per move)\n", idle, idle * 1e6 / moves);
-    std::printf("program's hook:  %.3f s (%.1f us per move)\n", program, program * 1e6 / moves);
-    std::printf("ratio: %.3f\n", program / idle);
+    std::printf("Corvane running: %.3f s (%.1f us per move)\n", corvane, corvane * 1e6 / moves);
+    std::printf("ratio: %.3f\n", corvane / idle);
     std::printf("one thread started and detached: %.1f us\n", perThread);
     return 0;
 }

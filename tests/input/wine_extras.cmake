@@ -1,12 +1,10 @@
-# Wine benchmark of the low-level mouse hook's cost against a do-nothing hook, and a ctest entry
+# Wine benchmark of Corvane's low-level mouse hook against a do-nothing hook, and a ctest entry
 # that runs it with fewer moves.
 add_executable(hook_cost_benchmark ${PROJECT_SOURCE_DIR}/tests/input/hook_cost_benchmark.cpp)
 corvane_warnings(hook_cost_benchmark)
-target_link_libraries(hook_cost_benchmark PRIVATE corvane_win32)
+target_link_libraries(hook_cost_benchmark PRIVATE cvn_driver_lib)
 target_link_options(hook_cost_benchmark PRIVATE ${STATIC_LINK})
-add_custom_command(TARGET hook_cost_benchmark POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:CorvaneHelper>
-        $<TARGET_FILE_DIR:hook_cost_benchmark>)
+add_dependencies(hook_cost_benchmark Corvane CorvaneHelper)
 add_test(NAME hook_cost_benchmark COMMAND hook_cost_benchmark 4000)
 set_tests_properties(hook_cost_benchmark PROPERTIES ENVIRONMENT "${CORVANE_WINE_ENV}" TIMEOUT 120
     RESOURCE_LOCK wine_session)
