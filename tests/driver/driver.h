@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ bool waitForNoWindow(const std::string& className, DWORD timeoutMs);
 void injectMouseMove(int x, int y, ULONG_PTR extraInfo = 0);
 void injectMouseButton(bool down, ULONG_PTR extraInfo = 0);
 POINT cursorPosition();
+// Pumps the calling thread's messages (for the windows it owns) until the condition holds or
+// the time is up; the condition's last answer.
+bool pumpUntil(const std::function<bool()>& condition, DWORD timeoutMs);
 
 // ---- files and folders ----
 std::string readFile(const std::wstring& path);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "tests/driver/driver.h"
+
 struct RecordedMouseEvent {
     WPARAM message = 0;
     MSLLHOOKSTRUCT record{};
@@ -31,21 +33,7 @@ class MouseEventRecorder {
 
     // Pumps this thread's messages until the predicate holds or the time is up.
     static bool pumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-        const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-        for (;;) {
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-            if (done()) {
-                return true;
-            }
-            if (GetTickCount64() >= deadline) {
-                return false;
-            }
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
+        return driver::pumpUntil(done, timeoutMs);
     }
 
     static std::vector<RecordedMouseEvent>& events() {

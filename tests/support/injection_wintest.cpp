@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/input_win32.h"
 #include "tests/driver/driver.h"
 #include "tests/input/mouse_event_recorder.h"
@@ -62,42 +64,27 @@ TEST(Injection, PointerMoveTaskSetsThePosition) {
     }
 }
 
-// A top-most window of one colour, for the brightness probe.
+// A top-most window of 96 by 96 pixels whose background is one colour.
 HWND colourWindow(int x, int y, COLORREF colour) {
-    static const char* kClass = "CvnTestColourWindow";
+    const std::string className = "CvnTestColourWindow" + std::to_string(colour);
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = kClass;
+    wc.hbrBackground = CreateSolidBrush(colour);
+    wc.lpszClassName = className.c_str();
     RegisterClassA(&wc);
-    HWND window =
-        CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClass, "", WS_POPUP | WS_VISIBLE, x, y,
-                        96, 96, nullptr, nullptr, wc.hInstance, nullptr);
-    HDC dc = GetDC(window);
-    RECT r{0, 0, 96, 96};
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-    ReleaseDC(window, dc);
-    GdiFlush();
+    HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, className.c_str(), "",
+                                  WS_POPUP | WS_VISIBLE, x, y, 96, 96, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
+    RedrawWindow(window, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ERASENOW);
     return window;
 }
 
 TEST(Injection, MostlyWhiteTellsWhiteFromBlack) {
     HWND white = colourWindow(200, 200, RGB(255, 255, 255));
     HWND black = colourWindow(400, 200, RGB(0, 0, 0));
-    MouseEventRecorder::pumpUntil([] { return false; }, 300);
-    // Draw again after the windows were exposed.
-    for (auto [window, colour] : {std::pair{white, RGB(255, 255, 255)}, {black, RGB(0, 0, 0)}}) {
-        HDC dc = GetDC(window);
-        RECT r{0, 0, 96, 96};
-        HBRUSH brush = CreateSolidBrush(colour);
-        FillRect(dc, &r, brush);
-        DeleteObject(brush);
-        ReleaseDC(window, dc);
-    }
+    driver::pumpUntil([] { return false; }, 300);  // erased again once exposed
     GdiFlush();
-    Sleep(100);
     EXPECT_TRUE(isMostlyWhite(216, 216, 32, 32));
     EXPECT_FALSE(isMostlyWhite(416, 216, 32, 32));
     EXPECT_FALSE(isMostlyWhite(0, 0, 0, 0));
