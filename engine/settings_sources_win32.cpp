@@ -1,21 +1,17 @@
-// What the settings writer takes from the monitor model and the multi-mouse engine, until those
-// land: the known monitors are those of the user's order, and nothing is refreshed.
-// Saving thread.
+// What the settings writer takes from the monitor model and the multi-mouse engine. Saving
+// thread, with fileMutex held: each call takes only its own container locks.
 #include "engine/settings_sources.h"
 
-#include <mutex>
-
-#include "engine/globals.h"
+#include "input/mouse_monitor_assignments.h"
+#include "monitors/monitor_rects.h"
 
 std::vector<std::string> currentMonitorIdsForSettings() {
-    std::vector<std::string> ids;
-    std::lock_guard<std::mutex> lock(monitorOrderingMutex);
-    for (const auto& entry : monitorOrdering) {
-        ids.push_back(entry.first);
-    }
-    return ids;
+    return currentMonitorIds();
 }
 
-void refreshMouseMonitorAssignmentsForSettings() {}
+void refreshMouseMonitorAssignmentsForSettings() {
+    updateMouseMonitorAssignments();
+}
 
+// Touch digitizers learn their monitors as they are used; nothing to refresh before a save yet.
 void refreshHidMonitorAssociationsForSettings() {}

@@ -9,6 +9,7 @@ constexpr uint32_t QUIT_MESSAGE = 0x0012;  // WM_QUIT
 
 // Posted to the main thread: a pointer move (wParam x, lParam y) or a special request.
 constexpr uint32_t WM_MAIN_THREAD_REQUEST = WM_APP_BASE;
+// Destroys a ghost-pointer, notification or overlay window from its own thread.
 constexpr uint32_t WM_DESTROY_OWN_WINDOW = WM_APP_BASE + 1;
 constexpr int32_t SPECIAL_MESSAGE_WPARAM = -999999;
 constexpr int32_t SPECIAL_MESSAGE_RESET_HOOKS = -999998;

@@ -9,8 +9,8 @@ BUILD="${CORVANE_BUILD:-$ROOT/build}"
 . "$ROOT/scripts/wine-env.sh" "$BUILD/x64"
 if [ -z "${DISPLAY:-}" ]; then
     export DISPLAY=":$(free_display)"
-    "$ROOT/scripts/xserver.sh" start "${DISPLAY#:}" "$BUILD/x64/xserver-run" 3
-    trap '"$ROOT/scripts/xserver.sh" stop "$BUILD/x64/xserver-run"' EXIT
+    "$ROOT/scripts/xserver-dummy.sh" start "${DISPLAY#:}" "$BUILD/x64/xserver-run"
+    trap '"$ROOT/scripts/xserver-dummy.sh" stop "${DISPLAY#:}" "$BUILD/x64/xserver-run"' EXIT
     echo "Corvane runs on the headless display $DISPLAY; Ctrl+C ends it."
 fi
 wine_start

@@ -25,11 +25,19 @@ run_ctest x86 4
 export DISPLAY=":$(free_display)"
 cleanup() {
     wine_stop
-    "$ROOT/scripts/xserver.sh" stop "$BUILD/x64/xserver"
+    "$ROOT/scripts/xserver-dummy.sh" stop "${DISPLAY#:}" "$BUILD/x64/xserver"
 }
 trap cleanup EXIT
-"$ROOT/scripts/xserver.sh" start "${DISPLAY#:}" "$BUILD/x64/xserver" 3 || exit 1
+# The layout must be in place before the wineserver starts: Wine reads it then.
+"$ROOT/scripts/xserver-dummy.sh" start "${DISPLAY#:}" "$BUILD/x64/xserver" || exit 1
 wine_start
+# Wine takes the monitor layout from the X server when its server starts; make sure it has.
+for attempt in 1 2 3; do
+    monitors=$("$WINE64" "$BUILD/x64/bin/cvn_driver.exe" monitors 2>/dev/null | wc -l)
+    [ "$monitors" -ge 3 ] && break
+    echo "Wine sees $monitors monitor(s); restarting its server"
+    wine_start
+done
 run_ctest x64 4
 
 if [ "$status" -eq 0 ]; then

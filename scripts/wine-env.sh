@@ -8,6 +8,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # Creates the prefix on first use (about 8 s), then keeps one wineserver for the whole run.
 wine_start() {
+    wine_stop  # a server left from an earlier run would keep its old view of the display
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         "$WINE64" wineboot --init >/dev/null 2>&1 || true
         wineserver -w
@@ -18,8 +19,11 @@ wine_start() {
     "$WINE64" wineboot </dev/null >/dev/null 2>&1 || true
 }
 
+# Ends the prefix's wineserver and waits until it and its processes are gone, so that nothing
+# of this run outlives the X server or meets the next run's server.
 wine_stop() {
     wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
 }
 
 # The first display number from 90 up whose socket and lock are free.

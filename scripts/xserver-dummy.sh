@@ -105,6 +105,9 @@ apply_layout() {
     xrandr --output "DUMMY$n" --off 2>/dev/null || true
     n=$((n + 1))
   done
+  # A full query makes the server probe its outputs again; clients that only ask for the
+  # current configuration (Wine does) see the new layout after it.
+  xrandr >/dev/null
 }
 
 command=${1:-}

@@ -6,6 +6,7 @@
 //   cvn_driver move <x> <y> [touch]                     injects a pointer move
 //   cvn_driver cursor                                   prints the pointer position
 //   cvn_driver read-file <path>
+//   cvn_driver monitors                                prints each monitor's rectangle
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -79,6 +80,12 @@ int main(int argc, char** argv) {
     if (verb == "cursor") {
         const POINT p = driver::cursorPosition();
         std::printf("%ld %ld\n", p.x, p.y);
+        return 0;
+    }
+    if (verb == "monitors") {
+        for (const RECT& r : driver::systemMonitorRects()) {
+            std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+        }
         return 0;
     }
     if (verb == "read-file" && argc == 3) {

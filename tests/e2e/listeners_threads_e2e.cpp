@@ -1,7 +1,6 @@
 // Corvane's input threads seen from outside: two invisible listener windows on two threads of
 // their own, mouse 0's two ghost-pointer windows, and a low-level mouse hook that the
 // injected input goes through on the mouse-input thread.
-// Disabled until Initialisation starts the listeners and installs the hooks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,7 +54,7 @@ class CorvaneInputThreads : public ::testing::Test {
     }
 };
 
-TEST_F(CorvaneInputThreads, DISABLED_ListenerWindowsAreInvisibleAndOnTwoThreads) {
+TEST_F(CorvaneInputThreads, ListenerWindowsAreInvisibleAndOnTwoThreads) {
     EXPECT_EQ(titleOf(mouseListener.window), "CVN Raw Input Mouse Receiver");
     EXPECT_EQ(titleOf(keyboardListener.window), "CVN Raw Input Keyboard Receiver");
     driver::expectHiddenToolWindow(mouseListener.window);
@@ -67,7 +66,7 @@ TEST_F(CorvaneInputThreads, DISABLED_ListenerWindowsAreInvisibleAndOnTwoThreads)
     }
 }
 
-TEST_F(CorvaneInputThreads, DISABLED_Mouse0HasItsTwoGhostPointerWindows) {
+TEST_F(CorvaneInputThreads, Mouse0HasItsTwoGhostPointerWindows) {
     const auto ghosts = corvane.waitForWindows("CorvaneGhostPointer", 2, 10000);
     ASSERT_EQ(ghosts.size(), 2u);
     LONG_PTR userData[2] = {};
@@ -83,7 +82,7 @@ TEST_F(CorvaneInputThreads, DISABLED_Mouse0HasItsTwoGhostPointerWindows) {
 
 // The system hands each injected move to every low-level mouse hook and waits for its answer;
 // with Corvane's mouse-input thread held, the move waits until the system gives up on it.
-TEST_F(CorvaneInputThreads, DISABLED_InjectedMovesGoThroughTheMouseHookOnTheMouseInputThread) {
+TEST_F(CorvaneInputThreads, InjectedMovesGoThroughTheMouseHookOnTheMouseInputThread) {
     const DWORD held = millisecondsToInjectAMoveWhileSuspended(mouseListener.threadId);
     const DWORD keyboardHeld = millisecondsToInjectAMoveWhileSuspended(keyboardListener.threadId);
     const DWORD free = millisecondsToInjectAMove();

@@ -1,6 +1,5 @@
 // Corvane on the dummy-driver X server with three monitors: the monitor ids in CONFIG.ini at
 // exit, and a layout change made with xrandr while it runs.
-// Disabled until Initialisation, the tray window and the settings writer are in place.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -75,7 +74,7 @@ class ThreeMonitorCorvane : public ::testing::Test {
     }
 };
 
-TEST_F(ThreeMonitorCorvane, DISABLED_TheSettingsWrittenAtExitListTheThreeMonitors) {
+TEST_F(ThreeMonitorCorvane, TheSettingsWrittenAtExitListTheThreeMonitors) {
     ASSERT_TRUE(corvane.closeThroughTray(20000));
     const std::set<std::string> written = monitorInfoIds(driver::readFile(corvane.settingsPath()));
     EXPECT_EQ(written.size(), 3u);
@@ -92,7 +91,7 @@ class ThreeMonitorCorvaneLayoutChange : public ThreeMonitorCorvane {
 
 // The right-hand monitor shrinks to 1024 by 768 while Corvane runs: it takes the display
 // change and carries on with the same input threads; its settings still list the monitors.
-TEST_F(ThreeMonitorCorvaneLayoutChange, DISABLED_AResizedMonitorIsTakenInStride) {
+TEST_F(ThreeMonitorCorvaneLayoutChange, AResizedMonitorIsTakenInStride) {
     const auto mouseBefore = corvane.windowsOfClass("CorvaneRawInput_mouse");
     const auto keyboardBefore = corvane.windowsOfClass("CorvaneRawInput_keyboard");
     ASSERT_TRUE(driver::setDisplayLayout("1920x1080,1024x768@right,1024x768@left", 20000));
