@@ -83,6 +83,15 @@ TEST_F(CorvaneInputThreads, Mouse0HasItsTwoGhostPointerWindows) {
 // The system hands each injected move to every low-level mouse hook and waits for its answer;
 // with Corvane's mouse-input thread held, the move waits until the system gives up on it.
 TEST_F(CorvaneInputThreads, InjectedMovesGoThroughTheMouseHookOnTheMouseInputThread) {
+    // The first mouse move hides mouse 0's ghost pointer, shown when it was created; under Wine
+    // the first change of that window can hold its thread for up to 2 s. Let it pass first.
+    const auto ghosts = corvane.waitForWindows("CorvaneGhostPointer", 2, 10000);
+    millisecondsToInjectAMove();
+    for (int i = 0;
+         i < 100 && (IsWindowVisible(ghosts.at(0).window) || IsWindowVisible(ghosts.at(1).window));
+         ++i) {
+        Sleep(50);
+    }
     const DWORD held = millisecondsToInjectAMoveWhileSuspended(mouseListener.threadId);
     const DWORD keyboardHeld = millisecondsToInjectAMoveWhileSuspended(keyboardListener.threadId);
     const DWORD free = millisecondsToInjectAMove();
