@@ -60,8 +60,9 @@ TEST_F(LauncherAsService, StartsShowsRunningServesItsPipeAndStopsOnRequest) {
     EXPECT_EQ(processesStartedFrom(folder.path).size(), 1u);
     EXPECT_TRUE(writeLauncherPipeWhenFree(std::string("Hello", 6), 5000));
 
-    const CapturedRun stopped = sc(std::wstring(L"stop ") + SERVICE);
-    EXPECT_EQ(stopped.exitCode, 0) << stopped.output;
+    // Wine's sc now and then reports a failed stop when the service process ends while sc is
+    // still reading the control's answer; what counts is the state and the process.
+    sc(std::wstring(L"stop ") + SERVICE);
     std::string output;
     EXPECT_TRUE(waitForState("STOPPED", 10000, output)) << output;
     EXPECT_TRUE(waitUntilNoProcessFrom(folder.path, 10000));
