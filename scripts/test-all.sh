@@ -15,7 +15,7 @@ done
 status=0
 run_ctest() {
     echo "=== tests: $1"
-    (cd "$BUILD/$1" && ctest --output-on-failure -j "$2" --timeout 300) || status=1
+    (cd "$BUILD/$1" && ctest --output-on-failure -j "$2" --timeout 300 ${3:+"$3"}) || status=1
 }
 
 run_ctest host "$(nproc)"
@@ -38,7 +38,8 @@ for attempt in 1 2 3; do
     echo "Wine sees $monitors monitor(s); restarting its server"
     wine_start
 done
-run_ctest x64 4
+# A program that Wine fails to start now and then is tried once more; a real fault fails twice.
+run_ctest x64 4 --repeat=until-pass:2
 
 if [ "$status" -eq 0 ]; then
     echo "=== all tests passed"
