@@ -15,7 +15,9 @@ done
 status=0
 run_ctest() {
     echo "=== tests: $1"
-    (cd "$BUILD/$1" && ctest --output-on-failure -j "$2" --timeout 300 ${3:+"$3"}) || status=1
+    local build="$1" jobs="$2"
+    shift 2
+    (cd "$BUILD/$build" && ctest --output-on-failure -j "$jobs" --timeout 300 "$@") || status=1
 }
 
 run_ctest host "$(nproc)"
@@ -39,7 +41,7 @@ for attempt in 1 2 3; do
     wine_start
 done
 # A program that Wine fails to start now and then is tried once more; a real fault fails twice.
-run_ctest x64 4 --repeat=until-pass:2
+run_ctest x64 4 --repeat until-pass:2
 
 if [ "$status" -eq 0 ]; then
     echo "=== all tests passed"
