@@ -1,7 +1,7 @@
 // Functions of the other subsystems that start-up, the main loop, pause and shutdown call:
 // window procedures of the classes registered at start-up, the configuration window, tray
-// icon, first-run dialog, notifications and hook reset; the ghost pointers, focus check, pointer
-// moves and monitor helpers through their own headers.
+// icon, first-run dialog, notifications, ghost pointers, hook reset, pointer moves and the
+// monitor helpers.
 #pragma once
 
 #include <windows.h>
@@ -9,10 +9,6 @@
 #include <cstdint>
 #include <string>
 
-#include "input/focus_return.h"
-#include "input/ghost_pointers.h"
-#include "monitors/screens.h"
-#include "support/input_win32.h"
 #include "support/time_and_text.h"
 
 // ---- window procedures of the classes registered by Corvane::Init ----
@@ -42,7 +38,12 @@ void showDefaultInstallationTypeDialog(HINSTANCE instance, int showCommand);
 void showNotification(const std::string& text);
 
 // ---- input ----
+void hideGhostCursor(int mouse);
+void showGhostCursor(int mouse);
 void resetHooksAndListeners();
+void checkForegroundWindowAsync(bool force);
+void moveMouseAsync(int x, int y, bool fromHook);
 
 // ---- monitors ----
+void setDefaultMonitor();
 BOOL CALLBACK checkThenRecordPlacement(HWND window, LPARAM parameter);

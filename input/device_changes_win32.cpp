@@ -3,20 +3,23 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <future>
 
 #include "engine/globals.h"
 #include "engine/globals_win32.h"
 #include "input/ghost_pointers.h"
 #include "input/listener_windows_win32.h"
-#include "support/input_win32.h"
-#include "support/time_and_text.h"
 
 namespace {
 
 class Win32DeviceChangeSystem : public DeviceChangeSystem {
   public:
-    int64_t now() override { return getTimeMillis(); }
+    int64_t now() override {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
 
     void hideWindow(WindowHandle window) override {
         ShowWindow(static_cast<HWND>(window), SW_HIDE);
@@ -38,9 +41,12 @@ class Win32DeviceChangeSystem : public DeviceChangeSystem {
     }
 
     void putPointerAt(PointI point) override {
-        moveMouseAsync(point.x, point.y, false);
-        futMoveMouse =
-            std::async(std::launch::async, [point] { moveMouseAsync(point.x, point.y, false); });
+        SetCursorPos(point.x, point.y);
+        SetCursorPos(point.x, point.y);
+        futMoveMouse = std::async(std::launch::async, [point] {
+            SetCursorPos(point.x, point.y);
+            SetCursorPos(point.x, point.y);
+        });
     }
 
     void hideGhostCursor(int mouse) override { ::hideGhostCursor(mouse); }
