@@ -8,7 +8,7 @@
 
 namespace {
 
-struct ClassSpec {
+struct WindowClassEntry {
     const char* name;
     WNDPROC procedure;
     bool arrowCursor;
@@ -17,8 +17,8 @@ struct ClassSpec {
 };
 
 // In the order they are registered; the tray window's class comes first.
-const ClassSpec TRAY_CLASS = {"CVNTrayWindowClass", TrayIconWndProc, false, 0, false};
-const ClassSpec OTHER_CLASSES[] = {
+const WindowClassEntry TRAY_CLASS = {"CVNTrayWindowClass", TrayIconWndProc, false, 0, false};
+const WindowClassEntry OTHER_CLASSES[] = {
     {"CorvaneGhostPointer", GhostPointerWindowProc, true, COLOR_WINDOW + 1, false},
     {"CorvaneNotification", NotificationWindowProc, true, COLOR_WINDOW + 1, false},
     {"CorvaneAssignmentOverlay", AssignmentOverlayWindowProc, true, COLOR_WINDOW + 1, false},
@@ -29,15 +29,15 @@ const ClassSpec OTHER_CLASSES[] = {
     {"CorvaneAbout", AboutWndProc, true, COLOR_MENU + 1, true},
 };
 
-void registerClass(const ClassSpec& spec, HINSTANCE instance, HICON classIcon) {
+void registerClass(const WindowClassEntry& entry, HINSTANCE instance, HICON classIcon) {
     WNDCLASSA windowClass{};
     windowClass.style = 0;
-    windowClass.lpfnWndProc = spec.procedure;
+    windowClass.lpfnWndProc = entry.procedure;
     windowClass.hInstance = instance;
-    windowClass.hCursor = spec.arrowCursor ? LoadCursorA(nullptr, IDC_ARROW) : nullptr;
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(spec.background));
-    windowClass.hIcon = spec.withIcon ? classIcon : nullptr;
-    windowClass.lpszClassName = spec.name;
+    windowClass.hCursor = entry.arrowCursor ? LoadCursorA(nullptr, IDC_ARROW) : nullptr;
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(entry.background));
+    windowClass.hIcon = entry.withIcon ? classIcon : nullptr;
+    windowClass.lpszClassName = entry.name;
     RegisterClassA(&windowClass);
 }
 
@@ -48,8 +48,8 @@ HWND registerClassesAndCreateTrayWindow(HINSTANCE instance, HICON classIcon) {
     // Never shown: it owns the tray icon and receives the system's broadcasts.
     HWND tray = CreateWindowExA(0, TRAY_CLASS.name, "Corvane", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                 CW_USEDEFAULT, 640, 480, nullptr, nullptr, instance, nullptr);
-    for (const ClassSpec& spec : OTHER_CLASSES) {
-        registerClass(spec, instance, classIcon);
+    for (const WindowClassEntry& entry : OTHER_CLASSES) {
+        registerClass(entry, instance, classIcon);
     }
     return tray;
 }
