@@ -5,12 +5,13 @@
 set(CORVANE_PROGRAM_DIRS support engine monitors input ui)
 set(CORVANE_WARNINGS -Wall -Wextra -Werror)
 
-# Collects the logic and Win32 sources of the given folders (relative to the source root).
+# Collects the logic and Win32 sources of the given folders and their subfolders (relative to the
+# source root).
 function(corvane_collect out_logic out_win32)
     set(logic)
     set(win32)
     foreach(dir ${ARGN})
-        file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
         foreach(f ${found})
             if(f MATCHES "_win32\\.cpp$")
                 list(APPEND win32 ${f})
@@ -23,11 +24,12 @@ function(corvane_collect out_logic out_win32)
     set(${out_win32} ${win32} PARENT_SCOPE)
 endfunction()
 
-# Collects test sources with the given suffix (for example _test.cpp) below tests/<dir>.
+# Collects test sources with the given suffix (for example _test.cpp) below tests/<dir>, subfolders
+# included.
 function(corvane_collect_tests out suffix)
     set(result)
     foreach(dir ${ARGN})
-        file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*${suffix})
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*${suffix})
         list(APPEND result ${found})
     endforeach()
     set(${out} ${result} PARENT_SCOPE)
@@ -36,4 +38,17 @@ endfunction()
 function(corvane_warnings target)
     target_compile_options(${target} PRIVATE ${CORVANE_WARNINGS})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# The programs are linked from object files, never through archives: an archive lets the linker
+# take the first of two definitions of a function without a word, so a stand-in could win over the
+# real code. Linked as objects, a second definition of any function stops the build.
+# <name>_objects compiles the sources; <name> is what programs link: those objects and, through
+# corvane_link_libraries, what they need.
+function(corvane_object_library name)
+    add_library(${name}_objects OBJECT ${ARGN})
+    corvane_warnings(${name}_objects)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE $<TARGET_OBJECTS:${name}_objects>)
 endfunction()

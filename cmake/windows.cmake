@@ -46,15 +46,11 @@ target_link_options(CorvaneHelper PRIVATE ${STATIC_LINK} -Wl,--kill-at)
 # --- the main program --------------------------------------------------------------------
 corvane_collect(PROGRAM_LOGIC PROGRAM_WIN32 ${CORVANE_PROGRAM_DIRS})
 list(FILTER PROGRAM_WIN32 EXCLUDE REGEX "/engine/main_win32\\.cpp$")
-add_library(corvane_logic STATIC ${PROGRAM_LOGIC})
-corvane_warnings(corvane_logic)
-target_include_directories(corvane_logic PUBLIC ${PROJECT_SOURCE_DIR})
-add_library(corvane_win32 STATIC ${PROGRAM_WIN32})
-corvane_warnings(corvane_win32)
-target_include_directories(corvane_win32 PUBLIC ${PROJECT_SOURCE_DIR})
+corvane_object_library(corvane_logic ${PROGRAM_LOGIC})
+corvane_object_library(corvane_win32 ${PROGRAM_WIN32})
 set(CORVANE_SYSTEM_LIBS CorvaneHelper user32 gdi32 comctl32 shell32 advapi32 ole32 uxtheme
     shlwapi wtsapi32 kernel32)
-target_link_libraries(corvane_win32 PUBLIC corvane_logic ${CORVANE_SYSTEM_LIBS})
+target_link_libraries(corvane_win32 INTERFACE corvane_logic ${CORVANE_SYSTEM_LIBS})
 
 add_executable(Corvane WIN32 ${PROJECT_SOURCE_DIR}/engine/main_win32.cpp
     ${PROJECT_SOURCE_DIR}/resources/corvane.rc)
@@ -66,20 +62,13 @@ target_link_options(Corvane PRIVATE ${STATIC_LINK})
 # --- the launcher service ----------------------------------------------------------------
 corvane_collect(LAUNCHER_LOGIC LAUNCHER_WIN32 launcher)
 list(FILTER LAUNCHER_WIN32 EXCLUDE REGEX "/launcher/service_main_win32\\.cpp$")
-add_library(launcher_lib INTERFACE)
-target_link_libraries(launcher_lib INTERFACE wtsapi32 userenv advapi32 kernel32)
-if(LAUNCHER_LOGIC OR LAUNCHER_WIN32)
-    add_library(launcher_code STATIC ${LAUNCHER_LOGIC} ${LAUNCHER_WIN32})
-    corvane_warnings(launcher_code)
-    target_include_directories(launcher_code PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(launcher_code PUBLIC wtsapi32 userenv advapi32 kernel32)
-    target_link_libraries(launcher_lib INTERFACE launcher_code)
-endif()
+corvane_object_library(launcher_code ${LAUNCHER_LOGIC} ${LAUNCHER_WIN32})
+target_link_libraries(launcher_code INTERFACE wtsapi32 userenv advapi32 kernel32)
 add_executable(CVN_LauncherService WIN32 ${PROJECT_SOURCE_DIR}/launcher/service_main_win32.cpp
     ${PROJECT_SOURCE_DIR}/resources/launcher.rc)
 add_dependencies(CVN_LauncherService corvane_artwork)
 corvane_warnings(CVN_LauncherService)
-target_link_libraries(CVN_LauncherService PRIVATE launcher_lib)
+target_link_libraries(CVN_LauncherService PRIVATE launcher_code)
 target_link_options(CVN_LauncherService PRIVATE ${STATIC_LINK} -municode)
 
 # --- binary inspection (both architectures) ----------------------------------------------

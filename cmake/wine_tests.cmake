@@ -11,10 +11,12 @@ endfunction()
 # The test driver: a library of verbs for the end-to-end tests, and a command-line tool.
 file(GLOB DRIVER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/driver/*.cpp)
 list(FILTER DRIVER_SOURCES EXCLUDE REGEX "/driver_main\\.cpp$")
-add_library(cvn_driver_lib STATIC ${DRIVER_SOURCES})
+# The driver reads the screen the way the program does.
+add_library(cvn_driver_lib STATIC ${DRIVER_SOURCES}
+    ${PROJECT_SOURCE_DIR}/support/screen_pixels_win32.cpp)
 corvane_warnings(cvn_driver_lib)
 target_include_directories(cvn_driver_lib PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(cvn_driver_lib PUBLIC user32 advapi32 kernel32)
+target_link_libraries(cvn_driver_lib PUBLIC user32 gdi32 advapi32 kernel32)
 add_executable(cvn_driver ${PROJECT_SOURCE_DIR}/tests/driver/driver_main.cpp)
 corvane_warnings(cvn_driver)
 target_link_libraries(cvn_driver PRIVATE cvn_driver_lib)
@@ -22,38 +24,32 @@ target_link_options(cvn_driver PRIVATE ${STATIC_LINK})
 
 # Unit tests of the Win32 layer.
 corvane_collect_tests(PROGRAM_WINTESTS _wintest.cpp ${CORVANE_PROGRAM_DIRS} hooklib)
-if(PROGRAM_WINTESTS)
-    add_executable(corvane_wine_tests ${PROGRAM_WINTESTS})
-    corvane_warnings(corvane_wine_tests)
-    target_link_libraries(corvane_wine_tests PRIVATE corvane_win32 cvn_driver_lib
-        GTest::gtest_main GTest::gmock)
-    target_link_options(corvane_wine_tests PRIVATE ${STATIC_LINK})
-    add_custom_command(TARGET corvane_wine_tests POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:CorvaneHelper>
-            $<TARGET_FILE_DIR:corvane_wine_tests>)
-    corvane_wine_gtests(corvane_wine_tests 60 RESOURCE_LOCK wine_session)
-endif()
+add_executable(corvane_wine_tests ${PROGRAM_WINTESTS})
+corvane_warnings(corvane_wine_tests)
+target_link_libraries(corvane_wine_tests PRIVATE corvane_win32 cvn_driver_lib
+    GTest::gtest_main GTest::gmock)
+target_link_options(corvane_wine_tests PRIVATE ${STATIC_LINK})
+add_custom_command(TARGET corvane_wine_tests POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:CorvaneHelper>
+        $<TARGET_FILE_DIR:corvane_wine_tests>)
+corvane_wine_gtests(corvane_wine_tests 60 RESOURCE_LOCK wine_session)
 
 corvane_collect_tests(LAUNCHER_WINTESTS _wintest.cpp launcher)
-if(LAUNCHER_WINTESTS)
-    add_executable(launcher_wine_tests ${LAUNCHER_WINTESTS})
-    corvane_warnings(launcher_wine_tests)
-    target_link_libraries(launcher_wine_tests PRIVATE launcher_lib cvn_driver_lib
-        GTest::gtest_main GTest::gmock)
-    target_link_options(launcher_wine_tests PRIVATE ${STATIC_LINK})
-    corvane_wine_gtests(launcher_wine_tests 60 RESOURCE_LOCK wine_session)
-endif()
+add_executable(launcher_wine_tests ${LAUNCHER_WINTESTS})
+corvane_warnings(launcher_wine_tests)
+target_link_libraries(launcher_wine_tests PRIVATE launcher_code cvn_driver_lib
+    GTest::gtest_main GTest::gmock)
+target_link_options(launcher_wine_tests PRIVATE ${STATIC_LINK})
+corvane_wine_gtests(launcher_wine_tests 60 RESOURCE_LOCK wine_session)
 
 # End-to-end scenarios: the real programs, driven by the driver's verbs.
 corvane_collect_tests(E2E_SOURCES _e2e.cpp e2e)
-if(E2E_SOURCES)
-    add_executable(corvane_e2e ${E2E_SOURCES})
-    corvane_warnings(corvane_e2e)
-    target_link_libraries(corvane_e2e PRIVATE cvn_driver_lib GTest::gtest_main)
-    target_link_options(corvane_e2e PRIVATE ${STATIC_LINK})
-    add_dependencies(corvane_e2e Corvane CorvaneHelper CVN_LauncherService cvn_driver)
-    corvane_wine_gtests(corvane_e2e 90 RESOURCE_LOCK wine_session)
-endif()
+add_executable(corvane_e2e ${E2E_SOURCES})
+corvane_warnings(corvane_e2e)
+target_link_libraries(corvane_e2e PRIVATE cvn_driver_lib GTest::gtest_main)
+target_link_options(corvane_e2e PRIVATE ${STATIC_LINK})
+add_dependencies(corvane_e2e Corvane CorvaneHelper CVN_LauncherService cvn_driver)
+corvane_wine_gtests(corvane_e2e 90 RESOURCE_LOCK wine_session)
 
 file(GLOB WINE_EXTRAS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*/wine_extras.cmake)
 foreach(extra ${WINE_EXTRAS})

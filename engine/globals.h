@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "input/decision_records.h"
-#include "monitors/screen_info.h"
+#include "engine/decision_records.h"
+#include "engine/screen_info.h"
 #include "support/geometry.h"
 #include "support/handles.h"
 

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "engine/corvane.h"
-#include "engine/engine_calls_win32.h"
 #include "engine/globals.h"
+#include "support/time_and_text.h"
 #include "engine/instance_pipe_win32.h"
 #include "engine/log_messages.h"
 #include "engine/logfile.h"
@@ -19,6 +19,11 @@
 #include "support/restracker_win32.h"
 #include "support/utils.h"
 #include "ui/window_classes_win32.h"
+#include "input/focus_return.h"
+#include "monitors/window_placement_win32.h"
+#include "ui/config_window_win32.h"
+#include "ui/first_run_dialog_win32.h"
+#include "ui/tray_win32.h"
 
 namespace {
 

@@ -17,19 +17,19 @@ bool isCommand(const char* bytes, size_t length, const char* text) {
            bytes[textLength] == '\0';
 }
 
-void actOn(PipeCommand command, PipeCommandHandler& handler) {
+void actOn(InstancePipeCommand command, PipeCommandHandler& handler) {
     switch (command) {
-        case PipeCommand::ShowConfig:
+        case InstancePipeCommand::ShowConfig:
             // Before the first-run choice there is no configuration to show.
             if (foundDefaultInstallationType) {
                 handler.showConfig();
             }
             break;
-        case PipeCommand::ExitNow:
+        case InstancePipeCommand::ExitNow:
             exitOnNextEvent = true;
             handler.wakeMainThread();
             break;
-        case PipeCommand::Unknown:
+        case InstancePipeCommand::Unknown:
             break;
     }
 }
@@ -49,17 +49,17 @@ void serveClient(InstancePipeSystem& system, PipeCommandHandler& handler, uint32
 
 }  // namespace
 
-PipeCommand parsePipeCommand(const char* bytes, size_t length) {
+InstancePipeCommand parsePipeCommand(const char* bytes, size_t length) {
     if (bytes == nullptr) {
-        return PipeCommand::Unknown;
+        return InstancePipeCommand::Unknown;
     }
     if (isCommand(bytes, length, "ShowConfig")) {
-        return PipeCommand::ShowConfig;
+        return InstancePipeCommand::ShowConfig;
     }
     if (isCommand(bytes, length, "ExitNow")) {
-        return PipeCommand::ExitNow;
+        return InstancePipeCommand::ExitNow;
     }
-    return PipeCommand::Unknown;
+    return InstancePipeCommand::Unknown;
 }
 
 bool clientMayCommand(bool clientSessionKnown, uint32_t clientSession, uint32_t ownSession) {

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
-enum class PipeCommand { Unknown, ShowConfig, ExitNow };
+enum class InstancePipeCommand { Unknown, ShowConfig, ExitNow };
 
 // A command is its text followed by a NUL byte at the start of the bytes read; whatever follows
 // the NUL is ignored.
-PipeCommand parsePipeCommand(const char* bytes, size_t length);
+InstancePipeCommand parsePipeCommand(const char* bytes, size_t length);
 
 // Only a client of this instance's own session may command it; an unknown session may not.
 bool clientMayCommand(bool clientSessionKnown, uint32_t clientSession, uint32_t ownSession);

@@ -9,12 +9,12 @@
 #include <future>
 
 #include "engine/corvane.h"
-#include "engine/engine_calls_win32.h"
 #include "engine/globals.h"
 #include "engine/instance_pipe.h"
 #include "engine/logfile.h"
 #include "engine/startup_system_win32.h"
 #include "monitors/screens.h"
+#include "ui/config_window_win32.h"
 
 namespace {
 

@@ -5,11 +5,13 @@
 #include <future>
 
 #include "engine/corvane.h"
-#include "engine/engine_calls_win32.h"
 #include "engine/globals.h"
+#include "support/time_and_text.h"
 #include "engine/main_loop.h"
 #include "engine/pause_win32.h"
 #include "engine/shutdown_win32.h"
+#include "input/hook_reset_win32.h"
+#include "support/input_win32.h"
 
 namespace {
 

@@ -4,9 +4,10 @@
 #include <windows.h>
 
 #include "engine/corvane.h"
-#include "engine/engine_calls_win32.h"
 #include "engine/pause.h"
 #include "engine/thread_messages.h"
+#include "input/ghost_pointers.h"
+#include "ui/notification_win32.h"
 
 namespace {
 

@@ -16,7 +16,9 @@
 #include "engine/settings_file_win32.h"
 #include "engine/settings_globals.h"
 #include "engine/settings_parse.h"
-#include "engine/settings_sources.h"
+#include "input/mouse_monitor_assignments.h"
+#include "monitors/digitizer_learning_win32.h"
+#include "monitors/monitor_rects.h"
 #include "support/file_reading.h"
 #include "support/time_and_text.h"
 #include "support/utils.h"
@@ -30,11 +32,11 @@ ReplaceFileStep& replaceStep() {
 }
 
 std::string buildCurrentSettingsFile() {
-    refreshMouseMonitorAssignmentsForSettings();
+    updateMouseMonitorAssignments();
     recordCurrentMouseBenchmarks();
     refreshHidMonitorAssociationsForSettings();
     return withCrLfLineEnds(
-        buildSettingsText(snapshotSettings(), currentMonitorIdsForSettings(), APP_VERSION));
+        buildSettingsText(snapshotSettings(), currentMonitorIds(), APP_VERSION));
 }
 
 void createFolderTree(const std::wstring& folder) {

@@ -9,7 +9,6 @@
 #include <exception>
 
 #include "engine/corvane.h"
-#include "engine/engine_calls_win32.h"
 #include "engine/globals.h"
 #include "engine/instance_pipe_win32.h"
 #include "engine/log_line.h"
@@ -19,6 +18,7 @@
 #include "engine/shutdown.h"
 #include "input/key_hook_binding.h"
 #include "support/restracker_win32.h"
+#include "ui/tray_win32.h"
 
 namespace {
 

@@ -3,23 +3,21 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <future>
 
 #include "engine/globals.h"
 #include "engine/globals_win32.h"
 #include "input/ghost_pointers.h"
 #include "input/listener_windows_win32.h"
+#include "support/input_win32.h"
+#include "support/time_and_text.h"
+#include "ui/keyboard_assignment_windows_win32.h"
 
 namespace {
 
 class Win32DeviceChangeSystem : public DeviceChangeSystem {
   public:
-    int64_t now() override {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    }
+    int64_t now() override { return getTimeMillis(); }
 
     void hideWindow(WindowHandle window) override {
         ShowWindow(static_cast<HWND>(window), SW_HIDE);
@@ -41,18 +39,14 @@ class Win32DeviceChangeSystem : public DeviceChangeSystem {
     }
 
     void putPointerAt(PointI point) override {
-        SetCursorPos(point.x, point.y);
-        SetCursorPos(point.x, point.y);
-        futMoveMouse = std::async(std::launch::async, [point] {
-            SetCursorPos(point.x, point.y);
-            SetCursorPos(point.x, point.y);
-        });
+        moveMouseAsync(point.x, point.y, false);
+        futMoveMouse =
+            std::async(std::launch::async, [point] { moveMouseAsync(point.x, point.y, false); });
     }
 
     void hideGhostCursor(int mouse) override { ::hideGhostCursor(mouse); }
 
-    // The View Keyboard Assignments window refreshes itself once it exists in this program.
-    void refreshKeyboardAssignmentsView() override {}
+    void refreshKeyboardAssignmentsView() override { ::refreshKeyboardAssignmentsView(); }
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "monitors/screen_info.h"
+#include "engine/screen_info.h"
 #include "support/geometry.h"
 #include "support/handles.h"
 #include "support/input_predicates.h"
@@ -61,8 +61,10 @@ class MouseInputServices {
     virtual void startHidMonitorLearning(DeviceHandle device) = 0;
 };
 
-// The program's services: the system's in the program, a fake in the host tests.
+// The program's services: the system's in the program, a fake in the host tests. Whoever
+// provides them installs them before the first event (at static initialisation).
 MouseInputServices& mouseInputServices();
+void installMouseInputServices(MouseInputServices& services);
 
 // A valid mouse index (0..63).
 inline bool isValidMouse(int32_t mouse) {

@@ -15,7 +15,9 @@
 #include "input/focus_return.h"
 #include "input/ghost_pointers.h"
 #include "engine/thread_messages.h"
-#include "input/multi_device_entry_points.h"
+#include "input/multi_mouse_win32.h"
+#include "monitors/digitizer_learning_win32.h"
+#include "monitors/window_placement_win32.h"
 #include "input/pointer_requests.h"
 #include "input/touch_delay_win32.h"
 #include "monitors/hid_monitor_associations.h"
@@ -97,9 +99,7 @@ class SystemMouseInputServices : public MouseInputServices {
     }
 };
 
-}  // namespace
+SystemMouseInputServices systemServices;
+const bool systemServicesInstalled = (installMouseInputServices(systemServices), true);
 
-MouseInputServices& mouseInputServices() {
-    static SystemMouseInputServices services;
-    return services;
-}
+}  // namespace

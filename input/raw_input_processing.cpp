@@ -1,9 +1,9 @@
-// Processing of mouse, keyboard and digitizer raw input: for now only the watchdog stamps that
-// tell the hooks raw input arrives. Mouse-input and keyboard-input threads.
+// Processing of mouse and keyboard raw input. Mouse-input and keyboard-input threads.
 #include "input/raw_input_processing.h"
 
 #include "engine/globals.h"
 
+// Not built yet: only tells the watchdog that raw mouse input arrives.
 bool processRawMouseInput(const RawInputRecord&) {
     if (programPaused) {
         return false;
@@ -12,6 +12,7 @@ bool processRawMouseInput(const RawInputRecord&) {
     return false;
 }
 
+// Not built yet: no key is redirected.
 bool processRawKeyboardInput(const RawInputRecord&) {
     return false;
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "monitors/screen_info.h"
+#include "engine/screen_info.h"
 #include "support/geometry.h"
 
 // left+1 < x < left+width-1 and top+1 < y < top+height-2.

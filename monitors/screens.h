@@ -3,7 +3,7 @@
 // instance-pipe thread and the configuration thread; one check runs at a time.
 #pragma once
 
-#include "monitors/screen_info.h"
+#include "engine/screen_info.h"
 #include "support/geometry.h"
 
 class MonitorSystem;

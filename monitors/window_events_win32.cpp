@@ -1,6 +1,7 @@
-// WinEvent handlers of window placement: placing and restoring windows is not done yet, so
-// the events are only received. Main thread (or the configuration thread).
+// WinEvent handlers of window placement. Main thread (or the configuration thread).
 #include "monitors/window_events_win32.h"
+
+// Not built yet: the four handlers only receive their events.
 
 void CALLBACK HandleWinChangeForegroundEvent(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {
 }

@@ -1,8 +1,11 @@
 // Pointer injection workers and the screen-brightness probe. Each worker runs on its own
 // short-lived thread and touches no program state.
+#include <cstdint>
 #include <thread>
+#include <vector>
 
 #include "support/input_win32.h"
+#include "support/screen_pixels_win32.h"
 
 void moveMouseAsync(int x, int y, bool waitFirst) {
     if (waitFirst) {
@@ -32,36 +35,13 @@ void MouseInputWorker(int dx, int dy, int16_t mouseData, uint32_t flags, uint32_
 }
 
 bool isMostlyWhite(int x, int y, int width, int height) {
-    if (width <= 0 || height <= 0) {
+    const std::vector<uint8_t> pixels = readScreenPixels(x, y, width, height);
+    if (pixels.empty()) {
         return false;
     }
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     int64_t sum = 0;
-    if (bitmap != nullptr && bits != nullptr) {
-        HGDIOBJ previous = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, screen, x, y, SRCCOPY);
-        GdiFlush();
-        const auto* pixel = static_cast<const uint8_t*>(bits);
-        const int64_t count = static_cast<int64_t>(width) * height;
-        for (int64_t i = 0; i < count; ++i, pixel += 4) {
-            sum += pixel[0] + pixel[1] + pixel[2];
-        }
-        SelectObject(memory, previous);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        sum += pixels[i] + pixels[i + 1] + pixels[i + 2];
     }
-    if (bitmap != nullptr) {
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     return isMostlyWhiteSum(width, height, sum);
 }

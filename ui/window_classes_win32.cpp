@@ -1,10 +1,15 @@
 // The program's window classes and its hidden tray window. Main thread, at start-up; the
 // classes stay registered for the process's life.
 #include "ui/window_classes_win32.h"
+#include "input/ghost_pointers_win32.h"
+#include "input/listener_windows_win32.h"
+#include "ui/about_window_win32.h"
+#include "ui/config_window_win32.h"
+#include "ui/keyboard_assignment_windows_win32.h"
+#include "ui/notification_win32.h"
+#include "ui/tray_win32.h"
 
 #include <cstdint>
-
-#include "engine/engine_calls_win32.h"
 
 namespace {
 

@@ -62,6 +62,14 @@ POINT cursorPosition();
 // the time is up; the condition's last answer.
 bool pumpUntil(const std::function<bool()>& condition, DWORD timeoutMs);
 
+// ---- pictures of windows (test artifacts) ----
+// Saves what the screen shows inside the rectangle, or inside the window's rectangle, as PNG.
+bool saveScreenRectPng(const RECT& rect, const std::wstring& path);
+bool saveWindowPng(HWND window, const std::wstring& path);
+// A path in the artifacts folder beside the test programs (created on first use); the test
+// command keeps that folder after the run.
+std::wstring artifactPath(const std::wstring& fileName);
+
 // ---- files and folders ----
 std::string readFile(const std::wstring& path);
 bool writeFile(const std::wstring& path, const std::string& content);

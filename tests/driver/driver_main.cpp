@@ -7,6 +7,7 @@
 //   cvn_driver cursor                                   prints the pointer position
 //   cvn_driver read-file <path>
 //   cvn_driver monitors                                prints each monitor's rectangle
+//   cvn_driver screenshot <class> <png path>            saves the window's picture
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,8 +33,10 @@ DWORD toMs(const char* text) {
 }
 
 int usage() {
-    std::fputs("usage: cvn_driver run|pipe-serve|pipe-send|find-window|move|cursor|read-file ...\n",
-               stderr);
+    std::fputs(
+        "usage: cvn_driver run|pipe-serve|pipe-send|find-window|move|cursor|read-file|screenshot "
+        "...\n",
+        stderr);
     return 2;
 }
 
@@ -87,6 +90,10 @@ int main(int argc, char** argv) {
             std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
         }
         return 0;
+    }
+    if (verb == "screenshot" && argc == 4) {
+        HWND window = FindWindowA(argv[2], nullptr);
+        return driver::saveWindowPng(window, driver::widen(argv[3])) ? 0 : 3;
     }
     if (verb == "read-file" && argc == 3) {
         std::fputs(driver::readFile(driver::widen(argv[2])).c_str(), stdout);

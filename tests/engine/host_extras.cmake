@@ -8,8 +8,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_definitions(settings_parse_fuzz PRIVATE CORVANE_LIBFUZZER)
     target_compile_options(settings_parse_fuzz PRIVATE -fsanitize=fuzzer)
     target_link_options(settings_parse_fuzz PRIVATE -fsanitize=fuzzer)
+    # New inputs go to the first folder, in the build tree; the seeds are only read.
+    set(SETTINGS_FUZZ_CORPUS ${CMAKE_BINARY_DIR}/settings_fuzz_corpus)
+    file(MAKE_DIRECTORY ${SETTINGS_FUZZ_CORPUS})
     add_test(NAME settings_parse_fuzz COMMAND settings_parse_fuzz -max_total_time=3
-        -max_len=65536 ${PROJECT_SOURCE_DIR}/tests/engine/golden)
+        -max_len=65536 ${SETTINGS_FUZZ_CORPUS} ${PROJECT_SOURCE_DIR}/tests/engine/fuzz_seeds)
 else()
     add_test(NAME settings_parse_fuzz COMMAND settings_parse_fuzz 3)
 endif()

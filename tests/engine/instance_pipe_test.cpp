@@ -15,30 +15,30 @@ using namespace std::string_literals;
 TEST(PipeCommandTest, CommandsAreRecognisedOnlyAsTheirTextFollowedByNul) {
     struct Case {
         std::string bytes;
-        PipeCommand expected;
+        InstancePipeCommand expected;
     };
     const Case cases[] = {
-        {"ShowConfig\0"s, PipeCommand::ShowConfig},
-        {"ExitNow\0"s, PipeCommand::ExitNow},
-        {"ExitNow\0trailing garbage"s, PipeCommand::ExitNow},
-        {"ShowConfig\0\0\0"s, PipeCommand::ShowConfig},
-        {"ShowConfig"s, PipeCommand::Unknown},  // no NUL
-        {"ExitNow"s, PipeCommand::Unknown},
-        {"showconfig\0"s, PipeCommand::Unknown},  // other letter case
-        {"EXITNOW\0"s, PipeCommand::Unknown},
-        {"ExitNowPlease\0"s, PipeCommand::Unknown},  // longer word
-        {"ShowConfigX\0"s, PipeCommand::Unknown},
-        {"\0ExitNow\0"s, PipeCommand::Unknown},
-        {"\0"s, PipeCommand::Unknown},
-        {""s, PipeCommand::Unknown},
-        {"\xff\xfe\x01garbage"s, PipeCommand::Unknown},
-        {"Exit\0Now\0"s, PipeCommand::Unknown},
+        {"ShowConfig\0"s, InstancePipeCommand::ShowConfig},
+        {"ExitNow\0"s, InstancePipeCommand::ExitNow},
+        {"ExitNow\0trailing garbage"s, InstancePipeCommand::ExitNow},
+        {"ShowConfig\0\0\0"s, InstancePipeCommand::ShowConfig},
+        {"ShowConfig"s, InstancePipeCommand::Unknown},  // no NUL
+        {"ExitNow"s, InstancePipeCommand::Unknown},
+        {"showconfig\0"s, InstancePipeCommand::Unknown},  // other letter case
+        {"EXITNOW\0"s, InstancePipeCommand::Unknown},
+        {"ExitNowPlease\0"s, InstancePipeCommand::Unknown},  // longer word
+        {"ShowConfigX\0"s, InstancePipeCommand::Unknown},
+        {"\0ExitNow\0"s, InstancePipeCommand::Unknown},
+        {"\0"s, InstancePipeCommand::Unknown},
+        {""s, InstancePipeCommand::Unknown},
+        {"\xff\xfe\x01garbage"s, InstancePipeCommand::Unknown},
+        {"Exit\0Now\0"s, InstancePipeCommand::Unknown},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parsePipeCommand(c.bytes.data(), c.bytes.size()), c.expected)
             << "bytes of length " << c.bytes.size();
     }
-    EXPECT_EQ(parsePipeCommand(nullptr, 0), PipeCommand::Unknown);
+    EXPECT_EQ(parsePipeCommand(nullptr, 0), InstancePipeCommand::Unknown);
 }
 
 TEST(PipeCommandTest, OnlyAClientOfTheOwnSessionMayCommand) {

@@ -6,7 +6,7 @@
 #include "engine/settings_build.h"
 #include "engine/settings_file_win32.h"
 #include "engine/settings_parse.h"
-#include "engine/settings_sources.h"
+#include "monitors/monitor_rects.h"
 #include "settings_fixtures.h"
 #include "settings_wine_fixture.h"
 
@@ -22,7 +22,7 @@ class SettingsFileTest : public ScratchRoamingTest {
     }
     std::wstring configPath() const { return product_ + L"\\CONFIG.ini"; }
     std::string expectedBytes(const SettingsState& state) const {
-        return withCrLfLineEnds(buildSettingsText(state, currentMonitorIdsForSettings(), "221"));
+        return withCrLfLineEnds(buildSettingsText(state, currentMonitorIds(), "221"));
     }
 };
 

@@ -164,10 +164,8 @@ BENCHMARK(BM_RawMouseMove);
 BENCHMARK(BM_RawMouseClick);
 BENCHMARK(BM_RawDigitizerReport);
 
-}  // namespace
+const bool quietServicesInstalled = (installMouseInputServices(quietServices()), true);
 
-MouseInputServices& mouseInputServices() {
-    return quietServices();
-}
+}  // namespace
 
 BENCHMARK_MAIN();

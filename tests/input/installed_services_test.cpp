@@ -1,7 +1,5 @@
 // The host tests' stand-in for the program's services: one recording fake that the rules reach
-// through mouseInputServices().
-#include <gtest/gtest.h>
-
+// through mouseInputServices(), installed before any test runs.
 #include "tests/input/fake_mouse_input_services.h"
 
 FakeMouseInputServices& installedFakeServices() {
@@ -9,14 +7,8 @@ FakeMouseInputServices& installedFakeServices() {
     return services;
 }
 
-MouseInputServices& mouseInputServices() {
-    return installedFakeServices();
-}
-
 namespace {
 
-TEST(InstalledServices, TheRulesReachTheFake) {
-    EXPECT_EQ(&mouseInputServices(), &installedFakeServices());
-}
+const bool fakeServicesInstalled = (installMouseInputServices(installedFakeServices()), true);
 
 }  // namespace

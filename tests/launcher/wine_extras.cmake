@@ -8,14 +8,12 @@ target_link_options(launcher_stub_program PRIVATE ${STATIC_LINK} -municode)
 
 add_executable(launcher_scripted_service WIN32 ${LAUNCHER_TESTS_DIR}/scripted_service_main.cpp)
 corvane_warnings(launcher_scripted_service)
-target_link_libraries(launcher_scripted_service PRIVATE launcher_lib)
+target_link_libraries(launcher_scripted_service PRIVATE launcher_code)
 target_link_options(launcher_scripted_service PRIVATE ${STATIC_LINK} -municode)
 
-if(TARGET launcher_wine_tests)
-    target_sources(launcher_wine_tests PRIVATE ${LAUNCHER_TESTS_DIR}/launcher_wine_helpers.cpp)
-    add_dependencies(launcher_wine_tests CVN_LauncherService launcher_stub_program
-        launcher_scripted_service)
-endif()
+target_sources(launcher_wine_tests PRIVATE ${LAUNCHER_TESTS_DIR}/launcher_wine_helpers.cpp)
+add_dependencies(launcher_wine_tests CVN_LauncherService launcher_stub_program
+    launcher_scripted_service)
 
 # The shipped launcher is a windowed program.
 add_test(NAME inspect_CVN_LauncherService_subsystem

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "support/device_names.h"
+#include "support/device_description.h"
 #include "support/file_reading.h"
 #include "tests/driver/driver.h"
 

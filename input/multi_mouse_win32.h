@@ -1,0 +1,9 @@
+// The multi-mouse engine's entry points that the mouse-input thread calls.
+#pragma once
+
+#include <windows.h>
+
+// The hook's question for a button or wheel message: swallow it?
+bool determineMouseRawInputResult(WPARAM message, LPARAM event);
+// Saves the settings when a mouse's speed benchmark is new or has drifted. Thread body.
+void checkForBenchmarkSaveNeeded();

@@ -1,0 +1,10 @@
+// Window placement. Main thread and the mouse-input thread.
+#include "monitors/window_placement_win32.h"
+
+// Not built yet: nothing is recorded.
+BOOL CALLBACK checkThenRecordPlacement(HWND, LPARAM) {
+    return TRUE;
+}
+
+// Not built yet: no window is re-homed.
+void setWindowPlacements(int) {}

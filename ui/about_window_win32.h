@@ -1,0 +1,6 @@
+// The About window.
+#pragma once
+
+#include <windows.h>
+
+LRESULT CALLBACK AboutWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

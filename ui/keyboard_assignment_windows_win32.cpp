@@ -1,0 +1,18 @@
+// The keyboard-assignment overlay and the View Keyboard Assignments window. The threads that
+// create them.
+#include "ui/keyboard_assignment_windows_win32.h"
+
+// Not built yet: a plain window procedure.
+LRESULT CALLBACK AssignmentOverlayWindowProc(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Not built yet: a plain window procedure.
+LRESULT CALLBACK ViewKeyboardAssignmentsWndProc(HWND window, UINT message, WPARAM wParam,
+                                                LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Not built yet: there is no window to refresh.
+void refreshKeyboardAssignmentsView() {}
