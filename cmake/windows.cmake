@@ -49,7 +49,7 @@ list(FILTER PROGRAM_WIN32 EXCLUDE REGEX "/engine/main_win32\\.cpp$")
 corvane_object_library(corvane_logic ${PROGRAM_LOGIC})
 corvane_object_library(corvane_win32 ${PROGRAM_WIN32})
 set(CORVANE_SYSTEM_LIBS CorvaneHelper user32 gdi32 comctl32 shell32 advapi32 ole32 uxtheme
-    shlwapi wtsapi32 kernel32)
+    shlwapi wtsapi32 userenv kernel32)
 target_link_libraries(corvane_win32 INTERFACE corvane_logic ${CORVANE_SYSTEM_LIBS})
 
 add_executable(Corvane WIN32 ${PROJECT_SOURCE_DIR}/engine/main_win32.cpp

@@ -110,8 +110,7 @@ std::atomic<bool> mixedKeyboardActions{false};
 std::atomic<bool> switchWindowAssignedKeyboard{false};
 std::atomic<uint16_t> lastVirtualKeyCode{0};
 std::atomic<bool> lastKeyPressedState{false};
-std::string assignKeyboardPhase;
-std::mutex assignKeyboardPhaseMutex;
+std::atomic<AssignKeyboardPhase> assignKeyboardPhase{AssignKeyboardPhase::None};
 std::atomic<int32_t> keyboardAssignedMessageTimer{0};
 std::atomic<int32_t> notificationTimer{0};
 

@@ -133,8 +133,9 @@ extern std::atomic<bool> mixedKeyboardActions;
 extern std::atomic<bool> switchWindowAssignedKeyboard;
 extern std::atomic<uint16_t> lastVirtualKeyCode;
 extern std::atomic<bool> lastKeyPressedState;
-extern std::string assignKeyboardPhase;  // "", "select_kb" or "assign_kb"
-extern std::mutex assignKeyboardPhaseMutex;
+// The keyboard-pairing phase: none, "select_kb", "assign_kb" or "kb_assigned".
+enum class AssignKeyboardPhase : uint8_t { None, SelectKb, AssignKb, KbAssigned };
+extern std::atomic<AssignKeyboardPhase> assignKeyboardPhase;
 extern std::atomic<int32_t> keyboardAssignedMessageTimer;
 extern std::atomic<int32_t> notificationTimer;
 

@@ -133,6 +133,11 @@ void Corvane::Init() {
         // Paused until the first-run dialog's choice; its loop runs here on the main thread.
         programPaused = true;
         showDefaultInstallationTypeDialog(instanceHandle, showCommand);
+        if (exitOnNextEvent) {
+            // Closed without a choice, or asked to exit meanwhile.
+            tidyAndClose();
+            return;
+        }
     }
 
     if (openOnCurrentWorkScreen) {

@@ -174,11 +174,7 @@ void checkForegroundWindow(bool force) {
             }
         }
     }
-    bool assignmentRuns = false;
-    {
-        std::lock_guard<std::mutex> lock(assignKeyboardPhaseMutex);
-        assignmentRuns = !assignKeyboardPhase.empty();
-    }
+    const bool assignmentRuns = assignKeyboardPhase.load() != AssignKeyboardPhase::None;
     const KeyboardListenerChange change = keyboardListenerChange(
         isOwnWindow(GetForegroundWindow()), assignmentRuns,
         viewKeyboardAssignmentsWindow.load() != nullptr, !rawKeyInputListenerTempDisabled.load(),

@@ -1,7 +1,116 @@
-// The About window. Configuration thread.
+// The About window: version, mode and three links over the background picture. Configuration
+// thread; the handle variables are written only there.
 #include "ui/about_window_win32.h"
 
-// Not built yet: a plain window procedure.
+#include "engine/corvane.h"
+#include "engine/globals.h"
+#include "ui/about_texts.h"
+#include "ui/web_page_win32.h"
+
+namespace {
+
+constexpr int PICTURE_ID = 101;
+constexpr int VERSION_ID = 1;
+constexpr int EXIT_ID = 8;
+constexpr int MODE_ID = 104;
+constexpr COLORREF LINK_COLOUR = RGB(11, 102, 187);
+
+HMENU idOf(int id) {
+    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+}
+
+void setFont(HWND control, FontHandle font) {
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+HWND addControl(HWND window, const char* className, const char* text, DWORD style, int x, int y,
+                int width, int height, int id, FontHandle font) {
+    HWND control = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width,
+                                   height, window, idOf(id), GetModuleHandleA(nullptr), nullptr);
+    setFont(control, font);
+    return control;
+}
+
+HWND addWideText(HWND window, const std::wstring& text, DWORD style, int x, int y, int width,
+                 int height, int id, FontHandle font) {
+    HWND control =
+        CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, width,
+                        height, window, idOf(id), GetModuleHandleW(nullptr), nullptr);
+    setFont(control, font);
+    return control;
+}
+
+void createControls(HWND window) {
+    HWND picture =
+        CreateWindowExA(0, "STATIC", "Corvane", WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, 0, 620, 415,
+                        window, idOf(PICTURE_ID), GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP,
+                 reinterpret_cast<LPARAM>(aboutBackgroundBitmap.load()));
+    blurbText1 = addWideText(window, aboutVersionLine(APP_VERSION), 0, 28, 20, 380, 150, VERSION_ID,
+                             hFontSegoeBoldM28.load());
+    addControl(window, "BUTTON", "Exit", 0, 468, 285, 100, 40, EXIT_ID, hFontSegoeM16.load());
+    const FontHandle link = hFontHyperlinkP24.load();
+    manualHyperLink = addControl(window, "static", "User Manual", SS_NOTIFY, 32, 225, 105, 20,
+                                 ABOUT_MANUAL_LINK_ID, link);
+    faqHyperLink =
+        addControl(window, "static", "F.A.Q", SS_NOTIFY, 166, 225, 50, 20, ABOUT_FAQ_LINK_ID, link);
+    tocHyperLink = addControl(window, "static", "Terms and Conditions", SS_NOTIFY, 241, 225, 180,
+                              20, ABOUT_TERMS_LINK_ID, link);
+    const Corvane* program = Corvane::Instance();
+    modeTextLabel = addWideText(window, aboutModeText(program->serviceMode, program->portableMode),
+                                SS_RIGHT, 400, 10, 180, 20, MODE_ID, hFontSegoeM14.load());
+}
+
+bool isLink(WindowHandle control) {
+    return control != nullptr && (control == manualHyperLink.load() ||
+                                  control == faqHyperLink.load() || control == tocHyperLink.load());
+}
+
+bool isTextOverPicture(WindowHandle control) {
+    return isLink(control) || (control != nullptr &&
+                               (control == blurbText1.load() || control == modeTextLabel.load()));
+}
+
+void closeAbout(HWND window) {
+    if (HWND gui = static_cast<HWND>(guiWnd.load())) {
+        ShowWindow(gui, SW_RESTORE);
+    }
+    DestroyWindow(window);
+}
+
+}  // namespace
+
 LRESULT CALLBACK AboutWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            createControls(window);
+            break;
+        case WM_CTLCOLORSTATIC: {
+            const WindowHandle control = reinterpret_cast<WindowHandle>(lParam);
+            if (!isTextOverPicture(control)) {
+                break;
+            }
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            if (isLink(control)) {
+                SetTextColor(dc, LINK_COLOUR);
+            }
+            SetBkMode(dc, TRANSPARENT);
+            return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+        }
+        case WM_COMMAND: {
+            const int id = LOWORD(wParam);
+            if (id == EXIT_ID) {
+                closeAbout(window);
+            } else if (const std::string address = aboutLinkAddress(id); !address.empty()) {
+                openWebPage(address, Corvane::Instance()->serviceMode);
+            }
+            break;
+        }
+        case WM_CLOSE:
+            closeAbout(window);
+            return 0;
+        default:
+            break;
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -3,5 +3,7 @@
 
 #include <windows.h>
 
-// Runs the first-run dialog's own message loop until the dialog is destroyed.
-void showDefaultInstallationTypeDialog(HINSTANCE instance, int showCommand);
+// Shows the dialog and runs the main thread's messages until the dialog is destroyed, the
+// program is asked to exit, or a quit arrives; returns the last result of GetMessageA. Closing
+// the dialog without a choice sets exitOnNextEvent: the caller then shuts the program down.
+int showDefaultInstallationTypeDialog(HINSTANCE instance, int showCommand);

@@ -70,6 +70,14 @@ bool saveWindowPng(HWND window, const std::wstring& path);
 // command keeps that folder after the run.
 std::wstring artifactPath(const std::wstring& fileName);
 
+// ---- texts of another process's windows and controls ----
+// The window's text, asked for with WM_GETTEXT (which crosses processes); empty on failure.
+std::string windowText(HWND window, DWORD timeoutMs = 2000);
+// The text of the parent's child control with this id; empty when there is none.
+std::string controlText(HWND parent, int id, DWORD timeoutMs = 2000);
+// Posts the WM_COMMAND a click on the parent's button with this id sends.
+bool pressCommand(HWND parent, int id);
+
 // ---- files and folders ----
 std::string readFile(const std::wstring& path);
 bool writeFile(const std::wstring& path, const std::string& content);

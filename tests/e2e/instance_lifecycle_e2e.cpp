@@ -207,9 +207,10 @@ TEST_F(InstanceLifecycle, APipeNameHeldByAnotherProcessIsNotServedAndClosingTheT
     EXPECT_NE(log.find("Instance pipe name is held by another process"), std::string::npos);
 }
 
-TEST_F(InstanceLifecycle, FirstRunWithoutSettingsStaysPausedAndQuitsWithoutWritingThem) {
+TEST_F(InstanceLifecycle, FirstRunWithoutSettingsAsksAndExitNowQuitsWithoutWritingThem) {
     DeleteFileW(configPath().c_str());
     startInstance();
+    EXPECT_NE(driver::waitForWindow("cvnDefaultInstWindowClass", START_MS), nullptr);
     ASSERT_TRUE(sendWhenFree("ShowConfig\0"s));
     EXPECT_EQ(driver::waitForWindow(CONFIG_CLASS, 1500), nullptr);
     ASSERT_TRUE(sendWhenFree("ExitNow\0"s));

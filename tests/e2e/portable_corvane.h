@@ -38,8 +38,8 @@ class PortableCorvane {
     PortableCorvane(const PortableCorvane&) = delete;
     PortableCorvane& operator=(const PortableCorvane&) = delete;
 
-    bool start() {
-        process_ = driver::startProcess(folder_ + L"\\Corvaneportable.exe", L"");
+    bool start(const std::wstring& arguments = L"") {
+        process_ = driver::startProcess(folder_ + L"\\Corvaneportable.exe", arguments);
         processId_ = process_ != nullptr ? GetProcessId(process_) : 0;
         return process_ != nullptr;
     }
@@ -94,6 +94,13 @@ class PortableCorvane {
         const driver::ProcessResult result = driver::finishProcess(process_, timeoutMs);
         process_ = nullptr;
         return result.finished;
+    }
+
+    // Waits until the program has ended by itself; kills it at the time limit.
+    driver::ProcessResult waitForExit(DWORD timeoutMs) {
+        const driver::ProcessResult result = driver::finishProcess(process_, timeoutMs);
+        process_ = nullptr;
+        return result;
     }
 
     void kill() {

@@ -1,0 +1,137 @@
+// What a user meets before and around the configuration: the first-run question, and the About
+// and View Keyboard Assignments windows that the configuration window opens.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/driver/driver.h"
+#include "tests/e2e/portable_corvane.h"
+
+namespace {
+
+constexpr DWORD START_MS = 20000;
+constexpr DWORD EXIT_MS = 10000;
+const char* const DIALOG_CLASS = "cvnDefaultInstWindowClass";
+const char* const CONFIG_CLASS = "CorvaneConfig";
+constexpr int CLASSIC_BUTTON = 4;
+constexpr int MULTI_BUTTON = 5;
+// Buttons of the configuration window.
+constexpr int VIEW_ASSIGNMENTS_BUTTON = 211;
+constexpr int ABOUT_BUTTON = 223;
+
+std::string multiSettings() {
+    return "default_installation_type=MULTI\ninstalled_version=221\n";
+}
+
+// A portable copy started without any settings file.
+class FirstStart : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        DeleteFileW(corvane_.settingsPath().c_str());
+        ASSERT_TRUE(corvane_.start());
+    }
+    HWND waitForDialog() {
+        const auto found = corvane_.waitForWindows(DIALOG_CLASS, 1, START_MS);
+        return found.empty() ? nullptr : found.front().window;
+    }
+    e2e::PortableCorvane corvane_{L"first_start"};
+};
+
+TEST_F(FirstStart, ShowsTheQuestionAndClosingItEndsWithoutWritingSettings) {
+    HWND dialog = waitForDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(driver::windowText(dialog), "Corvane - Initial Configuration Option");
+    EXPECT_EQ(driver::controlText(dialog, CLASSIC_BUTTON), "Only One Mouse /\r\nOne Keyboard");
+    EXPECT_EQ(driver::controlText(dialog, MULTI_BUTTON), "Multiple Mice\r\nor Multiple Keyboards");
+    EXPECT_TRUE(corvane_.windowsOfClass(CONFIG_CLASS).empty());
+    Sleep(500);  // let it paint
+    EXPECT_TRUE(driver::saveWindowPng(dialog, driver::artifactPath(L"first_run_dialog.png")));
+
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+    const driver::ProcessResult result = corvane_.waitForExit(EXIT_MS);
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_FALSE(driver::fileExists(corvane_.settingsPath()));
+}
+
+TEST_F(FirstStart, ChoosingSeveralOpensTheConfigurationAndQuittingSavesMulti) {
+    HWND dialog = waitForDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(driver::pressCommand(dialog, MULTI_BUTTON));
+    EXPECT_EQ(corvane_.waitForWindows(CONFIG_CLASS, 1, START_MS).size(), 1u);
+    EXPECT_TRUE(corvane_.windowsOfClass(DIALOG_CLASS).empty());
+    // The input machinery runs: its listener windows exist.
+    EXPECT_EQ(corvane_.waitForWindows("CorvaneRawInput_mouse", 1, START_MS).size(), 1u);
+    ASSERT_TRUE(corvane_.closeThroughTray(EXIT_MS));
+    EXPECT_NE(driver::readFile(corvane_.settingsPath()).find("default_installation_type=MULTI"),
+              std::string::npos);
+}
+
+TEST_F(FirstStart, ClosingTheTrayWindowMeanwhileStillEndsTheProgram) {
+    ASSERT_NE(waitForDialog(), nullptr);
+    ASSERT_TRUE(corvane_.closeThroughTray(EXIT_MS)) << "the quit was lost in the dialog's loop";
+    EXPECT_FALSE(driver::fileExists(corvane_.settingsPath()));
+}
+
+// A portable copy that knows its installation type, started with its configuration window.
+class ConfigurationOpen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(corvane_.start(L"/showconfig"));
+        const auto found = corvane_.waitForWindows(CONFIG_CLASS, 1, START_MS);
+        ASSERT_FALSE(found.empty());
+        config_ = found.front().window;
+    }
+    void TearDown() override { corvane_.closeThroughTray(EXIT_MS); }
+
+    // Presses a button of the configuration window and waits for the window it opens.
+    HWND open(int button, const char* className) {
+        if (GetDlgItem(config_, button) == nullptr) {
+            return nullptr;
+        }
+        driver::pressCommand(config_, button);
+        const auto found = corvane_.waitForWindows(className, 1, START_MS);
+        return found.empty() ? nullptr : found.front().window;
+    }
+
+    e2e::PortableCorvane corvane_{L"info_windows", multiSettings()};
+    HWND config_ = nullptr;
+};
+
+TEST_F(ConfigurationOpen, AboutReadsPortableModeForAPortableCopy) {
+    if (GetDlgItem(config_, ABOUT_BUTTON) == nullptr) {
+        GTEST_SKIP() << "the configuration window has no Info / About button yet";
+    }
+    HWND about = open(ABOUT_BUTTON, "CorvaneAbout");
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(driver::windowText(about), "About Corvane");
+    EXPECT_EQ(driver::controlText(about, 104), "Portable Mode");
+    Sleep(500);
+    EXPECT_TRUE(driver::saveWindowPng(about, driver::artifactPath(L"about_window_e2e.png")));
+    driver::pressCommand(about, 8);
+    EXPECT_TRUE(driver::waitForNoWindow("CorvaneAbout", 5000));
+}
+
+TEST_F(ConfigurationOpen, ViewKeyboardAssignmentsListsTheActiveAssignmentsFirst) {
+    if (GetDlgItem(config_, VIEW_ASSIGNMENTS_BUTTON) == nullptr) {
+        GTEST_SKIP() << "the configuration window has no View Keyboard Assignments button yet";
+    }
+    HWND view = open(VIEW_ASSIGNMENTS_BUTTON, "CorvaneViewKeyboardAssignments");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(driver::controlText(view, 4).rfind("Active Keyboard Assignments\r\n", 0), 0u);
+    Sleep(500);
+    EXPECT_TRUE(
+        driver::saveWindowPng(view, driver::artifactPath(L"view_keyboard_assignments_e2e.png")));
+
+    // "Assign Keyboards" leaves the pairing prompt on a panel that does not take the focus.
+    driver::pressCommand(view, 5);
+    const auto panel = corvane_.waitForWindows("CorvaneAssignmentOverlay", 1, START_MS);
+    ASSERT_EQ(panel.size(), 1u);
+    EXPECT_TRUE(driver::waitForNoWindow("CorvaneViewKeyboardAssignments", 5000));
+    EXPECT_NE(GetForegroundWindow(), panel.front().window);
+    Sleep(500);
+    EXPECT_TRUE(driver::saveWindowPng(panel.front().window,
+                                      driver::artifactPath(L"assignment_overlay_e2e.png")));
+}
+
+}  // namespace
