@@ -59,7 +59,8 @@ TEST_F(FirstStart, ChoosingSeveralOpensTheConfigurationAndQuittingSavesMulti) {
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(driver::pressCommand(dialog, MULTI_BUTTON));
     EXPECT_EQ(corvane_.waitForWindows(CONFIG_CLASS, 1, START_MS).size(), 1u);
-    EXPECT_TRUE(corvane_.windowsOfClass(DIALOG_CLASS).empty());
+    // The configuration window is asked for just before the dialog goes.
+    EXPECT_TRUE(driver::waitForNoWindow(DIALOG_CLASS, 5000));
     // The input machinery runs: its listener windows exist.
     EXPECT_EQ(corvane_.waitForWindows("CorvaneRawInput_mouse", 1, START_MS).size(), 1u);
     ASSERT_TRUE(corvane_.closeThroughTray(EXIT_MS));
