@@ -10,6 +10,7 @@
 #include "engine/globals_win32.h"
 #include "input/ghost_pointers.h"
 #include "input/listener_windows_win32.h"
+#include "support/no_activate_window_win32.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ class Win32DeviceChangeSystem : public DeviceChangeSystem {
             .count();
     }
 
-    void hideWindow(WindowHandle window) override {
-        ShowWindow(static_cast<HWND>(window), SW_HIDE);
-    }
+    void hideWindow(WindowHandle window) override { hideNoActivate(static_cast<HWND>(window)); }
 
     void destroyOwnWindow(WindowHandle window) override {
         ::destroyOwnWindow(static_cast<HWND>(window));
