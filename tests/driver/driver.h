@@ -74,6 +74,9 @@ POINT routedPointerPosition();
 // the time is up; the condition's last answer.
 bool pumpUntil(const std::function<bool()>& condition, DWORD timeoutMs);
 
+// Saves a PNG picture of the screen area (a test artifact a person can look at).
+bool saveScreenshot(const RECT& area, const std::wstring& path);
+
 // ---- files and folders ----
 std::string readFile(const std::wstring& path);
 bool writeFile(const std::wstring& path, const std::string& content);

@@ -212,6 +212,12 @@ TEST_F(TouchScenario, TouchOnTheSecondMonitorReturnsPointerAndFocusAtOnceWhenIns
     EXPECT_GT(ghost.top, mousePlace.y - 32);
     EXPECT_GT(ghost.right, mousePlace.x);
     EXPECT_GT(ghost.bottom, mousePlace.y);
+    pumpFor(300);  // the ghost pointer paints itself once shown
+    const std::wstring artifacts = driver::folderOfThisProgram() + L"\\artifacts";
+    CreateDirectoryW(artifacts.c_str(), nullptr);
+    EXPECT_TRUE(driver::saveScreenshot(
+        RECT{mousePlace.x - 60, mousePlace.y - 40, mousePlace.x + 60, mousePlace.y + 40},
+        artifacts + L"\\touch_ghost_pointer.png"));
     ASSERT_TRUE(waitFor([] { return !presses.empty(); }));
     EXPECT_EQ(presses.back().window, windowB);  // the touch acts where it touched
 
