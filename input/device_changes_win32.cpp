@@ -12,6 +12,7 @@
 #include "support/input_win32.h"
 #include "support/time_and_text.h"
 #include "ui/keyboard_assignment_windows_win32.h"
+#include "support/no_activate_window_win32.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ class Win32DeviceChangeSystem : public DeviceChangeSystem {
   public:
     int64_t now() override { return getTimeMillis(); }
 
-    void hideWindow(WindowHandle window) override {
-        ShowWindow(static_cast<HWND>(window), SW_HIDE);
-    }
+    void hideWindow(WindowHandle window) override { hideNoActivate(static_cast<HWND>(window)); }
 
     void destroyOwnWindow(WindowHandle window) override {
         ::destroyOwnWindow(static_cast<HWND>(window));

@@ -14,6 +14,7 @@
 #include "input/ghost_pointers_win32.h"
 #include "input/input_messages.h"
 #include "support/input_win32.h"
+#include "support/no_activate_window_win32.h"
 #include "support/restracker_win32.h"
 
 namespace {
@@ -256,13 +257,12 @@ void showGhostCursor(int mouse) {
     HWND shown = useInverted ? inverted : normal;
     HWND other = useInverted ? normal : inverted;
     if (shown != nullptr) {
-        ShowWindow(shown, SW_SHOWNOACTIVATE);
-        SetWindowPos(shown, nullptr, rect.left, rect.top, rect.width, rect.height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        showNoActivateAt(shown,
+                         RECT{rect.left, rect.top, rect.left + rect.width, rect.top + rect.height});
         InvalidateRect(shown, nullptr, FALSE);
     }
     if (other != nullptr) {
-        ShowWindow(other, SW_HIDE);
+        hideNoActivate(other);
     }
 }
 
@@ -276,7 +276,6 @@ void hideGhostCursor(int mouse) {
         if (window == nullptr || !IsWindowVisible(window)) {
             continue;
         }
-        SetWindowPos(window, HWND_TOPMOST, -100, -100, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-        ShowWindow(window, SW_HIDE);
+        parkNoActivate(window, POINT{-100, -100});
     }
 }

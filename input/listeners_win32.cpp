@@ -10,6 +10,7 @@
 #include "input/hook_procedures_win32.h"
 #include "input/input_messages.h"
 #include "input/listener_windows_win32.h"
+#include "support/no_activate_window_win32.h"
 
 namespace {
 
@@ -44,12 +45,9 @@ HWND existingWindow(const std::atomic<WindowHandle>& window) {
 }  // namespace
 
 HWND createHiddenToolWindow(const char* className, const char* title) {
-    HWND window = CreateWindowExA(HIDDEN_TOOL_WINDOW_EX_STYLE, className, title,
-                                  WS_POPUP | WS_VISIBLE, -100, -100, 32, 32, nullptr, nullptr,
-                                  Corvane::Instance()->instanceHandle, nullptr);
-    SetWindowPos(window, HWND_TOPMOST, -100, -100, 32, 32,
-                 SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
-    return window;
+    return createNoActivateWindow(HIDDEN_TOOL_WINDOW_EX_STYLE, className, title,
+                                  WS_POPUP | WS_VISIBLE, RECT{-100, -100, -68, -68},
+                                  Corvane::Instance()->instanceHandle);
 }
 
 void destroyOwnWindow(HWND window) {

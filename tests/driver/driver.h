@@ -55,9 +55,21 @@ extern const wchar_t* const LAUNCHER_PIPE;
 // ---- windows and input ----
 HWND waitForWindow(const std::string& className, DWORD timeoutMs);
 bool waitForNoWindow(const std::string& className, DWORD timeoutMs);
+// Each injection prints how long its SendInput took and keeps the time (see injectionTimes).
 void injectMouseMove(int x, int y, ULONG_PTR extraInfo = 0);
 void injectMouseButton(bool down, ULONG_PTR extraInfo = 0);
+struct InjectionTime {
+    std::string what;  // for example "move to 400,300 (touch)"
+    double milliseconds = 0.0;
+};
+// The times of this process's injections, oldest first, since the last clear.
+std::vector<InjectionTime> injectionTimes();
+void clearInjectionTimes();
 POINT cursorPosition();
+// Where the system routes pointer input now, read from a message posted to the calling thread.
+// Unlike cursorPosition it never falls back to the display's pointer, which injected input
+// leaves behind while a low-level mouse hook is installed.
+POINT routedPointerPosition();
 // Pumps the calling thread's messages (for the windows it owns) until the condition holds or
 // the time is up; the condition's last answer.
 bool pumpUntil(const std::function<bool()>& condition, DWORD timeoutMs);

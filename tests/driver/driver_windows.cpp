@@ -1,4 +1,8 @@
-// Driver verbs: finding windows and injecting pointer input.
+// Driver verbs: finding windows and injecting pointer input. Every injection is timed: a
+// low-level hook that answers late holds SendInput up, and the time shows it.
+#include <cstdio>
+#include <mutex>
+
 #include "tests/driver/driver.h"
 
 namespace driver {
@@ -27,14 +31,34 @@ bool waitForNoWindow(const std::string& className, DWORD timeoutMs) {
 
 namespace {
 
-void sendMouse(DWORD flags, int dx, int dy, ULONG_PTR extraInfo) {
+std::mutex timesMutex;
+std::vector<InjectionTime> times;
+
+double millisecondsSince(const LARGE_INTEGER& start) {
+    LARGE_INTEGER now;
+    LARGE_INTEGER frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart - start.QuadPart) * 1000.0 /
+           static_cast<double>(frequency.QuadPart);
+}
+
+void sendMouse(const std::string& what, DWORD flags, int dx, int dy, ULONG_PTR extraInfo) {
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.dx = dx;
     input.mi.dy = dy;
     input.mi.dwFlags = flags;
     input.mi.dwExtraInfo = extraInfo;
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
     SendInput(1, &input, sizeof(input));
+    const InjectionTime time{what + (extraInfo == TOUCH_EXTRA_INFO ? " (touch)" : ""),
+                             millisecondsSince(start)};
+    std::printf("SendInput %s: %.2f ms\n", time.what.c_str(), time.milliseconds);
+    std::fflush(stdout);
+    std::lock_guard<std::mutex> lock(timesMutex);
+    times.push_back(time);
 }
 
 }  // namespace
@@ -47,11 +71,33 @@ void injectMouseMove(int x, int y, ULONG_PTR extraInfo) {
     const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     const int nx = static_cast<int>(((x - left) * 65535.0 + width / 2) / (width - 1));
     const int ny = static_cast<int>(((y - top) * 65535.0 + height / 2) / (height - 1));
-    sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK, nx, ny, extraInfo);
+    sendMouse("move to " + std::to_string(x) + "," + std::to_string(y),
+              MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK, nx, ny, extraInfo);
 }
 
 void injectMouseButton(bool down, ULONG_PTR extraInfo) {
-    sendMouse(down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP, 0, 0, extraInfo);
+    sendMouse(down ? "left down" : "left up", down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP, 0,
+              0, extraInfo);
+}
+
+std::vector<InjectionTime> injectionTimes() {
+    std::lock_guard<std::mutex> lock(timesMutex);
+    return times;
+}
+
+void clearInjectionTimes() {
+    std::lock_guard<std::mutex> lock(timesMutex);
+    times.clear();
+}
+
+POINT routedPointerPosition() {
+    // A posted message carries the position the system routes pointer input to when it is
+    // posted; only this one message is taken from the queue.
+    constexpr UINT PROBE = WM_APP + 0x2F0;
+    PostThreadMessageA(GetCurrentThreadId(), PROBE, 0, 0);
+    MSG msg{};
+    PeekMessageA(&msg, reinterpret_cast<HWND>(-1), PROBE, PROBE, PM_REMOVE);
+    return msg.pt;
 }
 
 POINT cursorPosition() {

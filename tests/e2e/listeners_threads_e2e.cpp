@@ -83,8 +83,8 @@ TEST_F(CorvaneInputThreads, Mouse0HasItsTwoGhostPointerWindows) {
 // The system hands each injected move to every low-level mouse hook and waits for its answer;
 // with Corvane's mouse-input thread held, the move waits until the system gives up on it.
 TEST_F(CorvaneInputThreads, InjectedMovesGoThroughTheMouseHookOnTheMouseInputThread) {
-    // The first mouse move hides mouse 0's ghost pointer, shown when it was created; under Wine
-    // the first change of that window can hold its thread for up to 2 s. Let it pass first.
+    // The first mouse move hides mouse 0's ghost pointer, shown when it was created. Let it
+    // pass first.
     const auto ghosts = corvane.waitForWindows("CorvaneGhostPointer", 2, 10000);
     millisecondsToInjectAMove();
     for (int i = 0;

@@ -5,6 +5,8 @@
 // not the display's, and a position read more than 100 ms after a change is the display's.
 // The display's pointer is parked away from every window before Corvane starts, so only a real
 // pointer move (Corvane's restore) brings the position read back to the mouse's place.
+// Corvane's hook must answer every event at once: each scenario checks that every SendInput
+// returned within 50 ms (Wine lets an event pass on its own after 2 s without an answer).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -18,6 +20,7 @@
 namespace {
 
 constexpr ULONG_PTR DELAYED_CLICK_MARK = 0x12349;
+constexpr double HOOK_ANSWER_LIMIT_MS = 50.0;
 
 // What the test windows saw of left presses.
 struct Press {
@@ -26,11 +29,18 @@ struct Press {
     ULONG_PTR extraInfo = 0;
 };
 std::vector<Press> presses;
+// Where the test windows saw the pointer move to, in screen coordinates.
+std::vector<POINT> moves;
 
 LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_LBUTTONDOWN) {
         presses.push_back(
             {window, GetTickCount64(), static_cast<ULONG_PTR>(GetMessageExtraInfo())});
+    }
+    if (message == WM_MOUSEMOVE) {
+        POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ClientToScreen(window, &point);
+        moves.push_back(point);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -48,6 +58,16 @@ bool cursorAt(POINT expected) {
         const POINT p = driver::cursorPosition();
         return p.x == expected.x && p.y == expected.y;
     });
+}
+
+bool samePoint(POINT a, POINT b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+// The pointer input stays routed to the point for the whole time (pumping meanwhile).
+bool staysAt(POINT expected, DWORD ms) {
+    return !waitFor([expected] { return !samePoint(driver::routedPointerPosition(), expected); },
+                    ms);
 }
 
 bool inFront(HWND window, DWORD timeoutMs = 5000) {
@@ -109,10 +129,17 @@ class TouchScenario : public ::testing::Test {
         sameMonitorPlace = {first->left + 1100, first->top + 300};
         parkPlace = {first->right - 3, first->bottom - 3};
         presses.clear();
+        moves.clear();
+        driver::clearInjectionTimes();
         driver::cursorPosition();  // loads the display driver, which a first move would miss
         SetCursorPos(parkPlace.x, parkPlace.y);
     }
     void TearDown() override {
+        // Every event of the scenario, the first one after start and the first one after a
+        // touch included, was answered by Corvane's hook at once.
+        for (const driver::InjectionTime& time : driver::injectionTimes()) {
+            EXPECT_LE(time.milliseconds, HOOK_ANSWER_LIMIT_MS) << "SendInput " << time.what;
+        }
         if (corvane_ != nullptr) {
             corvane_->closeThroughTray(10000);
         }
@@ -185,6 +212,10 @@ TEST_F(TouchScenario, TouchOnTheSecondMonitorReturnsPointerAndFocusAtOnceWhenIns
     EXPECT_GT(ghost.top, mousePlace.y - 32);
     EXPECT_GT(ghost.right, mousePlace.x);
     EXPECT_GT(ghost.bottom, mousePlace.y);
+    pumpFor(300);  // the ghost pointer paints itself once shown
+    EXPECT_TRUE(driver::saveScreenRectPng(
+        RECT{mousePlace.x - 60, mousePlace.y - 40, mousePlace.x + 60, mousePlace.y + 40},
+        driver::artifactPath(L"touch_ghost_pointer.png")));
     ASSERT_TRUE(waitFor([] { return !presses.empty(); }));
     EXPECT_EQ(presses.back().window, windowB);  // the touch acts where it touched
 
@@ -206,7 +237,16 @@ TEST_F(TouchScenario, WithoutTheInstantOptionFocusReturnsAtTheNextMouseMove) {
     pumpFor(500);
     EXPECT_EQ(GetForegroundWindow(), windowB);
 
-    driver::injectMouseMove(mousePlace.x + 3, mousePlace.y);
+    // The first mouse move after the touch only brings the mouse back: it is swallowed, and
+    // the pointer stays where it was restored to.
+    const POINT nudged{mousePlace.x + 3, mousePlace.y};
+    moves.clear();
+    driver::injectMouseMove(nudged.x, nudged.y);
+    EXPECT_TRUE(samePoint(driver::routedPointerPosition(), mousePlace));
+    EXPECT_TRUE(staysAt(mousePlace, 300));
+    for (const POINT& move : moves) {
+        EXPECT_FALSE(samePoint(move, nudged)) << "a window saw the swallowed move";
+    }
     EXPECT_TRUE(inFront(windowA));
     EXPECT_TRUE(waitFor([this] { return visibleGhost() == nullptr; }));
 }

@@ -1,8 +1,11 @@
 // Wine benchmark of the low-level mouse hook's cost: injects 20,000 mouse moves while another
 // process holds a do-nothing low-level mouse hook, then while Corvane runs (a portable copy of
-// Corvane.exe from this program's folder), and prints both times and their ratio. Also prints
-// what starting one thread costs here, the price a thread started per event would add to
-// every event.
+// Corvane.exe from this program's folder), and prints both times and their ratio. Each run
+// starts with the first events after the hook came (a few moves, then a touch: move, press and
+// release with the touch signature); the slowest single event of each run is printed too, since
+// a hook that answers one event late holds that event up however fast the others are. Also
+// prints what starting one thread costs here, the price a thread started per event would add
+// to every event.
 //   hook_cost_benchmark.exe [moves]                   runs the measurement (default 20000)
 //   hook_cost_benchmark.exe --hook <ready event>      the do-nothing hook (child process)
 #include <windows.h>
@@ -132,39 +135,84 @@ double nowSeconds() {
     return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// What one run measured: the time of the moves, and the slowest single event of the run.
+struct Run {
+    double seconds = -1.0;
+    double slowestMs = 0.0;
+    std::string slowest;
+};
+
+// Sends one input and keeps it as the run's slowest event when it is.
+void send(INPUT& input, const char* what, Run& run) {
+    const double start = nowSeconds();
+    SendInput(1, &input, sizeof input);
+    const double ms = (nowSeconds() - start) * 1000.0;
+    if (ms > run.slowestMs) {
+        run.slowestMs = ms;
+        run.slowest = what;
+    }
+}
+
 // One relative move of a pixel per call, back and forth, as a mouse reports them.
-double injectMoves(int count) {
+double injectMoves(int count, Run& run) {
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = MOUSEEVENTF_MOVE;
     const double start = nowSeconds();
     for (int i = 0; i < count; ++i) {
         input.mi.dx = (i % 2 == 0) ? 1 : -1;
-        SendInput(1, &input, sizeof input);
+        send(input, i == 0 ? "first move" : "move", run);
     }
     return nowSeconds() - start;
 }
 
-double measure(int moves) {
-    SetCursorPos(700, 500);
-    injectMoves(moves / 20);  // warm-up
-    return injectMoves(moves);
+// A tap with the touch signature at a point of the primary screen.
+void injectTouch(POINT at, Run& run) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwExtraInfo = driver::TOUCH_EXTRA_INFO;
+    input.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    send(input, "touch move", run);
+    input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    send(input, "touch press", run);
+    input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    send(input, "touch release", run);
 }
 
-double timeWithIdleHook(int moves) {
+// The first events after the hook came, a touch among them, then the measured moves. The
+// touch and the first move after it are the events a touch road answers specially.
+Run measure(int moves) {
+    Run run;
+    SetCursorPos(700, 500);
+    injectMoves(moves / 40, run);
+    injectTouch(POINT{1000, 600}, run);
+    Sleep(200);  // the pointer is restored after the release
+    Run afterTouch;
+    injectMoves(moves / 40, afterTouch);
+    if (afterTouch.slowestMs > run.slowestMs) {
+        run.slowestMs = afterTouch.slowestMs;
+        run.slowest = afterTouch.slowest + " after the touch";
+    }
+    run.seconds = injectMoves(moves, run);
+    return run;
+}
+
+Run timeWithIdleHook(int moves) {
     IdleHookProcess hook;
     if (!hook.started()) {
         std::fprintf(stderr, "the do-nothing hook process did not start\n");
-        return -1.0;
+        return Run{};
     }
     return measure(moves);
 }
 
-double timeWithCorvane(int moves) {
+Run timeWithCorvane(int moves) {
     RunningCorvane corvane;
     if (!corvane.started()) {
         std::fprintf(stderr, "Corvane did not start its input threads\n");
-        return -1.0;
+        return Run{};
     }
     return measure(moves);
 }
@@ -190,18 +238,24 @@ int main(int argc, char** argv) {
     driver::cursorPosition();  // loads the display driver before the first pointer move
     // The do-nothing hook is measured before and after Corvane, so that a drift of the
     // machine's speed during the run favours neither side.
-    const double idleBefore = timeWithIdleHook(moves / 2);
-    const double corvane = timeWithCorvane(moves);
-    const double idleAfter = timeWithIdleHook(moves - moves / 2);
-    if (idleBefore <= 0.0 || corvane <= 0.0 || idleAfter <= 0.0) {
+    const Run idleBefore = timeWithIdleHook(moves / 2);
+    const Run corvane = timeWithCorvane(moves);
+    const Run idleAfter = timeWithIdleHook(moves - moves / 2);
+    if (idleBefore.seconds <= 0.0 || corvane.seconds <= 0.0 || idleAfter.seconds <= 0.0) {
         return 1;
     }
-    const double idle = idleBefore + idleAfter;
+    const double idle = idleBefore.seconds + idleAfter.seconds;
+    const Run& idleSlowest = idleBefore.slowestMs >= idleAfter.slowestMs ? idleBefore : idleAfter;
     const double perThread = threadStartMicroseconds(2000);
     std::printf("moves injected: %d\n", moves);
     std::printf("do-nothing hook: %.3f s (%.1f us per move)\n", idle, idle * 1e6 / moves);
-    std::printf("Corvane running: %.3f s (%.1f us per move)\n", corvane, corvane * 1e6 / moves);
-    std::printf("ratio: %.3f\n", corvane / idle);
+    std::printf("Corvane running: %.3f s (%.1f us per move)\n", corvane.seconds,
+                corvane.seconds * 1e6 / moves);
+    std::printf("ratio: %.3f\n", corvane.seconds / idle);
     std::printf("one thread started and detached: %.1f us\n", perThread);
+    std::printf("slowest single event, do-nothing hook: %.2f ms (%s)\n", idleSlowest.slowestMs,
+                idleSlowest.slowest.c_str());
+    std::printf("slowest single event, Corvane running: %.2f ms (%s; target under 50 ms)\n",
+                corvane.slowestMs, corvane.slowest.c_str());
     return 0;
 }
