@@ -10,6 +10,10 @@ LRESULT CALLBACK MyKeyCallback(int code, WPARAM message, LPARAM event) {
         const auto* record = reinterpret_cast<const KBDLLHOOKSTRUCT*>(event);
         plain.virtualKey = record->vkCode;
         plain.flags = record->flags;
+        // Wine leaves LLKHF_ALTDOWN out of the hook's flags; the key state says the same.
+        if ((message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) && GetAsyncKeyState(VK_MENU) < 0) {
+            plain.flags |= LLKHF_ALTDOWN;
+        }
         plain.extraInfo = static_cast<uint64_t>(record->dwExtraInfo);
     }
     const KeyVerdict verdict = handleKeyHookEvent(code == HC_ACTION && event != 0, message, plain,
