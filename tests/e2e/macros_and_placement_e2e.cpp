@@ -183,11 +183,15 @@ class MacroScenario : public ::testing::Test {
     }
 
     // The mouse goes through the given points; leaving a screen resets the mouse's remembered
-    // point there to the screen's default.
+    // point there to the screen's default. Injected moves leave the display's pointer behind
+    // while a mouse hook runs, and Wine reports a pointer event from there when a window
+    // appears; the display's pointer is taken along as a real mouse would.
     void moveTheMouse(const std::vector<POINT>& points) {
         for (const POINT& p : points) {
             driver::injectMouseMove(p.x, p.y);
-            pumpFor(300);
+            pumpFor(150);
+            SetCursorPos(p.x, p.y);
+            pumpFor(150);
         }
     }
 
@@ -309,9 +313,11 @@ TEST_F(PlacementScenario, AWindowMinimisedOnTheFirstMonitorIsRestoredOnTheSecond
 
 TEST_F(PlacementScenario, ANewWindowOpensOnTheMonitorOfTheMouse) {
     moveTheMouse({ON_PRIMARY, ON_RIGHT});
-    HWND window = own(testWindow("New window", RECT{300, 200, 800, 600}));
+    // Not over the mouse's earlier place: Wine reports a pointer move there to the hook when a
+    // window appears under it, which would take the mouse back to the first monitor.
+    HWND window = own(testWindow("New window", RECT{1000, 600, 1500, 1000}));
     pumpFor(200);
-    raiseEvent(EVENT_SYSTEM_FOREGROUND, window);
+    raiseEvent(EVENT_SYSTEM_FOREGROUND, window);  // Wine raised its creation itself
     EXPECT_TRUE(waitFor([&] { return inside(RIGHT, windowRect(window)); }))
         << windowRect(window).left << "," << windowRect(window).top;
     const RECT now = windowRect(window);
