@@ -1,11 +1,85 @@
-// WinEvent handlers of window placement. Main thread (or the configuration thread).
+// WinEvent handlers of window placement: they read the event and hand it on. Main thread (or the
+// configuration thread, for hooks installed there).
 #include "monitors/window_events_win32.h"
 
-// Not built yet: the four handlers only receive their events.
+#include <mutex>
 
-void CALLBACK HandleWinChangeForegroundEvent(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {
+#include "engine/globals.h"
+#include "monitors/window_placement_rules.h"
+#include "monitors/window_placement_win32.h"
+#include "monitors/window_restore_records.h"
+
+namespace {
+
+constexpr int TITLE_BYTES = 256;
+
+bool isApplicationWindow(HWND window, LONG object) {
+    return object == OBJID_WINDOW && window != nullptr && GetParent(window) == nullptr;
 }
-void CALLBACK HandleWinCreateDestroyWindowEvent(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD,
-                                                DWORD) {}
-void CALLBACK HandleWinMoveSizeEndEvent(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {}
-void CALLBACK HandleWinMinimiseEndEvent(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {}
+
+bool hasToolWindowStyle(HWND window) {
+    return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
+}
+
+// Whether the window in front lies on another monitor than the current mouse's screen.
+void noteForegroundMonitor(HWND window) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+    const int32_t mouse = currentMouse.load();
+    const int32_t screen = mouse >= 0 && mouse < MAX_DEVICES ? onScreen[mouse].load() : -1;
+    if (monitor == nullptr || !GetMonitorInfoA(monitor, &info) || screen < 0 ||
+        screen >= MAX_DEVICES) {
+        return;
+    }
+    ScreenInfo record;
+    {
+        std::lock_guard<std::mutex> lock(screensMutex);
+        record = screens[screen];
+    }
+    foregroundChangeEventOccurred =
+        !sameTopLeft(PointI{info.rcMonitor.left, info.rcMonitor.top}, record);
+}
+
+}  // namespace
+
+void CALLBACK HandleWinChangeForegroundEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG,
+                                             DWORD, DWORD) {
+    noteForegroundMonitor(window);
+    if (!openOnCurrentWorkScreen.load() || !IsWindow(window) || hasToolWindowStyle(window)) {
+        return;
+    }
+    char title[TITLE_BYTES] = {};
+    if (GetWindowTextA(window, title, TITLE_BYTES) > 0 && isApplicationWindow(window, object)) {
+        newWindowMonitorMove(window, false);
+    }
+}
+
+void CALLBACK HandleWinCreateDestroyWindowEvent(HWINEVENTHOOK, DWORD event, HWND window,
+                                                LONG object, LONG, DWORD, DWORD) {
+    if (event == EVENT_OBJECT_DESTROY) {
+        forgetWindowRects(static_cast<WindowHandle>(window));
+        return;
+    }
+    if (event != EVENT_OBJECT_CREATE || !IsWindow(window) || hasToolWindowStyle(window) ||
+        !isApplicationWindow(window, object)) {
+        return;
+    }
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    const LONG exStyle = GetWindowLongA(window, GWL_EXSTYLE);
+    if ((exStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) == 0 && (style & WS_CAPTION) != 0) {
+        newWindowMonitorMove(window, true);
+    }
+}
+
+void CALLBACK HandleWinMoveSizeEndEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD,
+                                        DWORD) {
+    if (openOnCurrentWorkScreen.load() && object == OBJID_WINDOW && window != nullptr) {
+        checkThenRecordPlacement(window, 0);
+    }
+}
+
+void CALLBACK HandleWinMinimiseEndEvent(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD,
+                                        DWORD) {
+    restoreWindowOnScreenInUse(window);
+}

@@ -7,3 +7,10 @@
 BOOL CALLBACK checkThenRecordPlacement(HWND window, LPARAM parameter);
 // Re-homes minimised windows onto a screen, at most once every 50 ms.
 void setWindowPlacements(int screen);
+// EnumWindows callback of setWindowPlacements; the LPARAM is the target screen.
+BOOL CALLBACK setWindowPlacementsEnumWindowsProc(HWND window, LPARAM screen);
+// Reports a creation (created) or activation of a window; a pair within 2000 ms moves a window
+// that is not on the screen in use there.
+void newWindowMonitorMove(HWND window, bool created);
+// Puts a window that was restored from minimised at its recorded rectangle on the screen in use.
+void restoreWindowOnScreenInUse(HWND window);

@@ -128,4 +128,10 @@ bool waitForMonitorRect(const RECT& rect, DWORD timeoutMs);
 // change. Wine 8 applies an xrandr change without sending WM_DISPLAYCHANGE.
 void announceDisplayChange();
 
+// ---- keyboard ----
+// One key press or release of a virtual key, sent with SendInput.
+void injectKey(WORD virtualKey, bool down);
+// Presses the keys in order and releases them in reverse order (Alt, Shift, T: Alt+Shift+T).
+void injectKeyCombination(const std::vector<WORD>& keys);
+
 }  // namespace driver

@@ -1,0 +1,75 @@
+// The low-level keyboard hook's services, carried out with the system and the other parts of
+// the program. Main thread.
+#include "input/key_hook_services_win32.h"
+
+#include <windows.h>
+
+#include <ctime>
+#include <thread>
+
+#include "engine/corvane.h"
+#include "engine/log_messages.h"
+#include "engine/logfile.h"
+#include "engine/pause_win32.h"
+#include "engine/thread_messages.h"
+#include "input/focus_return.h"
+#include "input/ghost_pointers.h"
+#include "input/keyboard_pairing_win32.h"
+#include "input/pointer_requests.h"
+#include "monitors/monitor_rects.h"
+#include "monitors/screens.h"
+#include "support/time_and_text.h"
+
+namespace {
+
+class SystemKeyHookServices : public KeyHookServices {
+  public:
+    int64_t nowMs() override { return getTimeMillis(); }
+    int64_t nowSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
+    int32_t characterOfKey(uint32_t virtualKey) override {
+        const UINT mapped = MapVirtualKeyA(virtualKey, MAPVK_VK_TO_CHAR);
+        return static_cast<int32_t>(static_cast<int8_t>(static_cast<uint8_t>(mapped & 0xFF)));
+    }
+    bool shiftDown() override { return GetAsyncKeyState(VK_SHIFT) < 0; }
+    bool controlDown() override { return GetAsyncKeyState(VK_CONTROL) < 0; }
+    bool lockKeyOn(uint32_t virtualKey) override {
+        return (GetKeyState(static_cast<int>(virtualKey)) & 1) != 0;
+    }
+
+    std::vector<std::string> screenDeviceIds() override {
+        std::vector<std::string> ids;
+        for (const MonitorRects::MonitorInfo& info : *monitorRects.monitorInfos()) {
+            ids.push_back(info.deviceId);
+        }
+        return ids;
+    }
+    void checkMonitors() override { ::checkMonitors(); }
+    bool isMouseBounded() override { return ::isMouseBounded(); }
+    void setCursorPosNow(PointI point) override {
+        SetCursorPos(point.x, point.y);
+        SetCursorPos(point.x, point.y);
+    }
+    void moveMouse(PointI point) override { ::moveMouse(point.x, point.y); }
+    void hideGhostCursor(int32_t mouse) override { ::hideGhostCursor(mouse); }
+    void startCursorCapture(int32_t mouse) override { requestCursorCapture(mouse); }
+
+    void changeForegroundWindow(WindowHandle window) override {
+        ::changeForegroundWindow(window, false);
+    }
+    void checkForegroundWindowAsync() override { ::checkForegroundWindowAsync(true); }
+    void setProgramPaused(bool paused) override { ::setProgramPaused(paused); }
+    void startKeyUpCheck() override { std::thread(checkIsAnyKeyDown, true).detach(); }
+    void requestHookReset(const char* warning) override {
+        writeToLogfile(LOG_LEVEL_WARNING, warning);
+        PostThreadMessageA(Corvane::Instance()->mainThreadId, WM_MAIN_THREAD_REQUEST,
+                           static_cast<WPARAM>(static_cast<LONG_PTR>(SPECIAL_MESSAGE_WPARAM)),
+                           static_cast<LPARAM>(SPECIAL_MESSAGE_RESET_HOOKS));
+    }
+};
+
+}  // namespace
+
+KeyHookServices& systemKeyHookServices() {
+    static SystemKeyHookServices services;
+    return services;
+}

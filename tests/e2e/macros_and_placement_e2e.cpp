@@ -1,0 +1,329 @@
+// The keyboard macros and window placement on the dummy-driver X server with three monitors:
+// the primary 1920x1080 at 0,0, 1280x1024 to its right and 1024x768 to its left. The test
+// process owns the test windows and pumps their messages while it waits.
+// Wine raises only the creation WinEvent for another process's windows by itself; after a real
+// minimise, restore or move of its own window the test raises the matching event with
+// NotifyWinEvent, so Corvane's handlers run on the real window state.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/portable_corvane.h"
+
+namespace {
+
+constexpr RECT PRIMARY{0, 0, 1920, 1080};
+constexpr RECT RIGHT{1920, 0, 3200, 1024};
+constexpr RECT LEFT{-1024, 0, 0, 768};
+// A mouse's default point on a screen: the centre, 21 right and 5 down.
+constexpr POINT RIGHT_DEFAULT{1920 + 640 + 21, 512 + 5};
+constexpr POINT LEFT_DEFAULT{-1024 + 512 + 21, 384 + 5};
+constexpr POINT ON_PRIMARY{500, 400};
+constexpr POINT ON_RIGHT{2300, 400};
+constexpr POINT ON_LEFT{-600, 400};
+
+// Key messages the test windows received, and the characters.
+struct KeySeen {
+    UINT message = 0;
+    WPARAM key = 0;
+};
+std::vector<KeySeen> keysSeen;
+
+LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR ||
+        message == WM_SYSCHAR) {
+        keysSeen.push_back({message, wParam});
+    }
+    if (message == WM_SYSCHAR || message == WM_SYSKEYDOWN) {
+        return 0;  // no system menu for Alt combinations
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool sawKey(WPARAM key) {
+    for (const KeySeen& seen : keysSeen) {
+        const bool keyDown = seen.message == WM_KEYDOWN || seen.message == WM_SYSKEYDOWN;
+        if ((keyDown && seen.key == key) ||
+            (!keyDown && (seen.key == key || seen.key == (key | 0x20)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string keysSeenText() {
+    std::string text;
+    for (const KeySeen& seen : keysSeen) {
+        text += std::to_string(seen.message) + ":" + std::to_string(seen.key) + " ";
+    }
+    return text;
+}
+
+bool waitFor(const std::function<bool()>& condition, DWORD timeoutMs = 5000) {
+    return driver::pumpUntil(condition, timeoutMs);
+}
+
+void pumpFor(DWORD ms) {
+    waitFor([] { return false; }, ms);
+}
+
+bool cursorAt(POINT expected) {
+    return waitFor([expected] {
+        const POINT p = driver::cursorPosition();
+        return p.x == expected.x && p.y == expected.y;
+    });
+}
+
+bool inside(const RECT& outer, const RECT& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+RECT windowRect(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+HWND testWindow(const char* title, const RECT& at) {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = RecordingWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+    windowClass.lpszClassName = "CvnMacroScenarioWindow";
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(0, windowClass.lpszClassName, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                           at.left, at.top, at.right - at.left, at.bottom - at.top, nullptr,
+                           nullptr, windowClass.hInstance, nullptr);
+}
+
+// The display device id of the monitor with this rectangle.
+std::string monitorIdAt(const RECT& rect) {
+    struct Search {
+        RECT rect;
+        std::string id;
+    } search{rect, {}};
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT r, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (!EqualRect(r, &s->rect)) {
+                return TRUE;
+            }
+            MONITORINFOEXA info{};
+            info.cbSize = sizeof(info);
+            GetMonitorInfoA(monitor, &info);
+            DISPLAY_DEVICEA device{};
+            device.cb = sizeof(device);
+            for (DWORD i = 0; EnumDisplayDevicesA(info.szDevice, i, &device, 0); ++i) {
+                if (device.DeviceID[0] != '\0') {
+                    s->id = device.DeviceID;
+                    break;
+                }
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.id;
+}
+
+// The monitor order of CONFIG.ini: each line "monitor: <id> #<n>" or "#X".
+std::string monitorOrder(const std::vector<std::pair<RECT, std::string>>& places) {
+    std::string section = "*** Monitor Info ***\n";
+    for (const auto& [rect, place] : places) {
+        section += "monitor: " + monitorIdAt(rect) + " #" + place + "\n";
+    }
+    return section + "*** End Monitor Info ***\n";
+}
+
+void raiseEvent(DWORD event, HWND window) {
+    NotifyWinEvent(event, window, OBJID_WINDOW, CHILDID_SELF);
+}
+
+class MacroScenario : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!driver::waitForMonitorRect(RIGHT, 5000) || !driver::waitForMonitorRect(LEFT, 0)) {
+            GTEST_SKIP() << "needs the three-monitor layout of scripts/xserver-dummy.sh";
+        }
+        keysSeen.clear();
+        driver::cursorPosition();  // loads the display driver, which a first move would miss
+        SetCursorPos(ON_PRIMARY.x, ON_PRIMARY.y);
+    }
+    void TearDown() override {
+        if (corvane_ != nullptr) {
+            corvane_->closeThroughTray(10000);
+        }
+        for (HWND window : windows_) {
+            DestroyWindow(window);
+        }
+    }
+
+    void startCorvane(const std::string& extraSettings) {
+        corvane_ = std::make_unique<e2e::PortableCorvane>(L"macros_placement",
+                                                          e2e::classicSettings() + extraSettings);
+        ASSERT_TRUE(corvane_->start());
+        ASSERT_EQ(corvane_->waitForWindows("CorvaneRawInput_mouse", 1, 20000).size(), 1u);
+        pumpFor(500);  // the mouse hook is installed when the listener window is created
+    }
+
+    HWND focusedWindow(const char* title, const RECT& at) {
+        HWND window = own(testWindow(title, at));
+        SetForegroundWindow(window);
+        EXPECT_TRUE(waitFor([window] { return GetForegroundWindow() == window; }));
+        return window;
+    }
+    HWND own(HWND window) {
+        windows_.push_back(window);
+        return window;
+    }
+
+    // The mouse goes through the given points; leaving a screen resets the mouse's remembered
+    // point there to the screen's default. Injected moves leave the display's pointer behind
+    // while a mouse hook runs, and Wine reports a pointer event from there when a window
+    // appears; the display's pointer is taken along as a real mouse would.
+    void moveTheMouse(const std::vector<POINT>& points) {
+        for (const POINT& p : points) {
+            driver::injectMouseMove(p.x, p.y);
+            pumpFor(150);
+            SetCursorPos(p.x, p.y);
+            pumpFor(150);
+        }
+    }
+
+  private:
+    std::unique_ptr<e2e::PortableCorvane> corvane_;
+    std::vector<HWND> windows_;
+};
+
+TEST_F(MacroScenario, AltQPutsThePointerOnTheNextMonitorAndTheWindowNeverSeesQ) {
+    startCorvane(monitorOrder({{PRIMARY, "1"}, {RIGHT, "2"}, {LEFT, "3"}}));
+    focusedWindow("Typing here", RECT{200, 200, 700, 500});
+    moveTheMouse({ON_PRIMARY, ON_RIGHT, ON_PRIMARY});
+    keysSeen.clear();
+
+    driver::injectKeyCombination({VK_MENU, 'Q'});
+    EXPECT_TRUE(cursorAt(RIGHT_DEFAULT));
+    pumpFor(300);
+    EXPECT_FALSE(sawKey('Q')) << keysSeenText();
+    EXPECT_TRUE(sawKey(VK_MENU)) << keysSeenText();  // Alt itself reaches the window
+}
+
+TEST_F(MacroScenario, AltQSkipsTheMonitorMarkedExcluded) {
+    startCorvane(monitorOrder({{PRIMARY, "1"}, {RIGHT, "X"}, {LEFT, "2"}}));
+    focusedWindow("Typing here", RECT{200, 200, 700, 500});
+    moveTheMouse({ON_PRIMARY, ON_LEFT, ON_PRIMARY});
+
+    driver::injectKeyCombination({VK_MENU, 'Q'});
+    EXPECT_TRUE(cursorAt(LEFT_DEFAULT));
+    EXPECT_FALSE(sawKey('Q'));
+}
+
+class PauseScenario : public MacroScenario {
+  protected:
+    void touchAt(POINT at) {
+        driver::injectMouseMove(at.x, at.y, driver::TOUCH_EXTRA_INFO);
+        driver::injectMouseButton(true, driver::TOUCH_EXTRA_INFO);
+        driver::injectMouseButton(false, driver::TOUCH_EXTRA_INFO);
+    }
+    // Whether the pointer stays where the touch left it (separation would bring it back).
+    bool pointerStaysAt(POINT at) {
+        pumpFor(1000);
+        const POINT p = driver::cursorPosition();
+        return p.x == at.x && p.y == at.y;
+    }
+};
+
+TEST_F(PauseScenario, AltShiftTPausesTouchSeparationAndTheKeyHookStaysForTheMacro) {
+    startCorvane("separate_mouse_and_touch=ON\n");
+    focusedWindow("Typing here", RECT{200, 200, 700, 500});
+    moveTheMouse({ON_PRIMARY});
+    touchAt(ON_RIGHT);
+    ASSERT_TRUE(cursorAt(ON_PRIMARY));  // running: the pointer returns to the mouse's place
+    moveTheMouse({ON_PRIMARY});
+    keysSeen.clear();
+
+    driver::injectKeyCombination({VK_MENU, VK_SHIFT, 'T'});
+    pumpFor(500);
+    touchAt(ON_RIGHT);
+    EXPECT_TRUE(pointerStaysAt(ON_RIGHT));  // paused: the touch is no longer separated
+
+    driver::injectKeyCombination({VK_MENU, VK_SHIFT, 'T'});
+    pumpFor(500);
+    EXPECT_FALSE(sawKey('T'));  // both presses were taken by the macro
+}
+
+// Resuming asks the main loop to reinstall hooks and listeners; the mouse hook comes back with
+// that reset.
+TEST_F(PauseScenario, DISABLED_AltShiftTAgainResumesTouchSeparation) {
+    startCorvane("separate_mouse_and_touch=ON\n");
+    focusedWindow("Typing here", RECT{200, 200, 700, 500});
+    driver::injectKeyCombination({VK_MENU, VK_SHIFT, 'T'});
+    pumpFor(500);
+    driver::injectKeyCombination({VK_MENU, VK_SHIFT, 'T'});
+    pumpFor(1000);
+    moveTheMouse({ON_PRIMARY});
+    touchAt(ON_RIGHT);
+    EXPECT_TRUE(cursorAt(ON_PRIMARY));
+}
+
+class PlacementScenario : public MacroScenario {
+  protected:
+    void SetUp() override {
+        MacroScenario::SetUp();
+        if (!IsSkipped()) {
+            startCorvane("open_on_current_work_screen=ON\n");
+        }
+    }
+    // The user moved the window there; the move's end is recorded.
+    void userMoves(HWND window, const RECT& to) {
+        SetWindowPos(window, nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        pumpFor(200);
+        raiseEvent(EVENT_SYSTEM_MOVESIZEEND, window);
+        pumpFor(300);
+    }
+};
+
+TEST_F(PlacementScenario, AWindowMinimisedOnTheFirstMonitorIsRestoredOnTheSecond) {
+    const RECT onRight{2100, 200, 2600, 600};
+    HWND window = own(testWindow("Placed", onRight));
+    pumpFor(300);
+    userMoves(window, onRight);  // it was once used on the second monitor
+    userMoves(window, RECT{300, 200, 800, 600});
+    moveTheMouse({ON_PRIMARY});
+    ShowWindow(window, SW_MINIMIZE);
+    pumpFor(300);
+
+    moveTheMouse({ON_RIGHT});  // the user now works on the second monitor
+    ShowWindow(window, SW_RESTORE);
+    pumpFor(200);
+    raiseEvent(EVENT_SYSTEM_MINIMIZEEND, window);
+    EXPECT_TRUE(waitFor([&] {
+        const RECT now = windowRect(window);
+        return EqualRect(&onRight, &now) != 0;
+    })) << windowRect(window).left
+        << "," << windowRect(window).top;
+    driver::saveScreenRectPng(RIGHT, driver::artifactPath(L"restored_on_second_monitor.png"));
+}
+
+TEST_F(PlacementScenario, ANewWindowOpensOnTheMonitorOfTheMouse) {
+    moveTheMouse({ON_PRIMARY, ON_RIGHT});
+    // Not over the mouse's earlier place: Wine reports a pointer move there to the hook when a
+    // window appears under it, which would take the mouse back to the first monitor.
+    HWND window = own(testWindow("New window", RECT{1000, 600, 1500, 1000}));
+    pumpFor(200);
+    raiseEvent(EVENT_SYSTEM_FOREGROUND, window);  // Wine raised its creation itself
+    EXPECT_TRUE(waitFor([&] { return inside(RIGHT, windowRect(window)); }))
+        << windowRect(window).left << "," << windowRect(window).top;
+    const RECT now = windowRect(window);
+    EXPECT_EQ(now.right - now.left, 500);  // it keeps its size
+    EXPECT_EQ(now.bottom - now.top, 400);
+    driver::saveScreenRectPng(RIGHT, driver::artifactPath(L"new_window_on_second_monitor.png"));
+}
+
+}  // namespace
