@@ -1,6 +1,8 @@
 // Definitions and start values of the program-wide state.
 #include "engine/globals.h"
 
+#include "engine/settings_state.h"
+
 // ---- per mouse ----
 std::atomic<DeviceHandle> mice[MAX_DEVICES];
 std::string mouseNames[MAX_DEVICES];
@@ -62,31 +64,34 @@ std::atomic<int32_t> fullBoundsTop{0};
 std::atomic<int32_t> fullBoundsRight{2400};
 std::atomic<int32_t> fullBoundsBottom{1800};
 
-// ---- settings (defaults; the settings reader and Restore Defaults change them) ----
-std::atomic<bool> separateMouseAndTouch{true};
-std::atomic<bool> returnKeyboardFocus{true};
-std::atomic<bool> dontReturnKeyboardFocusOnPenUpSameScreen{true};
-std::atomic<bool> keyFocusOnPenUp{false};
-std::atomic<bool> confineMouseToCurrentScreen{false};
-std::atomic<bool> openOnCurrentWorkScreen{false};
-std::atomic<bool> runAtLogon{true};
-std::atomic<bool> checkForUpdates{true};
-std::atomic<bool> showTrayIconOn{true};
-std::atomic<bool> multiMouseEnabled{true};
-std::atomic<bool> returnFocusOnMouseChange{true};
-std::atomic<bool> dontReturnKeyboardFocusOnMouseMoveSameScreen{false};
-std::atomic<bool> hideInactiveCursors{true};
-std::atomic<bool> multiKeyboardEnabled{true};
-std::atomic<bool> enableLogging{false};
-std::atomic<int32_t> screenSwitchMacroIsAltPlus{81};
-std::atomic<bool> enableScreenSwitchMacro{true};
-std::atomic<int32_t> pauseMacroIsAltShiftPlus{84};
-std::atomic<bool> enablePauseMacro{true};
-std::atomic<bool> runescapeMode{false};
-std::atomic<int32_t> runescapeModeDelayMs{50};
-std::atomic<bool> enableWhenMouseBounded{false};
-std::atomic<bool> defaultInstallationMulti{false};
-std::atomic<bool> foundDefaultInstallationType{false};
+// ---- settings (start with the defaults; the settings reader and Restore Defaults change them)
+// ----
+std::atomic<bool> separateMouseAndTouch{DEFAULT_SETTINGS.separateMouseAndTouch};
+std::atomic<bool> returnKeyboardFocus{DEFAULT_SETTINGS.returnKeyboardFocus};
+std::atomic<bool> dontReturnKeyboardFocusOnPenUpSameScreen{
+    DEFAULT_SETTINGS.dontReturnKeyboardFocusOnPenUpSameScreen};
+std::atomic<bool> keyFocusOnPenUp{DEFAULT_SETTINGS.keyFocusOnPenUp};
+std::atomic<bool> confineMouseToCurrentScreen{DEFAULT_SETTINGS.confineMouseToCurrentScreen};
+std::atomic<bool> openOnCurrentWorkScreen{DEFAULT_SETTINGS.openOnCurrentWorkScreen};
+std::atomic<bool> runAtLogon{DEFAULT_SETTINGS.runAtLogon};
+std::atomic<bool> checkForUpdates{DEFAULT_SETTINGS.checkForUpdates};
+std::atomic<bool> showTrayIconOn{DEFAULT_SETTINGS.showTrayIconOn};
+std::atomic<bool> multiMouseEnabled{DEFAULT_SETTINGS.multiMouseEnabled};
+std::atomic<bool> returnFocusOnMouseChange{DEFAULT_SETTINGS.returnFocusOnMouseChange};
+std::atomic<bool> dontReturnKeyboardFocusOnMouseMoveSameScreen{
+    DEFAULT_SETTINGS.dontReturnKeyboardFocusOnMouseMoveSameScreen};
+std::atomic<bool> hideInactiveCursors{DEFAULT_SETTINGS.hideInactiveCursors};
+std::atomic<bool> multiKeyboardEnabled{DEFAULT_SETTINGS.multiKeyboardEnabled};
+std::atomic<bool> enableLogging{DEFAULT_SETTINGS.enableLogging};
+std::atomic<int32_t> screenSwitchMacroIsAltPlus{DEFAULT_SETTINGS.screenSwitchMacroIsAltPlus};
+std::atomic<bool> enableScreenSwitchMacro{DEFAULT_SETTINGS.enableScreenSwitchMacro};
+std::atomic<int32_t> pauseMacroIsAltShiftPlus{DEFAULT_SETTINGS.pauseMacroIsAltShiftPlus};
+std::atomic<bool> enablePauseMacro{DEFAULT_SETTINGS.enablePauseMacro};
+std::atomic<bool> runescapeMode{DEFAULT_SETTINGS.runescapeMode};
+std::atomic<int32_t> runescapeModeDelayMs{DEFAULT_SETTINGS.runescapeModeDelayMs};
+std::atomic<bool> enableWhenMouseBounded{DEFAULT_SETTINGS.enableWhenMouseBounded};
+std::atomic<bool> defaultInstallationMulti{DEFAULT_SETTINGS.defaultInstallationMulti};
+std::atomic<bool> foundDefaultInstallationType{DEFAULT_SETTINGS.foundDefaultInstallationType};
 
 // ---- runtime flags and small state ----
 std::atomic<bool> programPaused{false};

@@ -4,27 +4,14 @@
 #include <windows.h>
 
 #include "engine/corvane.h"
+#include "engine/main_thread_requests_win32.h"
 #include "engine/pause.h"
 #include "engine/thread_messages.h"
 #include "input/ghost_pointers.h"
+#include "input/listeners.h"
 #include "ui/notification_win32.h"
 
 namespace {
-
-constexpr USHORT GENERIC_DESKTOP_PAGE = 0x01;
-constexpr USHORT DIGITIZER_PAGE = 0x0D;
-constexpr USHORT MOUSE_USAGE = 0x02;
-constexpr USHORT KEYBOARD_USAGE = 0x06;
-constexpr USHORT TOUCH_SCREEN_USAGE = 0x04;
-
-void removeRawInput(USHORT page, USHORT usage) {
-    RAWINPUTDEVICE device{};
-    device.usUsagePage = page;
-    device.usUsage = usage;
-    device.dwFlags = RIDEV_REMOVE;
-    device.hwndTarget = nullptr;
-    RegisterRawInputDevices(&device, 1, sizeof(device));
-}
 
 class Win32Pause : public PauseSystem {
   public:
@@ -32,19 +19,10 @@ class Win32Pause : public PauseSystem {
         return GetCurrentThreadId() == Corvane::Instance()->mainThreadId;
     }
     bool postSpecialRequest(int32_t command) override {
-        const DWORD mainThread = Corvane::Instance()->mainThreadId;
-        return mainThread != 0 &&
-               PostThreadMessageA(
-                   mainThread, WM_MAIN_THREAD_REQUEST,
-                   static_cast<WPARAM>(static_cast<LONG_PTR>(SPECIAL_MESSAGE_WPARAM)),
-                   static_cast<LPARAM>(command)) != 0;
+        return postMainThreadRequest(SPECIAL_MESSAGE_WPARAM, command);
     }
     void removeHooksForPause() override { ::removeHooksForPause(); }
-    void removeRawInputRegistrations() override {
-        removeRawInput(GENERIC_DESKTOP_PAGE, MOUSE_USAGE);
-        removeRawInput(GENERIC_DESKTOP_PAGE, KEYBOARD_USAGE);
-        removeRawInput(DIGITIZER_PAGE, TOUCH_SCREEN_USAGE);
-    }
+    void removeRawInputRegistrations() override { unregisterAllListeners(); }
     void hideGhostCursor(int32_t mouse) override { ::hideGhostCursor(mouse); }
     void showGhostCursor(int32_t mouse) override { ::showGhostCursor(mouse); }
     void updateConfigSwitch(WindowHandle configWindow) override {

@@ -1,7 +1,6 @@
 // Everything CONFIG.ini holds, as one plain value: the settings reader parses text into it and
 // then applies it to the program-wide state; the writer snapshots the state into it and builds
-// the text from it. Member names are those of the program-wide variables; defaults are their
-// start values.
+// the text from it. Member names are those of the program-wide variables.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +10,9 @@
 #include <utility>
 #include <vector>
 
-struct SettingsState {
+// The switches and numbers, with their defaults: the one place of the settings' start values.
+// The program-wide variables start with DEFAULT_SETTINGS, and a SettingsState starts from them.
+struct SettingValues {
     bool foundDefaultInstallationType = false;
     bool defaultInstallationMulti = false;
     bool separateMouseAndTouch = true;
@@ -36,7 +37,11 @@ struct SettingsState {
     bool runescapeMode = false;
     int32_t runescapeModeDelayMs = 50;
     bool enableWhenMouseBounded = false;
+};
 
+inline constexpr SettingValues DEFAULT_SETTINGS{};
+
+struct SettingsState : SettingValues {
     // keyboard device name -> mouse device name, "window" or "none"
     std::map<std::string, std::string> savedKeyboardAssignments;
     // mouse device name -> speed benchmark

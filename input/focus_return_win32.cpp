@@ -9,6 +9,7 @@
 #include "engine/globals.h"
 #include "input/focus_return.h"
 #include "input/focus_rules.h"
+#include "input/listeners.h"
 #include "support/time_and_text.h"
 
 namespace {
@@ -56,15 +57,6 @@ void runDetachCalls(const InputAttachCall* calls, int count) {
     for (int i = 0; i < count; ++i) {
         AttachThreadInput(calls[i].from, calls[i].to, FALSE);
     }
-}
-
-void setKeyboardRawInput(bool on) {
-    RAWINPUTDEVICE device{};
-    device.usUsagePage = 0x01;
-    device.usUsage = 0x06;
-    device.dwFlags = on ? (RIDEV_INPUTSINK | RIDEV_DEVNOTIFY) : RIDEV_REMOVE;
-    device.hwndTarget = on ? asWindow(rawInputKeyboardWnd.load()) : nullptr;
-    RegisterRawInputDevices(&device, 1, sizeof device);
 }
 
 bool isOwnWindow(HWND window) {
@@ -180,10 +172,10 @@ void checkForegroundWindow(bool force) {
         viewKeyboardAssignmentsWindow.load() != nullptr, !rawKeyInputListenerTempDisabled.load(),
         multiKeyboardEnabled.load());
     if (change == KeyboardListenerChange::Remove) {
-        setKeyboardRawInput(false);
+        unregisterKeyboardRawInputListener();
         rawKeyInputListenerTempDisabled = true;
     } else if (change == KeyboardListenerChange::Register) {
-        setKeyboardRawInput(true);
+        registerKeyboardRawInputListener();
         rawKeyInputListenerTempDisabled = false;
     }
     futCheckForegroundLock = false;

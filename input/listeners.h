@@ -7,13 +7,6 @@
 
 #include "support/handles.h"
 
-inline constexpr char MOUSE_LISTENER_CLASS[] = "CorvaneRawInput_mouse";
-inline constexpr char MOUSE_LISTENER_TITLE[] = "CVN Raw Input Mouse Receiver";
-inline constexpr char KEYBOARD_LISTENER_CLASS[] = "CorvaneRawInput_keyboard";
-inline constexpr char KEYBOARD_LISTENER_TITLE[] = "CVN Raw Input Keyboard Receiver";
-inline constexpr char GHOST_POINTER_CLASS[] = "CorvaneGhostPointer";
-inline constexpr char GHOST_POINTER_TITLE[] = "Corvane Pointer";
-
 // Starts the mouse-input and keyboard-input threads, each with its listener window, and
 // detaches them; does not wait for the windows.
 void rawInputListenerSetup();
@@ -29,5 +22,6 @@ bool registerMouseRawInputListener();
 // Registers keyboard raw input for the keyboard listener window.
 void registerKeyboardRawInputListener();
 void unregisterMouseRawInputListener();
+void unregisterKeyboardRawInputListener();
 // Removes mouse, keyboard and touch-screen raw input.
 void unregisterAllListeners();

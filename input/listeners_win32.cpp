@@ -6,6 +6,7 @@
 
 #include "engine/corvane.h"
 #include "engine/globals.h"
+#include "engine/window_names.h"
 #include "hooklib/key_hook.h"
 #include "input/hook_procedures_win32.h"
 #include "input/input_messages.h"
@@ -112,6 +113,10 @@ void registerKeyboardRawInputListener() {
 
 void unregisterMouseRawInputListener() {
     removeRawInput(GENERIC_DESKTOP_PAGE, MOUSE_USAGE);
+}
+
+void unregisterKeyboardRawInputListener() {
+    removeRawInput(GENERIC_DESKTOP_PAGE, KEYBOARD_USAGE);
 }
 
 void unregisterAllListeners() {

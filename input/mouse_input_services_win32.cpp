@@ -9,9 +9,9 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/corvane.h"
 #include "engine/globals.h"
 #include "engine/logfile.h"
+#include "engine/main_thread_requests_win32.h"
 #include "input/focus_return.h"
 #include "input/ghost_pointers.h"
 #include "engine/thread_messages.h"
@@ -26,8 +26,6 @@
 #include "support/time_and_text.h"
 
 namespace {
-
-constexpr int64_t RESET_REQUEST_INTERVAL_MS = 10000;
 
 class SystemMouseInputServices : public MouseInputServices {
   public:
@@ -79,13 +77,11 @@ class SystemMouseInputServices : public MouseInputServices {
     }
     void mouseRawInputPresumedLost() override {
         if (getTimeMillis() - lastAttemptedHookAndRawInputInstall.load() <=
-            RESET_REQUEST_INTERVAL_MS) {
+            HOOK_RESET_INTERVAL_MS) {
             return;
         }
         writeToLogfile("warning", "Mouse raw input failure? Reset hooks / listeners.");
-        PostThreadMessageA(Corvane::Instance()->mainThreadId, WM_MAIN_THREAD_REQUEST,
-                           static_cast<WPARAM>(SPECIAL_MESSAGE_WPARAM),
-                           static_cast<LPARAM>(SPECIAL_MESSAGE_RESET_HOOKS));
+        postMainThreadRequest(SPECIAL_MESSAGE_WPARAM, SPECIAL_MESSAGE_RESET_HOOKS);
     }
     void setWindowPlacements(int32_t screen) override { ::setWindowPlacements(screen); }
     void startDelayedClick(PointI point, int32_t delayMs) override {

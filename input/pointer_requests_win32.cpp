@@ -1,14 +1,12 @@
 // Requests for the real pointer. Any thread.
 #include <windows.h>
 
-#include "engine/corvane.h"
 #include "engine/globals.h"
-#include "engine/thread_messages.h"
+#include "engine/main_thread_requests_win32.h"
 #include "input/pointer_requests.h"
 
 void moveMouse(int x, int y) {
-    PostThreadMessageA(Corvane::Instance()->mainThreadId, WM_MAIN_THREAD_REQUEST,
-                       static_cast<WPARAM>(static_cast<intptr_t>(x)), static_cast<LPARAM>(y));
+    postMainThreadRequest(x, y);
 }
 
 bool isMouseBounded() {

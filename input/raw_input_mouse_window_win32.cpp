@@ -1,4 +1,4 @@
-// The mouse listener window ("CorvaneRawInput_mouse"): raw input from mice and touch
+// The mouse listener window (MOUSE_LISTENER_CLASS): raw input from mice and touch
 // digitizers, the low-level mouse hook, the ghost-pointer windows and device changes.
 // Mouse-input thread.
 #include <windows.h>
@@ -7,6 +7,7 @@
 
 #include "engine/corvane.h"
 #include "engine/globals.h"
+#include "engine/window_names.h"
 #include "input/device_changes.h"
 #include "input/device_changes_win32.h"
 #include "input/device_names.h"

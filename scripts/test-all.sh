@@ -40,8 +40,35 @@ for attempt in 1 2 3; do
     echo "Wine sees $monitors monitor(s); restarting its server"
     wine_start
 done
-# A program that Wine fails to start now and then is tried once more; a real fault fails twice.
-run_ctest x64 4 --repeat until-pass:2
+# A test that Wine itself failed to start (its output shows Wine's start-failure message and no
+# test began) is run once more, with a line saying so; every other failure stands.
+run_wine_ctest() {
+    echo "=== tests: x64"
+    local report="$BUILD/x64/wine-tests.xml"
+    rm -f "$report"
+    (cd "$BUILD/x64" && ctest --output-on-failure -j 4 --timeout 300 --output-junit "$report") &&
+        return 0
+    if [ ! -f "$report" ]; then
+        status=1
+        return
+    fi
+    local failures kind name pattern evidence
+    # ctest failed, so there is at least one failed test; none found means the report is unreadable.
+    if ! failures=$(python3 "$ROOT/scripts/wine_start_failures.py" "$report") ||
+        [ -z "$failures" ]; then
+        status=1
+        return
+    fi
+    while IFS=$'\t' read -r kind name pattern evidence; do
+        if [ "$kind" != retry ]; then
+            status=1
+            continue
+        fi
+        echo "retrying $name: Wine failed to start it ($evidence)"
+        (cd "$BUILD/x64" && ctest --output-on-failure --timeout 300 -R "$pattern") || status=1
+    done <<<"$failures"
+}
+run_wine_ctest
 
 if [ "$status" -eq 0 ]; then
     echo "=== all tests passed"

@@ -4,6 +4,7 @@
 // with the window the user types into and no activation has to be undone.
 #include <mutex>
 
+#include "engine/window_names.h"
 #include "engine/globals.h"
 #include "engine/thread_messages.h"
 #include "ui/assignment_overlay.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-const char* const OVERLAY_CLASS = "CorvaneAssignmentOverlay";
 const char* const OVERLAY_TITLE = "Assign Keyboards / Mouse Pairings";
 
 // The message on display, drawn again when the panel is repainted.
@@ -45,10 +45,10 @@ HWND createPanel() {
     const RectI r = overlayPanelRect(info);
     // Created hidden and shown without activation: a visible new top-level window would be
     // activated.
-    HWND panel =
-        CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, OVERLAY_CLASS,
-                        OVERLAY_TITLE, WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                        nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND panel = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
+                                 ASSIGNMENT_OVERLAY_CLASS, OVERLAY_TITLE, WS_POPUP, r.left, r.top,
+                                 r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
     if (panel == nullptr) {
         return nullptr;
     }

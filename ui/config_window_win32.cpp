@@ -4,9 +4,10 @@
 #include <future>
 
 #include "engine/globals.h"
+#include "engine/window_names.h"
 
-// Not built yet: an empty "CorvaneConfig" window on its own thread, so requests to show it can be
-// seen.
+// Not built yet: an empty CONFIG_WINDOW_CLASS window on its own thread, so requests to show it can
+// be seen.
 LRESULT CALLBACK GUIWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_DESTROY) {
         guiWnd = nullptr;
@@ -17,8 +18,8 @@ LRESULT CALLBACK GUIWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 void showGUI() {
-    HWND window = CreateWindowExA(0, "CorvaneConfig", "Corvane", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, 640, 480, nullptr, nullptr,
+    HWND window = CreateWindowExA(0, CONFIG_WINDOW_CLASS, "Corvane", WS_OVERLAPPEDWINDOW,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr,
                                   GetModuleHandleA(nullptr), nullptr);
     if (window == nullptr) {
         return;

@@ -1,6 +1,8 @@
 // The program's window classes and its hidden tray window. Main thread, at start-up; the
 // classes stay registered for the process's life.
 #include "ui/window_classes_win32.h"
+
+#include "engine/window_names.h"
 #include "input/ghost_pointers_win32.h"
 #include "input/listener_windows_win32.h"
 #include "ui/about_window_win32.h"
@@ -22,16 +24,16 @@ struct WindowClassEntry {
 };
 
 // In the order they are registered; the tray window's class comes first.
-const WindowClassEntry TRAY_CLASS = {"CVNTrayWindowClass", TrayIconWndProc, false, 0, false};
-const WindowClassEntry OTHER_CLASSES[] = {
-    {"CorvaneGhostPointer", GhostPointerWindowProc, true, COLOR_WINDOW + 1, false},
-    {"CorvaneNotification", NotificationWindowProc, true, COLOR_WINDOW + 1, false},
-    {"CorvaneAssignmentOverlay", AssignmentOverlayWindowProc, true, COLOR_WINDOW + 1, false},
-    {"CorvaneViewKeyboardAssignments", ViewKeyboardAssignmentsWndProc, true, COLOR_MENU + 1, true},
-    {"CorvaneRawInput_mouse", RawInputMouseWindowProc, true, COLOR_WINDOW + 1, false},
-    {"CorvaneRawInput_keyboard", RawInputKeyboardWindowProc, true, COLOR_WINDOW + 1, false},
-    {"CorvaneConfig", GUIWndProc, true, COLOR_MENU + 1, true},
-    {"CorvaneAbout", AboutWndProc, true, COLOR_MENU + 1, true},
+const WindowClassEntry TRAY_ENTRY = {TRAY_WINDOW_CLASS, TrayIconWndProc, false, 0, false};
+const WindowClassEntry OTHER_ENTRIES[] = {
+    {GHOST_POINTER_CLASS, GhostPointerWindowProc, true, COLOR_WINDOW + 1, false},
+    {NOTIFICATION_CLASS, NotificationWindowProc, true, COLOR_WINDOW + 1, false},
+    {ASSIGNMENT_OVERLAY_CLASS, AssignmentOverlayWindowProc, true, COLOR_WINDOW + 1, false},
+    {VIEW_KEYBOARD_ASSIGNMENTS_CLASS, ViewKeyboardAssignmentsWndProc, true, COLOR_MENU + 1, true},
+    {MOUSE_LISTENER_CLASS, RawInputMouseWindowProc, true, COLOR_WINDOW + 1, false},
+    {KEYBOARD_LISTENER_CLASS, RawInputKeyboardWindowProc, true, COLOR_WINDOW + 1, false},
+    {CONFIG_WINDOW_CLASS, GUIWndProc, true, COLOR_MENU + 1, true},
+    {ABOUT_WINDOW_CLASS, AboutWndProc, true, COLOR_MENU + 1, true},
 };
 
 void registerClass(const WindowClassEntry& entry, HINSTANCE instance, HICON classIcon) {
@@ -49,11 +51,11 @@ void registerClass(const WindowClassEntry& entry, HINSTANCE instance, HICON clas
 }  // namespace
 
 HWND registerClassesAndCreateTrayWindow(HINSTANCE instance, HICON classIcon) {
-    registerClass(TRAY_CLASS, instance, classIcon);
+    registerClass(TRAY_ENTRY, instance, classIcon);
     // Never shown: it owns the tray icon and receives the system's broadcasts.
-    HWND tray = CreateWindowExA(0, TRAY_CLASS.name, "Corvane", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+    HWND tray = CreateWindowExA(0, TRAY_ENTRY.name, "Corvane", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                 CW_USEDEFAULT, 640, 480, nullptr, nullptr, instance, nullptr);
-    for (const WindowClassEntry& entry : OTHER_CLASSES) {
+    for (const WindowClassEntry& entry : OTHER_ENTRIES) {
         registerClass(entry, instance, classIcon);
     }
     return tray;

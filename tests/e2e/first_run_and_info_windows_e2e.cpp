@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/window_names.h"
 #include "tests/driver/driver.h"
 #include "tests/e2e/portable_corvane.h"
 
@@ -12,7 +13,6 @@ namespace {
 constexpr DWORD START_MS = 20000;
 constexpr DWORD EXIT_MS = 10000;
 const char* const DIALOG_CLASS = "cvnDefaultInstWindowClass";
-const char* const CONFIG_CLASS = "CorvaneConfig";
 constexpr int CLASSIC_BUTTON = 4;
 constexpr int MULTI_BUTTON = 5;
 // Buttons of the configuration window.
@@ -43,7 +43,7 @@ TEST_F(FirstStart, ShowsTheQuestionAndClosingItEndsWithoutWritingSettings) {
     EXPECT_EQ(driver::windowText(dialog), "Corvane - Initial Configuration Option");
     EXPECT_EQ(driver::controlText(dialog, CLASSIC_BUTTON), "Only One Mouse /\r\nOne Keyboard");
     EXPECT_EQ(driver::controlText(dialog, MULTI_BUTTON), "Multiple Mice\r\nor Multiple Keyboards");
-    EXPECT_TRUE(corvane_.windowsOfClass(CONFIG_CLASS).empty());
+    EXPECT_TRUE(corvane_.windowsOfClass(CONFIG_WINDOW_CLASS).empty());
     Sleep(500);  // let it paint
     EXPECT_TRUE(driver::saveWindowPng(dialog, driver::artifactPath(L"first_run_dialog.png")));
 
@@ -58,11 +58,11 @@ TEST_F(FirstStart, ChoosingSeveralOpensTheConfigurationAndQuittingSavesMulti) {
     HWND dialog = waitForDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(driver::pressCommand(dialog, MULTI_BUTTON));
-    EXPECT_EQ(corvane_.waitForWindows(CONFIG_CLASS, 1, START_MS).size(), 1u);
+    EXPECT_EQ(corvane_.waitForWindows(CONFIG_WINDOW_CLASS, 1, START_MS).size(), 1u);
     // The configuration window is asked for just before the dialog goes.
     EXPECT_TRUE(driver::waitForNoWindow(DIALOG_CLASS, 5000));
     // The input machinery runs: its listener windows exist.
-    EXPECT_EQ(corvane_.waitForWindows("CorvaneRawInput_mouse", 1, START_MS).size(), 1u);
+    EXPECT_EQ(corvane_.waitForWindows(MOUSE_LISTENER_CLASS, 1, START_MS).size(), 1u);
     ASSERT_TRUE(corvane_.closeThroughTray(EXIT_MS));
     EXPECT_NE(driver::readFile(corvane_.settingsPath()).find("default_installation_type=MULTI"),
               std::string::npos);
@@ -79,7 +79,7 @@ class ConfigurationOpen : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(corvane_.start(L"/showconfig"));
-        const auto found = corvane_.waitForWindows(CONFIG_CLASS, 1, START_MS);
+        const auto found = corvane_.waitForWindows(CONFIG_WINDOW_CLASS, 1, START_MS);
         ASSERT_FALSE(found.empty());
         config_ = found.front().window;
     }
@@ -103,21 +103,21 @@ TEST_F(ConfigurationOpen, AboutReadsPortableModeForAPortableCopy) {
     if (GetDlgItem(config_, ABOUT_BUTTON) == nullptr) {
         GTEST_SKIP() << "the configuration window has no Info / About button yet";
     }
-    HWND about = open(ABOUT_BUTTON, "CorvaneAbout");
+    HWND about = open(ABOUT_BUTTON, ABOUT_WINDOW_CLASS);
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(driver::windowText(about), "About Corvane");
     EXPECT_EQ(driver::controlText(about, 104), "Portable Mode");
     Sleep(500);
     EXPECT_TRUE(driver::saveWindowPng(about, driver::artifactPath(L"about_window_e2e.png")));
     driver::pressCommand(about, 8);
-    EXPECT_TRUE(driver::waitForNoWindow("CorvaneAbout", 5000));
+    EXPECT_TRUE(driver::waitForNoWindow(ABOUT_WINDOW_CLASS, 5000));
 }
 
 TEST_F(ConfigurationOpen, ViewKeyboardAssignmentsListsTheActiveAssignmentsFirst) {
     if (GetDlgItem(config_, VIEW_ASSIGNMENTS_BUTTON) == nullptr) {
         GTEST_SKIP() << "the configuration window has no View Keyboard Assignments button yet";
     }
-    HWND view = open(VIEW_ASSIGNMENTS_BUTTON, "CorvaneViewKeyboardAssignments");
+    HWND view = open(VIEW_ASSIGNMENTS_BUTTON, VIEW_KEYBOARD_ASSIGNMENTS_CLASS);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(driver::controlText(view, 4).rfind("Active Keyboard Assignments\r\n", 0), 0u);
     Sleep(500);
@@ -126,9 +126,9 @@ TEST_F(ConfigurationOpen, ViewKeyboardAssignmentsListsTheActiveAssignmentsFirst)
 
     // "Assign Keyboards" leaves the pairing prompt on a panel that does not take the focus.
     driver::pressCommand(view, 5);
-    const auto panel = corvane_.waitForWindows("CorvaneAssignmentOverlay", 1, START_MS);
+    const auto panel = corvane_.waitForWindows(ASSIGNMENT_OVERLAY_CLASS, 1, START_MS);
     ASSERT_EQ(panel.size(), 1u);
-    EXPECT_TRUE(driver::waitForNoWindow("CorvaneViewKeyboardAssignments", 5000));
+    EXPECT_TRUE(driver::waitForNoWindow(VIEW_KEYBOARD_ASSIGNMENTS_CLASS, 5000));
     EXPECT_NE(GetForegroundWindow(), panel.front().window);
     Sleep(500);
     EXPECT_TRUE(driver::saveWindowPng(panel.front().window,

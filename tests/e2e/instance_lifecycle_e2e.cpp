@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/window_names.h"
 #include "tests/driver/driver.h"
 
 namespace {
@@ -13,8 +14,6 @@ using namespace std::string_literals;
 constexpr DWORD START_MS = 20000;
 // Well under the tray timer's 8 s: a shutdown request must not wait for some other message.
 constexpr DWORD EXIT_MS = 5000;
-const char* const TRAY_CLASS = "CVNTrayWindowClass";
-const char* const CONFIG_CLASS = "CorvaneConfig";
 const std::string KNOWN_INSTALLATION = "default_installation_type=CLASSIC\nenable_logging=ON\n";
 
 bool stillRunning(HANDLE process) {
@@ -37,7 +36,8 @@ class InstanceLifecycle : public ::testing::Test {
         configExisted_ = driver::fileExists(configPath());
         logExisted_ = driver::fileExists(logPath());
         logBefore_ = driver::readFile(logPath());
-        ASSERT_EQ(driver::waitForWindow(TRAY_CLASS, 0), nullptr) << "an instance already runs";
+        ASSERT_EQ(driver::waitForWindow(TRAY_WINDOW_CLASS, 0), nullptr)
+            << "an instance already runs";
     }
 
     void TearDown() override {
@@ -71,7 +71,7 @@ class InstanceLifecycle : public ::testing::Test {
     void startInstance() {
         instance_ = driver::startProcess(exe_, L"");
         ASSERT_NE(instance_, nullptr);
-        HWND tray = driver::waitForWindow(TRAY_CLASS, START_MS);
+        HWND tray = driver::waitForWindow(TRAY_WINDOW_CLASS, START_MS);
         ASSERT_NE(tray, nullptr);
         EXPECT_FALSE(IsWindowVisible(tray));
         ASSERT_TRUE(waitForPipe());
@@ -112,7 +112,7 @@ TEST_F(InstanceLifecycle, ExitNowOnTheInstancePipeShutsTheProgramDownWithExitCod
     const driver::ProcessResult result = finishInstance();
     ASSERT_TRUE(result.finished) << "the instance did not end";
     EXPECT_EQ(result.exitCode, 0u);
-    EXPECT_TRUE(driver::waitForNoWindow(TRAY_CLASS, 2000));
+    EXPECT_TRUE(driver::waitForNoWindow(TRAY_WINDOW_CLASS, 2000));
     ASSERT_TRUE(configRewrittenSince(KNOWN_INSTALLATION));
     const std::string config = driver::readFile(configPath());
     const std::string key = "default_installation_type=";
@@ -131,7 +131,7 @@ TEST_F(InstanceLifecycle, ASecondStartAsksTheRunningInstanceToShowItsConfigurati
     const driver::ProcessResult second = driver::runProcess(exe_, L"", START_MS);
     ASSERT_TRUE(second.finished);
     EXPECT_EQ(second.exitCode, 0u) << "the second start could not hand over";
-    const bool shown = driver::waitForWindow(CONFIG_CLASS, 5000) != nullptr;
+    const bool shown = driver::waitForWindow(CONFIG_WINDOW_CLASS, 5000) != nullptr;
     EXPECT_TRUE(stillRunning(instance_));
     ASSERT_TRUE(sendWhenFree("ExitNow\0"s));
     const driver::ProcessResult result = finishInstance();
@@ -146,7 +146,7 @@ TEST_F(InstanceLifecycle, AShowConfigSentAsSoonAsThePipeExistsOpensTheConfigurat
     ASSERT_NE(instance_, nullptr);
     // The pipe appears only once every window class is registered.
     ASSERT_TRUE(sendWhenFree("ShowConfig\0"s));
-    const bool shown = driver::waitForWindow(CONFIG_CLASS, 5000) != nullptr;
+    const bool shown = driver::waitForWindow(CONFIG_WINDOW_CLASS, 5000) != nullptr;
     ASSERT_TRUE(sendWhenFree("ExitNow\0"s));
     const driver::ProcessResult result = finishInstance();
     ASSERT_TRUE(result.finished);
@@ -188,7 +188,7 @@ TEST_F(InstanceLifecycle, APipeNameHeldByAnotherProcessIsNotServedAndClosingTheT
     ASSERT_NE(squatter, INVALID_HANDLE_VALUE);
     instance_ = driver::startProcess(exe_, L"");
     ASSERT_NE(instance_, nullptr);
-    HWND tray = driver::waitForWindow(TRAY_CLASS, START_MS);
+    HWND tray = driver::waitForWindow(TRAY_WINDOW_CLASS, START_MS);
     ASSERT_NE(tray, nullptr);
     Sleep(1000);
     // The squatter takes the first client; had the instance made its own instance of the
@@ -212,7 +212,7 @@ TEST_F(InstanceLifecycle, FirstRunWithoutSettingsAsksAndExitNowQuitsWithoutWriti
     startInstance();
     EXPECT_NE(driver::waitForWindow("cvnDefaultInstWindowClass", START_MS), nullptr);
     ASSERT_TRUE(sendWhenFree("ShowConfig\0"s));
-    EXPECT_EQ(driver::waitForWindow(CONFIG_CLASS, 1500), nullptr);
+    EXPECT_EQ(driver::waitForWindow(CONFIG_WINDOW_CLASS, 1500), nullptr);
     ASSERT_TRUE(sendWhenFree("ExitNow\0"s));
     const driver::ProcessResult result = finishInstance();
     ASSERT_TRUE(result.finished);
@@ -225,7 +225,7 @@ TEST_F(InstanceLifecycle, APortableStartAtLogonEndsAtOnceWithoutAnyWindow) {
         driver::runProcess(exe_, L"/portable /startuprun", START_MS);
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 0u);
-    EXPECT_EQ(driver::waitForWindow(TRAY_CLASS, 0), nullptr);
+    EXPECT_EQ(driver::waitForWindow(TRAY_WINDOW_CLASS, 0), nullptr);
     EXPECT_FALSE(driver::fileExists(folder_ + L"\\CONFIG.ini"));
 }
 

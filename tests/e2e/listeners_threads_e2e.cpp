@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/window_names.h"
 #include "tests/driver/hidden_tool_window.h"
 #include "tests/e2e/portable_corvane.h"
 
@@ -45,8 +46,8 @@ class CorvaneInputThreads : public ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(corvane.start());
-        const auto mouse = corvane.waitForWindows("CorvaneRawInput_mouse", 1, 20000);
-        const auto keyboard = corvane.waitForWindows("CorvaneRawInput_keyboard", 1, 20000);
+        const auto mouse = corvane.waitForWindows(MOUSE_LISTENER_CLASS, 1, 20000);
+        const auto keyboard = corvane.waitForWindows(KEYBOARD_LISTENER_CLASS, 1, 20000);
         ASSERT_EQ(mouse.size(), 1u);
         ASSERT_EQ(keyboard.size(), 1u);
         mouseListener = mouse.front();
@@ -60,14 +61,14 @@ TEST_F(CorvaneInputThreads, ListenerWindowsAreInvisibleAndOnTwoThreads) {
     driver::expectHiddenToolWindow(mouseListener.window);
     driver::expectHiddenToolWindow(keyboardListener.window);
     EXPECT_NE(mouseListener.threadId, keyboardListener.threadId);
-    for (const e2e::OwnWindow& tray : corvane.windowsOfClass("CVNTrayWindowClass")) {
+    for (const e2e::OwnWindow& tray : corvane.windowsOfClass(TRAY_WINDOW_CLASS)) {
         EXPECT_NE(tray.threadId, mouseListener.threadId);  // neither runs on the main thread
         EXPECT_NE(tray.threadId, keyboardListener.threadId);
     }
 }
 
 TEST_F(CorvaneInputThreads, Mouse0HasItsTwoGhostPointerWindows) {
-    const auto ghosts = corvane.waitForWindows("CorvaneGhostPointer", 2, 10000);
+    const auto ghosts = corvane.waitForWindows(GHOST_POINTER_CLASS, 2, 10000);
     ASSERT_EQ(ghosts.size(), 2u);
     LONG_PTR userData[2] = {};
     for (size_t i = 0; i < 2; ++i) {
@@ -85,7 +86,7 @@ TEST_F(CorvaneInputThreads, Mouse0HasItsTwoGhostPointerWindows) {
 TEST_F(CorvaneInputThreads, InjectedMovesGoThroughTheMouseHookOnTheMouseInputThread) {
     // The first mouse move hides mouse 0's ghost pointer, shown when it was created. Let it
     // pass first.
-    const auto ghosts = corvane.waitForWindows("CorvaneGhostPointer", 2, 10000);
+    const auto ghosts = corvane.waitForWindows(GHOST_POINTER_CLASS, 2, 10000);
     millisecondsToInjectAMove();
     for (int i = 0;
          i < 100 && (IsWindowVisible(ghosts.at(0).window) || IsWindowVisible(ghosts.at(1).window));

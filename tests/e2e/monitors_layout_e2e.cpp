@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/window_names.h"
 #include "tests/e2e/portable_corvane.h"
 
 namespace {
@@ -70,7 +71,7 @@ class ThreeMonitorCorvane : public ::testing::Test {
             << "needs the dummy-driver X server with the default layout of "
                "scripts/xserver-dummy.sh, set before the wineserver started";
         ASSERT_TRUE(corvane.start());
-        ASSERT_EQ(corvane.waitForWindows("CorvaneRawInput_mouse", 1, 20000).size(), 1u);
+        ASSERT_EQ(corvane.waitForWindows(MOUSE_LISTENER_CLASS, 1, 20000).size(), 1u);
     }
 };
 
@@ -92,20 +93,20 @@ class ThreeMonitorCorvaneLayoutChange : public ThreeMonitorCorvane {
 // The right-hand monitor shrinks to 1024 by 768 while Corvane runs: it takes the display
 // change and carries on with the same input threads; its settings still list the monitors.
 TEST_F(ThreeMonitorCorvaneLayoutChange, AResizedMonitorIsTakenInStride) {
-    const auto mouseBefore = corvane.windowsOfClass("CorvaneRawInput_mouse");
-    const auto keyboardBefore = corvane.windowsOfClass("CorvaneRawInput_keyboard");
+    const auto mouseBefore = corvane.windowsOfClass(MOUSE_LISTENER_CLASS);
+    const auto keyboardBefore = corvane.windowsOfClass(KEYBOARD_LISTENER_CLASS);
     ASSERT_TRUE(driver::setDisplayLayout("1920x1080,1024x768@right,1024x768@left", 20000));
     ASSERT_TRUE(driver::waitForMonitorRect(RECT{1920, 0, 2944, 768}, 20000));
     driver::announceDisplayChange();
 
     EXPECT_TRUE(corvane.running());
-    const auto mouseAfter = corvane.windowsOfClass("CorvaneRawInput_mouse");
-    const auto keyboardAfter = corvane.windowsOfClass("CorvaneRawInput_keyboard");
+    const auto mouseAfter = corvane.windowsOfClass(MOUSE_LISTENER_CLASS);
+    const auto keyboardAfter = corvane.windowsOfClass(KEYBOARD_LISTENER_CLASS);
     ASSERT_EQ(mouseAfter.size(), 1u);
     ASSERT_EQ(keyboardAfter.size(), 1u);
     EXPECT_EQ(mouseAfter.front().window, mouseBefore.front().window);
     EXPECT_EQ(keyboardAfter.front().window, keyboardBefore.front().window);
-    EXPECT_EQ(corvane.windowsOfClass("CorvaneGhostPointer").size(), 2u);
+    EXPECT_EQ(corvane.windowsOfClass(GHOST_POINTER_CLASS).size(), 2u);
 
     ASSERT_TRUE(corvane.closeThroughTray(20000));
     EXPECT_EQ(monitorInfoIds(driver::readFile(corvane.settingsPath())), systemMonitorIds());

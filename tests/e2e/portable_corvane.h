@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/window_names.h"
 #include "tests/driver/driver.h"
 
 namespace e2e {
@@ -86,7 +87,7 @@ class PortableCorvane {
 
     // Closes the hidden tray window, which ends the program in order; false at the time limit.
     bool closeThroughTray(DWORD timeoutMs) {
-        const std::vector<OwnWindow> tray = windowsOfClass("CVNTrayWindowClass");
+        const std::vector<OwnWindow> tray = windowsOfClass(TRAY_WINDOW_CLASS);
         if (tray.empty()) {
             return false;
         }

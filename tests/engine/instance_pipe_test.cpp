@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/globals.h"
+#include "tests/engine/program_state.h"
 
 namespace {
 
@@ -117,13 +118,10 @@ class CountingHandler : public PipeCommandHandler {
 class PipeListenerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        exitOnNextEvent = false;
+        resetProgramState();
         foundDefaultInstallationType = true;
     }
-    void TearDown() override {
-        exitOnNextEvent = false;
-        foundDefaultInstallationType = false;
-    }
+    void TearDown() override { resetProgramState(); }
     Client sends(const std::string& bytes) {
         Client client;
         client.bytes = bytes;

@@ -8,6 +8,7 @@
 #include "engine/corvane.h"
 #include "engine/globals.h"
 #include "engine/instance_pipe.h"
+#include "engine/window_names.h"
 #include "tests/driver/driver.h"
 #include "ui/window_classes_win32.h"
 
@@ -42,12 +43,12 @@ TEST(InstancePipeWin32, ShowConfigOpensTheConfigurationWindowOnceTheInstallation
     foundDefaultInstallationType = true;
     startListener();
     ASSERT_TRUE(driver::sendToPipe(driver::instancePipeName(), "ShowConfig\0"s));
-    HWND config = driver::waitForWindow("CorvaneConfig", 5000);
+    HWND config = driver::waitForWindow(CONFIG_WINDOW_CLASS, 5000);
     EXPECT_NE(config, nullptr);
     EXPECT_NE(Corvane::Instance()->pipeListenerThreadId.load(), 0u);
     // Close it, so that the configuration thread's future does not hold up this test's exit.
     PostMessageA(config, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(driver::waitForNoWindow("CorvaneConfig", 5000));
+    EXPECT_TRUE(driver::waitForNoWindow(CONFIG_WINDOW_CLASS, 5000));
 }
 
 TEST(InstancePipeWin32, ExitNowSetsTheFlagAndWakesTheMainThread) {

@@ -8,6 +8,7 @@
 
 #include "engine/globals.h"
 #include "engine/thread_messages.h"
+#include "tests/engine/program_state.h"
 
 namespace {
 
@@ -72,8 +73,8 @@ ThreadMessage request(int32_t w, int32_t l) {
 
 class MainLoopTest : public ::testing::Test {
   protected:
-    void SetUp() override { exitOnNextEvent = false; }
-    void TearDown() override { exitOnNextEvent = false; }
+    void SetUp() override { resetProgramState(); }
+    void TearDown() override { resetProgramState(); }
     ScriptedPump pump;
 };
 

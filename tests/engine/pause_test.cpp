@@ -7,6 +7,7 @@
 
 #include "engine/globals.h"
 #include "engine/thread_messages.h"
+#include "tests/engine/program_state.h"
 
 namespace {
 
@@ -37,24 +38,12 @@ class RecordingPause : public PauseSystem {
 class PauseTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        initialiseArrays();
+        resetProgramState();
         mouseCount = 3;
-        currentMouse = 0;
         isGhostCursorVisible[1] = false;
-        onScreen[2] = 0;
-        programPaused = false;
         lastAttemptedHookAndRawInputInstall = 123456;
-        guiWnd = nullptr;
-        notificationWindow = nullptr;
     }
-    void TearDown() override {
-        initialiseArrays();
-        mouseCount = 0;
-        programPaused = false;
-        guiWnd = nullptr;
-        notificationWindow = nullptr;
-        lastAttemptedHookAndRawInputInstall = 0;
-    }
+    void TearDown() override { resetProgramState(); }
     RecordingPause system;
 };
 

@@ -8,6 +8,7 @@
 
 #include "engine/globals.h"
 #include "settings_fixtures.h"
+#include "tests/engine/program_state.h"
 
 namespace {
 
@@ -15,13 +16,8 @@ using namespace fixtures;
 
 class SettingsGlobalsTest : public ::testing::Test {
   protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset() {
-        initialiseArrays();
-        mouseCount = 0;
-        applySettings(SettingsState{});
-    }
+    void SetUp() override { resetProgramState(); }
+    void TearDown() override { resetProgramState(); }
 };
 
 TEST_F(SettingsGlobalsTest, ApplyThenSnapshotGivesTheSameState) {
@@ -33,11 +29,13 @@ TEST_F(SettingsGlobalsTest, ApplyThenSnapshotGivesTheSameState) {
     EXPECT_EQ(monitorOrdering.size(), 3u);
 }
 
+// The program-wide variables start with the settings defaults, and applying the defaults (as
+// Restore Defaults does) brings back exactly those start values.
 TEST_F(SettingsGlobalsTest, DefaultsMatchTheProgramsStartValues) {
-    // reset() applied the defaults; they are the same values the variables start with.
-    EXPECT_TRUE(separateMouseAndTouch);
-    EXPECT_EQ(screenSwitchMacroIsAltPlus, 81);
-    EXPECT_EQ(snapshotSettings(), SettingsState{});
+    EXPECT_EQ(settingsAtProgramStart(), SettingsState{});
+    applySettings(fullState());
+    applySettings(SettingsState{});
+    EXPECT_EQ(snapshotSettings(), settingsAtProgramStart());
 }
 
 TEST_F(SettingsGlobalsTest, CurrentBenchmarksJoinThoseOfEarlierRuns) {

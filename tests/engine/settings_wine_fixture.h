@@ -12,6 +12,7 @@
 #include "engine/globals.h"
 #include "engine/settings_globals.h"
 #include "tests/driver/driver.h"
+#include "tests/engine/program_state.h"
 
 class ScratchRoamingTest : public ::testing::Test {
   protected:
@@ -26,9 +27,7 @@ class ScratchRoamingTest : public ::testing::Test {
         program->serviceMode = false;
         program->portableMode = false;
         program->userSid.clear();
-        initialiseArrays();
-        mouseCount = 0;
-        applySettings(SettingsState{});
+        resetProgramState();
     }
     void TearDown() override {
         SetEnvironmentVariableW(L"APPDATA", savedAppData_.c_str());

@@ -11,6 +11,7 @@
 #include "engine/globals.h"
 #include "input/mouse_hook_logic.h"
 #include "input/mouse_input_services.h"
+#include "tests/engine/program_state.h"
 
 class FakeMouseInputServices : public MouseInputServices {
   public:
@@ -94,61 +95,14 @@ class MouseInputStateTest : public ::testing::Test {
     void SetUp() override {
         services = FakeMouseInputServices{};
         forgetPointerRestore();
-        initialiseArrays();
+        resetProgramState();
         screenCount = 2;
-        onlyZeroOrOneScreen = false;
         {
             std::lock_guard<std::mutex> lock(screensMutex);
             screens[0] = services.screenList[0];
             screens[1] = services.screenList[1];
         }
-        mouseCount = 0;
-        currentMouse = 0;
-        previousMouse = -1;
-        onScreen[0] = 0;
         screenLastMouse[0][0] = PointI{500, 400};
         foregroundWindows[0] = windowA;
-        separateMouseAndTouch = true;
-        returnKeyboardFocus = true;
-        dontReturnKeyboardFocusOnPenUpSameScreen = true;
-        keyFocusOnPenUp = false;
-        confineMouseToCurrentScreen = false;
-        openOnCurrentWorkScreen = false;
-        multiMouseEnabled = true;
-        returnFocusOnMouseChange = true;
-        hideInactiveCursors = true;
-        runescapeMode = false;
-        runescapeModeDelayMs = 50;
-        programPaused = false;
-        lastMoveWasPen = false;
-        keysUpSinceLastPen = 0;
-        lastPenScreen = -1;
-        lastPenEventOccurred = 0;
-        lastTouchDownEventTime = -1;
-        lastTouchScreen = -1;
-        hookCallbackLock = false;
-        hookCallbackLockLastSet = 0;
-        runescapeLock = false;
-        currentMouseChanged = false;
-        mixedMouseMovement = false;
-        lastMouseWheelEvent = -1;
-        lastMouseMoveRawInputOccurred = 0;
-        foregroundChangeEventOccurred = false;
-        mouseHookEventsWithoutRawInput = 0;
-        noBlockMouseHookUntil = 0;
-        hidTrackPenDown = false;
-        lastCheckedForBenchmarkSaveNeeded = 0;
-        {
-            std::lock_guard<std::mutex> lock(hidTouchStatesMutex);
-            hidTouchStates.clear();
-        }
-        {
-            std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToScreensMutex);
-            mapHidDeviceHandlesToScreens.clear();
-        }
-        {
-            std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToDescriptionsMutex);
-            mapHidDeviceHandlesToDescriptions.clear();
-        }
     }
 };

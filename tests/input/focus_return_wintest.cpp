@@ -85,14 +85,23 @@ TEST(FocusReturn, InputAttachIsUndoneByTheDetachThread) {
     EXPECT_FALSE(stillAttached(first.threadId()));
 }
 
+// A window closed before its focus return comes is left alone: the window in front stays, and
+// no thread's input is left attached.
 TEST(FocusReturn, AClosedWindowIsIgnored) {
     HWND closed = nullptr;
     {
-        ThreadWindow gone(100, 100);
+        ThreadWindow gone(500, 100);
         closed = gone.window();
     }
+    ASSERT_FALSE(IsWindow(closed));
+    ThreadWindow front(100, 100);
+    setForegroundAndFocus(front.window(), true);
+    ASSERT_TRUE(becomesForeground(front.window()));
+
     setForegroundAndFocus(closed, true);
     changeForegroundWindow(nullptr, false);
+    EXPECT_EQ(GetForegroundWindow(), front.window());
+    EXPECT_FALSE(stillAttached(front.threadId()));
     EXPECT_FALSE(changeForegroundLock.load());
 }
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/globals.h"
+#include "engine/window_names.h"
 #include "input/ghost_pointers.h"
 #include "input/listener_windows_win32.h"
 #include "input/listeners.h"
 #include "tests/input/listener_fixtures_win32.h"
 #include "tests/input/mouse_event_recorder.h"
+#include "tests/engine/program_state.h"
 
 namespace {
 
@@ -18,14 +20,12 @@ void settle() {
 class GhostPointerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        initialiseArrays();
+        resetProgramState();
         wintest::registerInputWindowClasses();
         ghostCursorWnds[0] = createHiddenToolWindow(GHOST_POINTER_CLASS, GHOST_POINTER_TITLE);
         ghostCursorWndsInv[0] = createHiddenToolWindow(GHOST_POINTER_CLASS, GHOST_POINTER_TITLE);
         SetWindowLongPtrA(static_cast<HWND>(ghostCursorWndsInv[0].load()), GWLP_USERDATA, -100);
-        onScreen[0] = 0;
         screenLastMouse[0][0] = PointI{500, 400};
-        scaleMouseCursor = 1.0f;
     }
     void TearDown() override {
         for (auto* slot : {&ghostCursorWnds[0], &ghostCursorWndsInv[0]}) {
@@ -68,6 +68,8 @@ TEST_F(GhostPointerTest, AMouseWithoutScreenIsNotShown) {
     hideGhostCursor(-1);
 }
 
+// The pointer on screen, once captured, gives the ghost its size and hotspot: the ghost covers
+// the pointer's image with the hotspot on the remembered point.
 TEST_F(GhostPointerTest, CaptureReadsTheCursorOnScreen) {
     isGhostCursorVisible[0] = false;
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
@@ -76,8 +78,33 @@ TEST_F(GhostPointerTest, CaptureReadsTheCursorOnScreen) {
     info.cbSize = sizeof info;
     ASSERT_TRUE(GetCursorInfo(&info));
     EXPECT_EQ(isGhostCursorVisible[0].load(), (info.flags & CURSOR_SHOWING) != 0);
-    EXPECT_GT(iconWidth[0].load(), 0);
-    EXPECT_GT(iconHeight[0].load(), 0);
+    ICONINFO icon{};
+    ASSERT_TRUE(GetIconInfo(info.hCursor, &icon));
+    BITMAP mask{};
+    ASSERT_NE(GetObjectA(icon.hbmMask, sizeof mask, &mask), 0);
+    // A black-and-white pointer's mask holds its AND and XOR images one above the other.
+    const LONG width = mask.bmWidth;
+    const LONG height = icon.hbmColor != nullptr ? mask.bmHeight : mask.bmHeight / 2;
+    const POINT hotspot = {static_cast<LONG>(icon.xHotspot), static_cast<LONG>(icon.yHotspot)};
+    DeleteObject(icon.hbmMask);
+    if (icon.hbmColor != nullptr) {
+        DeleteObject(icon.hbmColor);
+    }
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+
+    showGhostCursor(0);
+    settle();
+    HWND normal = static_cast<HWND>(ghostCursorWnds[0].load());
+    HWND inverted = static_cast<HWND>(ghostCursorWndsInv[0].load());
+    HWND shown = IsWindowVisible(normal) ? normal : inverted;
+    ASSERT_TRUE(IsWindowVisible(shown));
+    RECT r{};
+    GetWindowRect(shown, &r);
+    EXPECT_EQ(r.left, 500 - hotspot.x);
+    EXPECT_EQ(r.top, 400 - hotspot.y);
+    EXPECT_EQ(r.right - r.left, width);
+    EXPECT_EQ(r.bottom - r.top, height);
 }
 
 }  // namespace

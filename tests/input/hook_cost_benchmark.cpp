@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/window_names.h"
 #include "tests/driver/driver.h"
 
 namespace {
@@ -110,7 +111,7 @@ class RunningCorvane {
     static bool waitForMouseListener(DWORD process) {
         for (int i = 0; i < 400; ++i) {
             HWND window = nullptr;
-            while ((window = FindWindowExA(nullptr, window, "CorvaneRawInput_mouse", nullptr)) !=
+            while ((window = FindWindowExA(nullptr, window, MOUSE_LISTENER_CLASS, nullptr)) !=
                    nullptr) {
                 DWORD owner = 0;
                 GetWindowThreadProcessId(window, &owner);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/corvane.h"
+#include "engine/window_names.h"
 #include "input/ghost_pointers_win32.h"
 #include "input/listener_windows_win32.h"
 #include "input/listeners.h"

@@ -2,12 +2,15 @@
 // registration, the low-level hooks and device removal through the window procedures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/corvane.h"
 #include "engine/globals.h"
+#include "engine/window_names.h"
 #include "hooklib/key_hook.h"
 #include "input/device_names.h"
 #include "input/input_messages.h"
@@ -16,6 +19,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/hidden_tool_window.h"
 #include "tests/input/listener_fixtures_win32.h"
+#include "tests/input/raw_input_player.h"
 
 namespace {
 
@@ -383,6 +387,58 @@ TEST(RawInputRecords, DigitizerReportsBeyondTheDeliveredBytesAreDropped) {
     EXPECT_EQ(record.hid.reports[0], 7);
     EXPECT_EQ(record.hid.reports[4], 8);
     EXPECT_TRUE(record.deviceName.empty());
+}
+
+// The system's raw-input blocks, turned into records by the program, are the records the host
+// tests play: key flags and message, absolute moves, digitizer reports, injected input.
+TEST(RawInputRecords, GiveTheFieldsTheTestBuildersGive) {
+    const raw::Device injected = raw::device(0, "");  // no device: nothing to look up
+    std::vector<uint64_t> buffer(64, 0);
+    auto* input = reinterpret_cast<RAWINPUT*>(buffer.data());
+
+    input->header.dwType = RIM_TYPEKEYBOARD;
+    input->data.keyboard.VKey = 0x25;
+    input->data.keyboard.MakeCode = 0x4B;
+    input->data.keyboard.Flags = RI_KEY_BREAK | RI_KEY_E0;
+    input->data.keyboard.Message = WM_KEYUP;
+    const RawInputRecord key = recordFromRawInput(*input, sizeof(RAWINPUT), 0);
+    const RawInputRecord keyUp = raw::key(injected, 0x25, false, 0x4B, true);
+    EXPECT_EQ(key.kind, keyUp.kind);
+    EXPECT_EQ(key.keyboard.virtualKey, keyUp.keyboard.virtualKey);
+    EXPECT_EQ(key.keyboard.makeCode, keyUp.keyboard.makeCode);
+    EXPECT_EQ(key.keyboard.flags, keyUp.keyboard.flags);
+    EXPECT_EQ(key.keyboard.flags, RawKey::KEY_BREAK | RawKey::KEY_E0);
+    EXPECT_EQ(key.keyboard.message, keyUp.keyboard.message);
+    EXPECT_FALSE(key.deviceInfoReadable);
+    EXPECT_EQ(key.deviceInfoReadable, keyUp.deviceInfoReadable);
+
+    std::fill(buffer.begin(), buffer.end(), 0);
+    input->header.dwType = RIM_TYPEMOUSE;
+    input->data.mouse.usFlags = MOUSE_MOVE_ABSOLUTE | MOUSE_VIRTUAL_DESKTOP;
+    input->data.mouse.lLastX = 65535;
+    const RawInputRecord move = recordFromRawInput(*input, sizeof(RAWINPUT), 0);
+    const RawInputRecord absolute = raw::mouseAbsolute(injected, 65535, 0, true);
+    EXPECT_EQ(move.kind, absolute.kind);
+    EXPECT_EQ(move.mouse.flags, absolute.mouse.flags);
+    EXPECT_EQ(move.mouse.flags, RawMouseMove::MOVE_ABSOLUTE | RawMouseMove::MOVE_VIRTUAL_DESKTOP);
+    EXPECT_EQ(move.mouse.lastX, absolute.mouse.lastX);
+    EXPECT_EQ(move.mouse.lastY, absolute.mouse.lastY);
+
+    std::fill(buffer.begin(), buffer.end(), 0);
+    input->header.dwType = RIM_TYPEHID;
+    input->data.hid.dwSizeHid = 4;
+    input->data.hid.dwCount = 2;
+    const uint8_t delivered[8] = {1, 1, 0, 0, 2, 0, 0, 0};
+    std::memcpy(input->data.hid.bRawData, delivered, sizeof delivered);
+    const RawInputRecord hid =
+        recordFromRawInput(*input, offsetof(RAWINPUT, data.hid.bRawData) + sizeof delivered, 0);
+    const RawInputRecord reports = raw::touchReports(injected, {{1, true}, {2, false}}, 4);
+    EXPECT_EQ(hid.kind, reports.kind);
+    EXPECT_EQ(hid.hid.reportSize, reports.hid.reportSize);
+    EXPECT_EQ(hid.hid.reportCount, reports.hid.reportCount);
+    EXPECT_EQ(hid.hid.reports, reports.hid.reports);
+    EXPECT_EQ(reports.hid.reports[4], 2);
+    EXPECT_EQ(reports.hid.reports[1], 1);
 }
 
 // Started while paused, the listeners create their windows but install no mouse hook and

@@ -99,23 +99,6 @@ TEST_F(RawInputSeam, DigitizerReportsAreIgnoredInTouchDelayMode) {
     EXPECT_EQ(seen[0].kind, RawInputKind::Mouse);
 }
 
-TEST(RawInputBuilders, GiveTheFieldsTheSystemWouldDeliver) {
-    const raw::Device keyboard = raw::device(0x21, "KEYBOARD-A");
-    const RawInputRecord up = raw::key(keyboard, 0x25, false, 0x4B, true);
-    EXPECT_EQ(up.keyboard.flags, RawKey::KEY_BREAK | RawKey::KEY_E0);
-    EXPECT_EQ(up.keyboard.message, 0x0101u);
-    const RawInputRecord reports =
-        raw::touchReports(raw::device(0x31, "TOUCH"), {{1, true}, {2, false}}, 4);
-    EXPECT_EQ(reports.hid.reportCount * reports.hid.reportSize, reports.hid.reports.size());
-    EXPECT_EQ(reports.hid.reports[4], 2);
-    EXPECT_EQ(reports.hid.reports[1], 1);
-    const RawInputRecord absolute = raw::mouseAbsolute(raw::device(0x11, "M"), 65535, 0, true);
-    EXPECT_EQ(absolute.mouse.flags,
-              RawMouseMove::MOVE_ABSOLUTE | RawMouseMove::MOVE_VIRTUAL_DESKTOP);
-    const RawInputRecord injected = raw::mouseMove(raw::device(0, ""), 1, 0);
-    EXPECT_FALSE(injected.deviceInfoReadable);
-}
-
 TEST(RawInputProcessing, AMouseRecordTellsTheHookWatchdogRawInputArrives) {
     programPaused = false;
     mouseHookEventsWithoutRawInput = 17;

@@ -10,6 +10,7 @@
 #include "engine/globals.h"
 #include "monitors/monitor_rects.h"
 #include "monitors/monitor_system.h"
+#include "tests/engine/program_state.h"
 
 class FakeMonitorSystem : public MonitorSystem {
   public:
@@ -56,45 +57,13 @@ class MonitorStateTest : public ::testing::Test {
     FakeMonitorSystem system;
 
     void SetUp() override {
-        initialiseArrays();
-        mouseCount = 0;
-        keyboardCount = 0;
-        notMouseCount = 0;
-        screenCount = 1;
-        defaultMonitor = 0;
-        fullBoundsLeft = 0;
-        fullBoundsTop = 0;
-        fullBoundsRight = 2400;
-        fullBoundsBottom = 1800;
-        onlyZeroOrOneScreen = false;
-        lastMoveWasPen = false;
-        clearMaps();
+        resetProgramState();
         monitorRects.update(system, {});
     }
 
     void TearDown() override {
-        clearMaps();
+        resetProgramState();
         system.monitors.clear();
         monitorRects.update(system, {});
-    }
-
-  private:
-    static void clearMaps() {
-        {
-            std::lock_guard<std::mutex> lock(monitorOrderingMutex);
-            monitorOrdering.clear();
-        }
-        {
-            std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToScreensMutex);
-            mapHidDeviceHandlesToScreens.clear();
-        }
-        {
-            std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToDescriptionsMutex);
-            mapHidDeviceHandlesToDescriptions.clear();
-        }
-        {
-            std::lock_guard<std::mutex> lock(hidDeviceDescriptionToMonitorDescriptionMapMutex);
-            hidDeviceDescriptionToMonitorDescriptionMap.clear();
-        }
     }
 };

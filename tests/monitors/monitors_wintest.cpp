@@ -15,6 +15,7 @@
 #include "monitors/screens.h"
 #include "tests/driver/driver.h"
 #include "tests/input/listener_fixtures_win32.h"
+#include "tests/engine/program_state.h"
 
 namespace {
 
@@ -47,9 +48,7 @@ class ThreeMonitorDesktop : public ::testing::Test {
                     driver::waitForMonitorRect(LEFT, 0) && driver::systemMonitorRects().size() == 3)
             << "needs the dummy-driver X server with the default layout of "
                "scripts/xserver-dummy.sh, set before the wineserver started";
-        initialiseArrays();
-        screenCount = 1;
-        mouseCount = 0;
+        resetProgramState();
         Corvane::Instance()->getDpiForMonitorFn = nullptr;
     }
     void TearDown() override { Corvane::Instance()->getDpiForMonitorFn = nullptr; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/window_names.h"
 #include "engine/corvane.h"
 #include "engine/globals.h"
 #include "tests/driver/driver.h"
@@ -32,7 +33,7 @@ class AboutWindow : public ::testing::Test {
     }
     // Opened the way the configuration window opens it.
     static HWND openAbout() {
-        return CreateWindowExA(WS_EX_TOPMOST, "CorvaneAbout", "About Corvane",
+        return CreateWindowExA(WS_EX_TOPMOST, ABOUT_WINDOW_CLASS, "About Corvane",
                                WS_VISIBLE | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT,
                                600, 400, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     }

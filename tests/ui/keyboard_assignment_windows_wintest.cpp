@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "engine/window_names.h"
 #include "engine/globals.h"
 #include "engine/settings_globals.h"
 #include "engine/thread_messages.h"
@@ -75,7 +76,7 @@ class KeyboardAssignmentWindows : public ::testing::Test {
     // Opened the way the configuration window opens it.
     static HWND openView() {
         HWND view =
-            CreateWindowExA(WS_EX_TOPMOST, "CorvaneViewKeyboardAssignments",
+            CreateWindowExA(WS_EX_TOPMOST, VIEW_KEYBOARD_ASSIGNMENTS_CLASS,
                             "Corvane - View Keyboard Assignments / Mouse Pairings",
                             WS_VISIBLE | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, 990,
                             645, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
