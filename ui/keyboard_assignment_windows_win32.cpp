@@ -16,3 +16,9 @@ LRESULT CALLBACK ViewKeyboardAssignmentsWndProc(HWND window, UINT message, WPARA
 
 // Not built yet: there is no window to refresh.
 void refreshKeyboardAssignmentsView() {}
+
+// Not built yet: no overlay is shown.
+void showAssignKeyboardOverlayMessage(std::string, uint32_t, int32_t) {}
+
+// Not built yet: nothing is erased.
+void deleteAllKeyboardAssignments(bool) {}
