@@ -52,12 +52,18 @@ ControlInfo readControl(HWND parent, HWND control) {
     }
     if (isComboBox(info.className)) {
         const LRESULT count = sendBounded(control, CB_GETCOUNT, 0, 0);
+        // The wide form: the system carries it across processes as it is.
         for (LRESULT i = 0; i < count; ++i) {
-            char item[256] = {};
-            if (sendBounded(control, CB_GETLBTEXTLEN, i, 0) < static_cast<LRESULT>(sizeof(item))) {
-                sendBounded(control, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+            wchar_t item[256] = {};
+            DWORD_PTR length = 0;
+            if (SendMessageTimeoutW(control, CB_GETLBTEXTLEN, i, 0, SMTO_ABORTIFHUNG, SEND_LIMIT_MS,
+                                    &length) &&
+                length < 256) {
+                DWORD_PTR copied = 0;
+                SendMessageTimeoutW(control, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item),
+                                    SMTO_ABORTIFHUNG, SEND_LIMIT_MS, &copied);
             }
-            info.items.push_back(item);
+            info.items.push_back(narrow(item));
         }
         info.selection = static_cast<int>(sendBounded(control, CB_GETCURSEL, 0, 0));
     }

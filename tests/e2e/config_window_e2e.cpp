@@ -80,11 +80,12 @@ std::vector<ExpectedControl> expectedControls() {
          .text = "Multi Keyboard Settings",
          .rect = box(379, 390, 349, 153),
          .check = 0},
+        // Portable: start-up switched run at logon off, and the box cannot change it.
         {.id = 8,
          .className = "Button",
          .text = "Run at Logon",
          .rect = box(19, 256, 300, 22),
-         .check = 1,
+         .check = 0,
          .enabled = false},
         {.id = 3,
          .className = "Button",
@@ -106,7 +107,8 @@ std::vector<ExpectedControl> expectedControls() {
          .text = "Show System Tray Icon",
          .rect = box(19, 320, 300, 22),
          .check = 1},
-        {.id = 9, .className = "Static", .text = "Active Status", .rect = box(286, 14, 85, 46)},
+        // An icon picture takes the size of its icon: the switch artwork is 76 x 36.
+        {.id = 9, .className = "Static", .text = "Active Status", .rect = box(286, 14, 76, 36)},
         {.id = 1,
          .className = "Button",
          .text = "Separate Mouse and Touch",
@@ -238,7 +240,14 @@ class ConfigWindow : public ::testing::Test {
             return nullptr;
         }
         std::vector<e2e::OwnWindow> found = corvane_->waitForWindows(CONFIG_CLASS, 1, WAIT_MS);
-        return found.empty() ? nullptr : found.front().window;
+        if (found.empty()) {
+            return nullptr;
+        }
+        // The window is shown once its creation, controls included, is complete.
+        HWND window = found.front().window;
+        return driver::pumpUntil([&] { return IsWindowVisible(window) != FALSE; }, WAIT_MS)
+                   ? window
+                   : nullptr;
     }
 
     std::string config() const { return driver::readFile(corvane_->settingsPath()); }

@@ -7,12 +7,14 @@
 #include <tlhelp32.h>
 
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <mutex>
 
 #include "engine/globals.h"
 #include "input/listener_windows_win32.h"
 #include "input/listeners.h"
+#include "support/restracker.h"
 #include "tests/driver/driver.h"
 #include "tests/engine/settings_wine_fixture.h"
 #include "ui/config_controls.h"
@@ -22,12 +24,37 @@ namespace {
 
 constexpr DWORD WAIT_MS = 5000;
 
+// What the process holds. Under Wine the system's GDI, USER and handle counts read 0; the
+// windows of the process and the resource tracker's records are counted beside them.
 struct Usage {
     DWORD gdiObjects = 0;
     DWORD userObjects = 0;
     DWORD handles = 0;
     int threads = 0;
+    int windows = 0;
+    size_t trackedResources = 0;
 };
+
+BOOL CALLBACK countChild(HWND, LPARAM count) {
+    *reinterpret_cast<int*>(count) += 1;
+    return TRUE;
+}
+
+int windowsOfThisProcess() {
+    int count = 0;
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process == GetCurrentProcessId()) {
+                countChild(window, data);
+                EnumChildWindows(window, countChild, data);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
 
 int threadsOfThisProcess() {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
@@ -47,6 +74,9 @@ Usage usageNow() {
     usage.userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
     GetProcessHandleCount(GetCurrentProcess(), &usage.handles);
     usage.threads = threadsOfThisProcess();
+    usage.windows = windowsOfThisProcess();
+    std::lock_guard<std::mutex> lock(g_resourcesMutex);
+    usage.trackedResources = g_resources.size();
     return usage;
 }
 
@@ -102,13 +132,18 @@ TEST_F(ConfigWindowInProcess, OpenedAndClosedAHundredTimesLeavesNothingBehind) {
     // A thread that has just left its loop may still be on its way out.
     driver::pumpUntil([&] { return threadsOfThisProcess() <= before.threads; }, WAIT_MS);
     const Usage after = usageNow();
+    std::printf(
+        "gdi %lu->%lu user %lu->%lu handles %lu->%lu threads %d->%d windows %d->%d "
+        "tracked %zu->%zu\n",
+        before.gdiObjects, after.gdiObjects, before.userObjects, after.userObjects, before.handles,
+        after.handles, before.threads, after.threads, before.windows, after.windows,
+        before.trackedResources, after.trackedResources);
     EXPECT_LE(after.gdiObjects, before.gdiObjects + 2);
     EXPECT_LE(after.userObjects, before.userObjects + 2);
     EXPECT_LE(after.handles, before.handles + 5);
     EXPECT_LE(after.threads, before.threads);
-    if (before.gdiObjects == 0 && before.handles == 0) {
-        GTEST_SKIP() << "the system counts no objects for this process";
-    }
+    EXPECT_EQ(after.windows, before.windows);
+    EXPECT_EQ(after.trackedResources, before.trackedResources);
 }
 
 TEST_F(ConfigWindowInProcess, RequestsWhileItOpensOrIsOpenNeverWaitAndMakeOneWindow) {
