@@ -41,22 +41,6 @@ const char* const ASSIGN_KEYBOARD_PROMPT =
     "Please press SPACE bar on the keyboard which you would like to assign\n\nor press ESC on any "
     "keyboard to quit assigning keyboards.";
 
-HWND control(HWND window, int id) {
-    return GetDlgItem(window, id);
-}
-
-void showBoxes(HWND window, const CheckBoxOutcome& outcome) {
-    for (const CheckBoxView& box : outcome.boxes) {
-        CheckDlgButton(window, box.id, box.checked ? BST_CHECKED : BST_UNCHECKED);
-        if (box.enabled) {
-            EnableWindow(control(window, box.id), *box.enabled);
-        }
-    }
-    for (const ButtonView& button : outcome.buttons) {
-        EnableWindow(control(window, button.id), button.enabled);
-    }
-}
-
 void installPlacementHooks() {
     MessageBoxA(nullptr, FEATURE_NOTICE, "Feature Information",
                 MB_TOPMOST | MB_ICONINFORMATION | MB_OK);
@@ -111,7 +95,7 @@ void useCheckBoxControl(HWND window, int id) {
     ConfigSettings settings = readConfigSettings();
     const CheckBoxOutcome outcome = useCheckBox(id, ticked, settings);
     writeConfigSettings(settings);
-    showBoxes(window, outcome);
+    showCheckBoxes(window, outcome.boxes, outcome.buttons);
     carryOut(outcome.effect);
 }
 

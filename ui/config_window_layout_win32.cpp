@@ -268,18 +268,23 @@ void setSwitchPicture(HWND window) {
                         reinterpret_cast<LPARAM>(picture));
 }
 
-void setGUIControls(HWND window) {
-    const ConfigControlsView view =
-        planGUIControls(readConfigSettings(), Corvane::Instance()->portableMode);
-    for (const CheckBoxView& box : view.checkBoxes) {
+void showCheckBoxes(HWND window, const std::vector<CheckBoxView>& boxes,
+                    const std::vector<ButtonView>& buttons) {
+    for (const CheckBoxView& box : boxes) {
         CheckDlgButton(window, box.id, box.checked ? BST_CHECKED : BST_UNCHECKED);
         if (box.enabled) {
             EnableWindow(GetDlgItem(window, box.id), *box.enabled);
         }
     }
-    for (const ButtonView& button : view.buttons) {
+    for (const ButtonView& button : buttons) {
         EnableWindow(GetDlgItem(window, button.id), button.enabled);
     }
+}
+
+void setGUIControls(HWND window) {
+    const ConfigControlsView view =
+        planGUIControls(readConfigSettings(), Corvane::Instance()->portableMode);
+    showCheckBoxes(window, view.checkBoxes, view.buttons);
     SendDlgItemMessageA(window, ConfigId::SCREEN_SWITCH_MACRO, CB_SETCURSEL,
                         static_cast<WPARAM>(view.screenSwitchSelection), 0);
     SendDlgItemMessageA(window, ConfigId::PAUSE_MACRO, CB_SETCURSEL,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/globals.h"
+#include "tests/engine/settings_fixtures.h"
 
 namespace {
 
@@ -368,28 +369,15 @@ TEST(VersionTexts, LineAndTooltipFromTheVersion) {
 
 // ---- Restore Defaults ----
 
-// A classic installation with every setting the window shows changed, and some it does not.
+// A classic installation with most settings away from their defaults, every section filled,
+// the program paused and a large pointer.
 ConfigSettings everythingChanged() {
     ConfigSettings s;
-    s.foundDefaultInstallationType = true;
+    static_cast<SettingsState&>(s) = fixtures::fullState();
     s.defaultInstallationMulti = false;
-    s.enableLogging = true;
-    s.runescapeModeDelayMs = 120;
     s.separateMouseAndTouch = false;
-    s.returnKeyboardFocus = false;
-    s.dontReturnKeyboardFocusOnPenUpSameScreen = false;
-    s.keyFocusOnPenUp = true;
-    s.confineMouseToCurrentScreen = true;
-    s.openOnCurrentWorkScreen = true;
-    s.runAtLogon = false;
-    s.checkForUpdates = false;
-    s.showTrayIconOn = false;
-    s.dontReturnKeyboardFocusOnMouseMoveSameScreen = true;
     s.screenSwitchMacroIsAltPlus = 'Z';
-    s.enableScreenSwitchMacro = false;
-    s.pauseMacroIsAltShiftPlus = '/';
     s.enablePauseMacro = false;
-    s.runescapeMode = true;
     s.enableWhenMouseBounded = true;
     s.programPaused = true;
     s.scaleMouseCursor = 2.5f;
@@ -403,10 +391,18 @@ TEST(RestoreDefaults, AnsweredNoChangesNothing) {
 
 TEST(RestoreDefaults, AnsweredYesGivesTheDefaults) {
     const ConfigSettings after = settingsAfterRestoreAnswer(true, everythingChanged(), false);
-    ConfigSettings expected;  // the start values, with what the window does not show kept
+    // The start values; what the window does not show is kept.
+    const SettingsState kept = fixtures::fullState();
+    ConfigSettings expected;
     expected.foundDefaultInstallationType = true;
-    expected.enableLogging = true;
-    expected.runescapeModeDelayMs = 120;
+    expected.enableLogging = kept.enableLogging;
+    expected.runescapeModeDelayMs = kept.runescapeModeDelayMs;
+    expected.savedKeyboardAssignments = kept.savedKeyboardAssignments;
+    expected.lastSavedMouseBenchmarks = kept.lastSavedMouseBenchmarks;
+    expected.mouseResidesOnMonitor = kept.mouseResidesOnMonitor;
+    expected.hidDeviceDescriptionToMonitorDescriptionMap =
+        kept.hidDeviceDescriptionToMonitorDescriptionMap;
+    expected.monitorOrdering = kept.monitorOrdering;
     expected.multiMouseEnabled = false;
     expected.returnFocusOnMouseChange = false;
     expected.hideInactiveCursors = false;
