@@ -382,7 +382,10 @@ TEST_F(ConfigWindow, RestoreDefaultsAnsweredNoChangesNothingAndYesWritesTheDefau
 
     ASSERT_TRUE(driver::postClick(window, 4));
     ASSERT_TRUE(driver::answerMessageBox(corvane_->processId(), RESTORE_TITLE, IDYES, WAIT_MS));
-    ASSERT_TRUE(driver::pumpUntil([&] { return config() != before; }, WAIT_MS));
+    // The controls are set from the new settings after they were saved. Reading the file while
+    // the program replaces it could make its replacement fail, so the file is read only then.
+    ASSERT_TRUE(
+        driver::pumpUntil([&] { return driver::readControl(window, 3).check == 0; }, WAIT_MS));
     const std::string after = config();
     for (const char* line :
          {"separate_mouse_and_touch=ON", "instant_keyboard_return_focus=OFF",
