@@ -6,14 +6,12 @@
 #include <sddl.h>
 
 #include <atomic>
-#include <future>
 
 #include "engine/corvane.h"
 #include "engine/globals.h"
 #include "engine/instance_pipe.h"
 #include "engine/logfile.h"
 #include "engine/startup_system_win32.h"
-#include "monitors/screens.h"
 #include "ui/config_window_win32.h"
 
 namespace {
@@ -130,15 +128,8 @@ class Win32InstancePipe : public InstancePipeSystem {
 
 class ConfigWindowRequests : public PipeCommandHandler {
   public:
-    void showConfig() override {
-        checkMonitors();
-        HWND gui = static_cast<HWND>(guiWnd.load());
-        if (gui != nullptr) {
-            ShowWindow(gui, SW_RESTORE);
-        } else {
-            futConfigurator = std::async(std::launch::async, showGUI);
-        }
-    }
+    // Never waits for the configuration thread, so the pipe is free for the next client.
+    void showConfig() override { openOrShowGUI(); }
     void wakeMainThread() override {
         PostThreadMessageA(Corvane::Instance()->mainThreadId, WM_NULL, 0, 0);
     }

@@ -66,7 +66,7 @@ void replaceUnder(std::mutex& mutex, T& container, const T& value) {
 
 }  // namespace
 
-SettingsState snapshotSettings() {
+SettingsState snapshotScalarSettings() {
     SettingsState state;
     for (const BoolBinding& binding : BOOL_BINDINGS) {
         state.*binding.field = binding.variable->load();
@@ -74,6 +74,20 @@ SettingsState snapshotSettings() {
     for (const IntBinding& binding : INT_BINDINGS) {
         state.*binding.field = binding.variable->load();
     }
+    return state;
+}
+
+void applyScalarSettings(const SettingsState& state) {
+    for (const BoolBinding& binding : BOOL_BINDINGS) {
+        binding.variable->store(state.*binding.field);
+    }
+    for (const IntBinding& binding : INT_BINDINGS) {
+        binding.variable->store(state.*binding.field);
+    }
+}
+
+SettingsState snapshotSettings() {
+    SettingsState state = snapshotScalarSettings();
     state.savedKeyboardAssignments =
         copyUnder(savedKeyboardAssignmentsMutex, savedKeyboardAssignments);
     state.lastSavedMouseBenchmarks =
@@ -87,12 +101,7 @@ SettingsState snapshotSettings() {
 }
 
 void applySettings(const SettingsState& state) {
-    for (const BoolBinding& binding : BOOL_BINDINGS) {
-        binding.variable->store(state.*binding.field);
-    }
-    for (const IntBinding& binding : INT_BINDINGS) {
-        binding.variable->store(state.*binding.field);
-    }
+    applyScalarSettings(state);
     replaceUnder(savedKeyboardAssignmentsMutex, savedKeyboardAssignments,
                  state.savedKeyboardAssignments);
     replaceUnder(lastSavedMouseBenchmarksMutex, lastSavedMouseBenchmarks,

@@ -14,3 +14,8 @@ void applySettings(const SettingsState& state);
 // The save step that remembers this run's calibrations: the benchmark of every registered mouse
 // is stored under its device name in lastSavedMouseBenchmarks (mice of earlier runs stay).
 void recordCurrentMouseBenchmarks();
+
+// The on/off and number settings alone, containers left empty and untouched: for callers that
+// change single settings while the input threads keep filling the containers.
+SettingsState snapshotScalarSettings();
+void applyScalarSettings(const SettingsState& state);

@@ -83,3 +83,8 @@ void CALLBACK HandleWinMinimiseEndEvent(HWINEVENTHOOK, DWORD, HWND window, LONG,
                                         DWORD) {
     restoreWindowOnScreenInUse(window);
 }
+
+HWINEVENTHOOK hookWinEvents(DWORD first, DWORD last, WINEVENTPROC handler) {
+    return SetWinEventHook(first, last, nullptr, handler, 0, 0,
+                           WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+}

@@ -5,8 +5,10 @@
 
 #include <mutex>
 
+#include "engine/corvane.h"
 #include "engine/globals.h"
 #include "input/focus_return.h"
+#include "monitors/window_events_win32.h"
 #include "monitors/window_placement_rules.h"
 #include "monitors/window_restore_records.h"
 #include "support/time_and_text.h"
@@ -201,4 +203,20 @@ void newWindowMonitorMove(HWND window, bool created) {
         }
     }
     checkForegroundWindowAsync(false);
+}
+
+void Corvane::InstallWindowRepositioningHooks() {
+    createDestroyEventHook =
+        hookWinEvents(EVENT_OBJECT_CREATE, EVENT_OBJECT_DESTROY, HandleWinCreateDestroyWindowEvent);
+    moveSizeEndEventHook = hookWinEvents(EVENT_SYSTEM_MOVESIZEEND, EVENT_SYSTEM_MOVESIZEEND,
+                                         HandleWinMoveSizeEndEvent);
+    minimiseEndEventHook = hookWinEvents(EVENT_SYSTEM_MINIMIZEEND, EVENT_SYSTEM_MINIMIZEEND,
+                                         HandleWinMinimiseEndEvent);
+}
+
+// The handles stay as they are: a later removal of a removed hook fails harmlessly.
+void Corvane::UninstallWindowRepositioningHooks() {
+    UnhookWinEvent(createDestroyEventHook);
+    UnhookWinEvent(moveSizeEndEventHook);
+    UnhookWinEvent(minimiseEndEventHook);
 }

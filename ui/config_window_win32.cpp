@@ -1,43 +1,114 @@
-// The configuration window. Configuration thread.
+// The configuration window's procedure, its thread and the requests that open it. The procedure
+// and the thread: configuration thread; the requests: any thread.
 #include "ui/config_window_win32.h"
 
+#include <atomic>
 #include <future>
+#include <thread>
 
+#include "engine/corvane.h"
 #include "engine/globals.h"
 #include "engine/window_names.h"
+#include "engine/settings.h"
+#include "engine/thread_messages.h"
+#include "monitors/screens.h"
+#include "support/utils.h"
+#include "ui/config_controls.h"
+#include "ui/config_window_parts_win32.h"
 
-// Not built yet: an empty CONFIG_WINDOW_CLASS window on its own thread, so requests to show it can
-// be seen.
+namespace {
+
+constexpr int WINDOW_WIDTH = 754;
+constexpr int WINDOW_HEIGHT = 657;
+constexpr COLORREF LINK_COLOUR = RGB(11, 102, 187);
+
+// Set from the moment a request starts a configuration thread until that thread has left its
+// loop: a second request in between finds the window (or the window about to be) instead of
+// starting a second thread.
+std::atomic<bool> configThreadRunning{false};
+
+}  // namespace
+
+HINSTANCE configInstance() {
+    HINSTANCE instance = Corvane::Instance()->instanceHandle;
+    return instance != nullptr ? instance : GetModuleHandleA(nullptr);
+}
+
 LRESULT CALLBACK GUIWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DESTROY) {
-        guiWnd = nullptr;
-        PostQuitMessage(0);
-        return 0;
+    switch (message) {
+        case WM_CREATE:
+            createConfigControls(window);
+            break;
+        case WM_COMMAND:
+            useConfigControl(window, LOWORD(wParam));
+            break;
+        case WM_CLOSE:
+            saveSettingsToINI();
+            break;
+        case WM_DESTROY:
+            endConfigWindow();
+            break;
+        case WM_CTLCOLORSTATIC:
+            if (reinterpret_cast<HWND>(lParam) == static_cast<HWND>(hyperLink.load())) {
+                HDC dc = reinterpret_cast<HDC>(wParam);
+                SetTextColor(dc, LINK_COLOUR);
+                SetBkMode(dc, TRANSPARENT);
+                return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+            }
+            break;
+        case WM_GUI_COMMAND:
+            if (static_cast<int32_t>(wParam) == GUI_COMMAND_UPDATE_SWITCH) {
+                setSwitchPicture(window);
+            }
+            break;
+        default:
+            break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
 void showGUI() {
-    HWND window = CreateWindowExA(0, CONFIG_WINDOW_CLASS, "Corvane", WS_OVERLAPPEDWINDOW,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
-    if (window == nullptr) {
-        return;
-    }
+#include "engine/window_names.h"
+    HWND window =
+        CreateWindowExA(WS_EX_TOPMOST, CONFIG_WINDOW_CLASS, "Corvane Configurator",
+                        WS_VISIBLE | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT,
+                        WINDOW_WIDTH, WINDOW_HEIGHT, nullptr, nullptr, configInstance(), nullptr);
     guiWnd = window;
-    ShowWindow(window, SW_SHOW);
-    MSG message;
-    while (!exitOnNextEvent && GetMessageA(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
+    if (window != nullptr) {
+        SetForegroundWindow(window);
+        SetFocus(window);
+        SetActiveWindow(window);
+        MSG message;
+        while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+            if (message.message == WM_QUIT || exitOnNextEvent) {
+                break;
+            }
+        }
+        if (IsWindow(window)) {
+            DestroyWindow(window);
+        }
     }
+    guiWnd = nullptr;
+    scaleMouseCursor = getAccessibilityCursorScale();
+    configThreadRunning = false;
 }
 
 void openOrShowGUI() {
-    HWND gui = static_cast<HWND>(guiWnd.load());
-    if (gui != nullptr) {
-        ShowWindow(gui, SW_RESTORE);
+    if (!foundDefaultInstallationType) {
         return;
     }
-    futConfigurator = std::async(std::launch::async, showGUI);
+    checkMonitors();
+    if (configThreadRunning.exchange(true)) {
+        // Open, or being created: a window being created comes forward by itself.
+        if (HWND gui = static_cast<HWND>(guiWnd.load())) {
+            ShowWindow(gui, SW_RESTORE);
+        }
+        return;
+    }
+    // The task's future never waits on destruction, so replacing it never blocks the caller.
+    std::packaged_task<void()> task(showGUI);
+    futConfigurator = task.get_future();
+    std::thread(std::move(task)).detach();
 }

@@ -109,6 +109,35 @@ std::wstring prepareProgramCopy(const std::wstring& scenario, bool withService =
 // Plays a running instance: owns the session's single-instance mutex until the handle closes.
 HANDLE holdInstanceMutex();
 
+// ---- child controls and message boxes of another process (driver_controls.cpp) ----
+struct ControlInfo {
+    HWND window = nullptr;  // null: no such control
+    int id = 0;
+    std::string className;
+    std::string text;
+    RECT rect{};  // in the parent's client coordinates
+    DWORD style = 0;
+    bool visible = false;
+    bool enabled = false;
+    int check = -1;                  // BM_GETCHECK of a button; -1 for other classes
+    std::vector<std::string> items;  // a combo box's items
+    int selection = -1;              // a combo box's selection
+};
+ControlInfo readControl(HWND parent, int id);
+ControlInfo readControl(HWND parent, HWND control);
+// Every child of the window, in z-order (creation order).
+std::vector<ControlInfo> readControls(HWND parent);
+// Clicks a button (BM_CLICK) and waits until its owner has handled it.
+bool clickControl(HWND parent, int id);
+// Clicks a button without waiting: for buttons that open a modal box.
+bool postClick(HWND parent, int id);
+// Picks an item of a drop-down list as the user does: selection, then CBN_SELCHANGE.
+bool chooseListItem(HWND parent, int id, int index);
+// The process's visible message box with this title; null at the time limit.
+HWND waitForMessageBox(DWORD processId, const std::string& title, DWORD timeoutMs);
+// Presses a button (IDYES, IDNO, IDOK ...) of that box and waits until the box is gone.
+bool answerMessageBox(DWORD processId, const std::string& title, int button, DWORD timeoutMs);
+
 std::wstring widen(const std::string& text);
 std::string narrow(const std::wstring& text);
 
