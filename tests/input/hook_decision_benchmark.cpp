@@ -40,10 +40,13 @@ class QuietServices : public MouseInputServices {
     void moveMouse(PointI) override {}
     void setCursorPosNow(PointI) override {}
     void startPointerRestore(PointI) override {}
+    void startPointerMove(PointI) override {}
     void sleepMs(int32_t) override {}
     void showGhostCursor(int32_t) override {}
     void hideGhostCursor(int32_t) override {}
     void startCursorCapture(int32_t) override {}
+    void createGhostPointers(int32_t) override {}
+    void moveGhostWindows(int32_t, GhostRect) override {}
     void changeForegroundWindow(WindowHandle) override {}
     void startInstantFocusReturn(WindowHandle) override {}
     void checkForegroundWindowAsync() override {}
@@ -53,6 +56,12 @@ class QuietServices : public MouseInputServices {
     void setWindowPlacements(int32_t) override {}
     void startDelayedClick(PointI, int32_t) override {}
     void startBenchmarkSaveCheck() override {}
+    void mouseHookPresumedDead() override {}
+    std::string rawDeviceName(const RawInputRecord& r) override { return r.deviceName; }
+    bool rawDeviceInfoReadable(const RawInputRecord& r) override { return r.deviceInfoReadable; }
+    uintptr_t rawMessageExtraInfo(const RawInputRecord&) override { return 0; }
+    PointI primaryScreenSize() override { return PointI{1920, 1080}; }
+    void replayMouseInput(PointI, uint32_t, int16_t) override {}
     void searchForHidToMonitorAssociations() override {}
     void startHidMonitorLearning(DeviceHandle) override {}
 };
