@@ -6,6 +6,7 @@
 
 #include "engine/globals.h"
 #include "input/mouse_monitor_assignments.h"
+#include "input/multi_mouse/mouse_registry.h"
 #include "input/multi_mouse/speed_calibration.h"
 #include "monitors/hid_monitor_associations.h"
 
@@ -132,9 +133,7 @@ void removeRegisteredMouse(int m, DeviceChangeSystem& system) {
     currentFocusedMouse = afterRemoval(currentFocusedMouse, m, 0);
     lastMouseMoved = currentMouse.load();
     previousMouse = afterRemoval(previousMouse, m, 0);
-    for (int i = 0; i < count - 1; ++i) {
-        mouseButtonDownBits[i] = 0;
-    }
+    resetMouseBitFlags();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/globals.h"
 #include "input/ghost_geometry.h"
 #include "input/multi_mouse/mouse_decision_queue.h"
+#include "input/multi_mouse/mouse_registry.h"
 #include "input/multi_mouse/speed_calibration.h"
 #include "input/touch_delay.h"
 #include "input/touch_rules.h"
@@ -48,16 +49,6 @@ HookVerdict finish(HookVerdict verdict) {
     foregroundChangeEventOccurred = false;
     unlockHook();
     return verdict;
-}
-
-bool anyMouseButtonHeld() {
-    const int32_t count = mouseCount.load();
-    for (int32_t m = 0; m < count && m < MAX_DEVICES; ++m) {
-        if (mouseButtonDownBits[m].load() != 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // The watchdog's part in the hook: true while the hook only passes events on.
@@ -327,7 +318,7 @@ HookVerdict handleMouseHookEvent(uintptr_t message, const MouseHookEvent& event,
         hookCallbackLock = false;
     }
     if (mixedMouseMovement.load() &&
-        now - lastMouseSwitchOccurred.load() > MIXED_MOVEMENT_EXPIRY_MS && !anyMouseButtonHeld()) {
+        now - lastMouseSwitchOccurred.load() > MIXED_MOVEMENT_EXPIRY_MS && !otherMouseHoldsButton(-1)) {
         mixedMouseMovement = false;
     }
     if (decidedByRawInput(message, event, pen, now, services)) {

@@ -22,5 +22,5 @@ void setDefaultMousePosition(int mouse, int screen);
 // Forgets the buttons every registered mouse holds.
 void resetMouseBitFlags();
 
-// Some registered mouse other than `mouse` holds a button (-1: any mouse).
+// Some registered mouse other than `mouse` holds a button (-1: any registered mouse).
 bool otherMouseHoldsButton(int32_t mouse);

@@ -56,6 +56,12 @@ void createGhostPointersFor(int32_t mouse) {
         return;
     }
     captureCursorFor(mouse);
+    // A pair the index still has (mouse 0's from start-up, or the only mouse's after it went
+    // away) serves the new mouse as it is: recreating a shown window can stall the hook.
+    if (IsWindow(static_cast<HWND>(ghostCursorWnds[mouse].load())) &&
+        IsWindow(static_cast<HWND>(ghostCursorWndsInv[mouse].load()))) {
+        return;
+    }
     PostMessageA(static_cast<HWND>(rawInputMouseWnd.load()), WM_CREATE_GHOST_POINTERS,
                  static_cast<WPARAM>(mouse), 0);
 }
