@@ -168,8 +168,10 @@ TEST_F(Listeners, InjectedMouseInputReachesTheHookAndTheRawInputSide) {
     mouseHookEventsWithoutRawInput = 55;
     const POINT start = driver::cursorPosition();
     driver::injectMouseMove(start.x + 5, start.y + 5);
-    EXPECT_TRUE(wintest::waitUntil([] { return mouseRawInputEventsWithoutHook == 0; }, 5000));
-    EXPECT_TRUE(wintest::waitUntil([] { return mouseHookEventsWithoutRawInput == 0; }, 5000));
+    // Each side clears the other's count and raises its own, in either order: both end at 0 or
+    // 1 once both have seen the move.
+    EXPECT_TRUE(wintest::waitUntil([] { return mouseRawInputEventsWithoutHook <= 1; }, 5000));
+    EXPECT_TRUE(wintest::waitUntil([] { return mouseHookEventsWithoutRawInput <= 1; }, 5000));
 }
 
 TEST_F(Listeners, CreatingGhostPointersAgainDestroysTheOldPair) {
@@ -291,7 +293,8 @@ TEST_F(Listeners, HooksAreInstalledAndRemovedOnTheMainThread) {
     mouseRawInputEventsWithoutHook = 21;
     const POINT start = driver::cursorPosition();
     driver::injectMouseMove(start.x - 3, start.y);
-    EXPECT_TRUE(wintest::waitUntil([] { return mouseRawInputEventsWithoutHook == 0; }, 5000));
+    // The hook clears the count; the move's own raw event, handled after the hook, counts 1.
+    EXPECT_TRUE(wintest::waitUntil([] { return mouseRawInputEventsWithoutHook <= 1; }, 5000));
 }
 
 // The records WM_INPUT carries under Wine: device handle, name without NUL, deltas, keys.
@@ -350,9 +353,11 @@ TEST_F(Listeners, InjectedInputBecomesRawInputRecords) {
     EXPECT_NE(move.device, nullptr);
     EXPECT_EQ(move.mouse.lastX, 5);  // below the acceleration threshold
     EXPECT_EQ(move.mouse.lastY, -3);
-    EXPECT_FALSE(move.deviceName.empty());
-    EXPECT_EQ(move.deviceName.find('\0'), std::string::npos);
-    EXPECT_EQ(move.deviceName, readRawInputDeviceName(move.device));
+    // A mouse record leaves the device's name to be read on demand (only unknown mice need it).
+    EXPECT_FALSE(move.deviceDetailsRead);
+    EXPECT_TRUE(move.deviceName.empty());
+    EXPECT_FALSE(readRawInputDeviceName(move.device).empty());
+    EXPECT_EQ(readRawInputDeviceName(move.device).find('\0'), std::string::npos);
     const RawInputRecord& down = records[1];
     const RawInputRecord& up = records[2];
     EXPECT_EQ(down.kind, RawInputKind::Keyboard);
