@@ -19,6 +19,24 @@
 
 namespace {
 
+// Two mice for the watchdogs, the first being the system's one mouse, so that its input reaches
+// the raw side as a registered mouse's and registers no new one.
+void twoMiceWithTheSystemsMouseFirst() {
+    UINT count = 0;
+    GetRawInputDeviceList(nullptr, &count, sizeof(RAWINPUTDEVICELIST));
+    std::vector<RAWINPUTDEVICELIST> devices(count);
+    if (count > 0 && GetRawInputDeviceList(devices.data(), &count, sizeof(RAWINPUTDEVICELIST)) !=
+                         static_cast<UINT>(-1)) {
+        for (const RAWINPUTDEVICELIST& device : devices) {
+            if (device.dwType == RIM_TYPEMOUSE) {
+                mice[0] = device.hDevice;
+                break;
+            }
+        }
+    }
+    mouseCount = 2;
+}
+
 HWND mouseWindow() {
     return static_cast<HWND>(rawInputMouseWnd.load());
 }
@@ -163,7 +181,7 @@ TEST_F(Listeners, RawInputIsRegisteredForTheListenerWindows) {
 
 TEST_F(Listeners, InjectedMouseInputReachesTheHookAndTheRawInputSide) {
     ASSERT_NE(Corvane::Instance()->mouseHookHandle.load(), nullptr);
-    mouseCount = 2;  // the hook counts for the watchdog only with two mice
+    twoMiceWithTheSystemsMouseFirst();  // the hook counts for the watchdog only with two mice
     mouseRawInputEventsWithoutHook = 33;
     mouseHookEventsWithoutRawInput = 55;
     const POINT start = driver::cursorPosition();
@@ -289,7 +307,7 @@ TEST_F(Listeners, HooksAreInstalledAndRemovedOnTheMainThread) {
     EXPECT_EQ(getInputWindow(MOUSE_LISTENER_CLASS, MOUSE_LISTENER_TITLE, "mouse"), mouseWindow());
     ASSERT_TRUE(
         wintest::waitUntil([program] { return program->mouseHookHandle.load() != nullptr; }, 5000));
-    mouseCount = 2;
+    twoMiceWithTheSystemsMouseFirst();
     mouseRawInputEventsWithoutHook = 21;
     const POINT start = driver::cursorPosition();
     driver::injectMouseMove(start.x - 3, start.y);
