@@ -15,6 +15,7 @@
 #include "engine/settings.h"
 #include "engine/shutdown_win32.h"
 #include "input/listeners.h"
+#include "input/multi_mouse/speed_calibration.h"
 #include "monitors/screens.h"
 #include "support/restracker_win32.h"
 #include "support/utils.h"
@@ -72,12 +73,8 @@ void sortMonitorOrdering() {
 
 void startFirstMouse() {
     setDefaultMonitor();
-    rawInputBenchDeltaX = 0;
-    rawInputBenchDeltaY = 0;
-    mouseHookInputBenchDeltaX = 0;
-    mouseHookInputBenchDeltaY = 0;
     onScreen[0] = defaultMonitor.load();
-    mouseBenchingSince = getTimeMillis();
+    resetMouseSpeedBenchmarking(getTimeMillis());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/globals.h"
+#include "support/device_description.h"
 
 namespace {
 
@@ -119,7 +120,9 @@ void recordCurrentMouseBenchmarks() {
         std::lock_guard<std::mutex> lock(mouseNamesMutex);
         const int32_t count = std::min<int32_t>(std::max<int32_t>(mouseCount, 0), MAX_DEVICES);
         for (int32_t m = 0; m < count; ++m) {
-            current.emplace_back(mouseNames[m], mouseSpeedBenchmarks[m].load());
+            if (isStorableDeviceName(mouseNames[m])) {
+                current.emplace_back(mouseNames[m], mouseSpeedBenchmarks[m].load());
+            }
         }
     }
     std::lock_guard<std::mutex> lock(lastSavedMouseBenchmarksMutex);

@@ -6,6 +6,8 @@
 
 #include "engine/globals.h"
 #include "input/mouse_monitor_assignments.h"
+#include "input/multi_mouse/mouse_registry.h"
+#include "input/multi_mouse/speed_calibration.h"
 #include "monitors/hid_monitor_associations.h"
 
 namespace {
@@ -103,11 +105,7 @@ void refreshViewIfOpen(DeviceChangeSystem& system) {
 
 void removeRegisteredMouse(int m, DeviceChangeSystem& system) {
     const int count = mouseCount;
-    rawInputBenchDeltaX = 0;
-    rawInputBenchDeltaY = 0;
-    mouseHookInputBenchDeltaX = 0;
-    mouseHookInputBenchDeltaY = 0;
-    mouseBenchingSince = system.now();
+    resetMouseSpeedBenchmarking(system.now());
 
     system.hideWindow(ghostCursorWnds[m]);
     system.hideWindow(ghostCursorWndsInv[m]);
@@ -135,9 +133,7 @@ void removeRegisteredMouse(int m, DeviceChangeSystem& system) {
     currentFocusedMouse = afterRemoval(currentFocusedMouse, m, 0);
     lastMouseMoved = currentMouse.load();
     previousMouse = afterRemoval(previousMouse, m, 0);
-    for (int i = 0; i < count - 1; ++i) {
-        mouseButtonDownBits[i] = 0;
-    }
+    resetMouseBitFlags();
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include "engine/globals.h"
 #include "input/ghost_geometry.h"
+#include "input/multi_mouse/mouse_decision_queue.h"
+#include "input/multi_mouse/mouse_registry.h"
+#include "input/multi_mouse/speed_calibration.h"
 #include "input/touch_delay.h"
 #include "input/touch_rules.h"
 #include "monitors/screens.h"
@@ -17,7 +20,6 @@ constexpr int64_t MIXED_MOVEMENT_EXPIRY_MS = 150;
 constexpr int64_t WHEEL_ALREADY_DECIDED_MS = 120;
 constexpr int64_t RAW_MOVE_BACKING_MS = 100;
 constexpr int64_t BENCHMARK_CHECK_INTERVAL_MS = 1799999;
-constexpr int32_t SPEED_CALIBRATION_RANGE = 195;
 constexpr int32_t MOUSE_CHANGE_PAUSE_MS = 10;
 constexpr int64_t RESTORE_ECHO_MS = 250;
 
@@ -49,16 +51,6 @@ HookVerdict finish(HookVerdict verdict) {
     return verdict;
 }
 
-bool anyMouseButtonHeld() {
-    const int32_t count = mouseCount.load();
-    for (int32_t m = 0; m < count && m < MAX_DEVICES; ++m) {
-        if (mouseButtonDownBits[m].load() != 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The watchdog's part in the hook: true while the hook only passes events on.
 bool watchdogPassThrough(int64_t now, MouseInputServices& services) {
     mouseRawInputEventsWithoutHook = 0;
@@ -74,23 +66,6 @@ bool watchdogPassThrough(int64_t now, MouseInputServices& services) {
     }
     noBlockMouseHookUntil = 0;
     return false;
-}
-
-// The hook side of the speed calibration: pixels moved since the remembered position.
-void feedSpeedCalibration(PointI point, PointI remembered, int64_t now) {
-    const int32_t dx = point.x - remembered.x;
-    const int32_t dy = point.y - remembered.y;
-    if (dx >= -SPEED_CALIBRATION_RANGE && dx <= SPEED_CALIBRATION_RANGE &&
-        dy >= -SPEED_CALIBRATION_RANGE && dy <= SPEED_CALIBRATION_RANGE) {
-        mouseHookInputBenchDeltaX += dx;
-        mouseHookInputBenchDeltaY += dy;
-        return;
-    }
-    rawInputBenchDeltaX = 0;
-    rawInputBenchDeltaY = 0;
-    mouseHookInputBenchDeltaX = 0;
-    mouseHookInputBenchDeltaY = 0;
-    mouseBenchingSince = now;
 }
 
 void benchmarkSaveCheck(int64_t now, MouseInputServices& services) {
@@ -313,7 +288,8 @@ bool decidedByRawInput(uintptr_t message, const MouseHookEvent& event, bool pen,
     }
     if (message == HOOK_MOUSEWHEEL &&
         now - lastMouseWheelEvent.load() <= WHEEL_ALREADY_DECIDED_MS) {
-        return false;
+        // Already decided: only a replayed turn left a record, so the original is swallowed.
+        return takeMouseDecision(message, now).value_or(false);
     }
     return services.lookupMouseDecision(message, event);
 }
@@ -342,7 +318,7 @@ HookVerdict handleMouseHookEvent(uintptr_t message, const MouseHookEvent& event,
         hookCallbackLock = false;
     }
     if (mixedMouseMovement.load() &&
-        now - lastMouseSwitchOccurred.load() > MIXED_MOVEMENT_EXPIRY_MS && !anyMouseButtonHeld()) {
+        now - lastMouseSwitchOccurred.load() > MIXED_MOVEMENT_EXPIRY_MS && !otherMouseHoldsButton(-1)) {
         mixedMouseMovement = false;
     }
     if (decidedByRawInput(message, event, pen, now, services)) {

@@ -6,7 +6,11 @@
 
 #include <cstdint>
 
+#include <string>
+
 #include "engine/screen_info.h"
+#include "input/ghost_geometry.h"
+#include "input/raw_input_record.h"
 #include "support/geometry.h"
 #include "support/handles.h"
 #include "support/input_predicates.h"
@@ -36,12 +40,18 @@ class MouseInputServices {
     virtual void moveMouse(PointI point) = 0;            // through the main thread
     virtual void setCursorPosNow(PointI point) = 0;      // on this thread, at once
     virtual void startPointerRestore(PointI point) = 0;  // short task: 1 ms, then set
+    virtual void startPointerMove(PointI point) = 0;     // short task: set at once
     virtual void sleepMs(int32_t ms) = 0;
 
     // ---- ghost pointers ----
     virtual void showGhostCursor(int32_t mouse) = 0;
     virtual void hideGhostCursor(int32_t mouse) = 0;
     virtual void startCursorCapture(int32_t mouse) = 0;
+    // A newly registered mouse: captures the pointer now on screen as its ghost pointer and asks
+    // the mouse-input window for its two ghost windows.
+    virtual void createGhostPointers(int32_t mouse) = 0;
+    // Moves and sizes both ghost windows of the mouse, leaving z-order and activation alone.
+    virtual void moveGhostWindows(int32_t mouse, GhostRect rect) = 0;
 
     // ---- focus ----
     virtual void changeForegroundWindow(WindowHandle window) = 0;  // without the wait
@@ -55,6 +65,19 @@ class MouseInputServices {
     virtual void setWindowPlacements(int32_t screen) = 0;
     virtual void startDelayedClick(PointI point, int32_t delayMs) = 0;
     virtual void startBenchmarkSaveCheck() = 0;
+    virtual void mouseHookPresumedDead() = 0;  // the raw side's watchdog detector step
+
+    // ---- raw mouse input ----
+    // What a record may not carry yet; the system is asked only when these are called, which
+    // happens for devices that are not registered.
+    virtual std::string rawDeviceName(const RawInputRecord& record) = 0;
+    virtual bool rawDeviceInfoReadable(const RawInputRecord& record) = 0;
+    virtual uintptr_t rawMessageExtraInfo(const RawInputRecord& record) = 0;
+    // Size of the primary screen in pixels (what absolute raw input spans).
+    virtual PointI primaryScreenSize() = 0;
+    // Injects a click or wheel at a screen point, the pointer moved there with it; marked as the
+    // program's own input.
+    virtual void replayMouseInput(PointI at, uint32_t buttonFlag, int16_t mouseData) = 0;
 
     // ---- touch digitizers ----
     virtual void searchForHidToMonitorAssociations() = 0;

@@ -15,7 +15,11 @@
 #include "input/focus_return.h"
 #include "input/ghost_pointers.h"
 #include "engine/thread_messages.h"
+#include "input/device_names.h"
+#include "input/multi_mouse/multi_mouse_system_win32.h"
 #include "input/multi_mouse_win32.h"
+#include "input/raw_input_win32.h"
+#include "engine/log_messages.h"
 #include "monitors/digitizer_learning_win32.h"
 #include "monitors/window_placement_win32.h"
 #include "input/pointer_requests.h"
@@ -51,11 +55,18 @@ class SystemMouseInputServices : public MouseInputServices {
     void startPointerRestore(PointI point) override {
         futMoveMouse = std::async(std::launch::async, moveMouseAsync, point.x, point.y, true);
     }
+    void startPointerMove(PointI point) override {
+        futMoveMouse = std::async(std::launch::async, moveMouseAsync, point.x, point.y, false);
+    }
     void sleepMs(int32_t ms) override { Sleep(static_cast<DWORD>(ms)); }
 
     void showGhostCursor(int32_t mouse) override { ::showGhostCursor(mouse); }
     void hideGhostCursor(int32_t mouse) override { ::hideGhostCursor(mouse); }
     void startCursorCapture(int32_t mouse) override { requestCursorCapture(mouse); }
+    void createGhostPointers(int32_t mouse) override { ::createGhostPointersFor(mouse); }
+    void moveGhostWindows(int32_t mouse, GhostRect rect) override {
+        ::moveGhostWindows(mouse, rect);
+    }
 
     void changeForegroundWindow(WindowHandle window) override {
         ::changeForegroundWindow(window, false);
@@ -83,11 +94,37 @@ class SystemMouseInputServices : public MouseInputServices {
         writeToLogfile("warning", "Mouse raw input failure? Reset hooks / listeners.");
         postMainThreadRequest(SPECIAL_MESSAGE_WPARAM, SPECIAL_MESSAGE_RESET_HOOKS);
     }
+    void mouseHookPresumedDead() override {
+        if (getTimeMillis() - lastAttemptedHookAndRawInputInstall.load() <=
+            HOOK_RESET_INTERVAL_MS) {
+            return;
+        }
+        writeToLogfile("warning", LOG_MOUSE_HOOK_FAILURE);
+        postMainThreadRequest(SPECIAL_MESSAGE_WPARAM, SPECIAL_MESSAGE_RESET_HOOKS);
+    }
     void setWindowPlacements(int32_t screen) override { ::setWindowPlacements(screen); }
     void startDelayedClick(PointI point, int32_t delayMs) override {
         std::thread(waitThenClick, point.x, point.y, std::string("down"), delayMs).detach();
     }
     void startBenchmarkSaveCheck() override { std::thread(checkForBenchmarkSaveNeeded).detach(); }
+
+    std::string rawDeviceName(const RawInputRecord& record) override {
+        return record.deviceDetailsRead ? record.deviceName : readRawInputDeviceName(record.device);
+    }
+    bool rawDeviceInfoReadable(const RawInputRecord& record) override {
+        return record.deviceDetailsRead ? record.deviceInfoReadable
+                                        : ::rawDeviceInfoReadable(record.device);
+    }
+    uintptr_t rawMessageExtraInfo(const RawInputRecord& record) override {
+        return record.deviceDetailsRead ? record.messageExtraInfo
+                                        : static_cast<uintptr_t>(GetMessageExtraInfo());
+    }
+    PointI primaryScreenSize() override {
+        return PointI{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    }
+    void replayMouseInput(PointI at, uint32_t buttonFlag, int16_t mouseData) override {
+        ::replayMouseInput(at, buttonFlag, mouseData);
+    }
 
     void searchForHidToMonitorAssociations() override { ::searchForHidToMonitorAssociations(); }
     void startHidMonitorLearning(DeviceHandle device) override {

@@ -5,6 +5,7 @@
 
 #include "engine/globals.h"
 #include "monitors/monitor_rects.h"
+#include "support/device_description.h"
 
 void updateMouseMonitorAssignments() {
     const auto infos = monitorRects.monitorInfos();
@@ -15,13 +16,16 @@ void updateMouseMonitorAssignments() {
             continue;
         }
         const std::string& monitorId = (*infos)[static_cast<size_t>(screen)].deviceId;
-        if (monitorId.size() <= 8) {
+        if (!isStorableDeviceName(monitorId)) {
             continue;
         }
         std::string name;
         {
             std::lock_guard<std::mutex> lock(mouseNamesMutex);
             name = mouseNames[m];
+        }
+        if (!isStorableDeviceName(name)) {
+            continue;  // a mouse whose name could not be read is known for this run only
         }
         std::lock_guard<std::mutex> lock(mouseResidesOnMonitorMutex);
         mouseResidesOnMonitor[name] = monitorId;

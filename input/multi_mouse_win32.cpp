@@ -1,10 +1,65 @@
-// The multi-mouse engine. Mouse-input thread, and short tasks it starts.
+// The multi-mouse engine's entry points on the system's side: the hook's decision lookup with
+// its pull of pending raw input, and the benchmark-save check. Mouse-input thread, and the short
+// thread of the save check.
 #include "input/multi_mouse_win32.h"
 
-// Not built yet: no multi-mouse decision swallows.
-bool determineMouseRawInputResult(WPARAM, LPARAM) {
+#include <optional>
+
+#include "engine/globals.h"
+#include "engine/settings.h"
+#include "input/multi_mouse/mouse_decision_queue.h"
+#include "input/multi_mouse/speed_calibration.h"
+#include "input/raw_input_processing.h"
+#include "input/raw_input_win32.h"
+#include "support/input_predicates.h"
+#include "support/time_and_text.h"
+
+namespace {
+
+constexpr DWORD PULL_LIMIT_MS = 50;
+
+// Takes the mouse window's pending raw input off the queue and processes it, until the event
+// that stands for the message is among it or 50 ms have passed.
+bool pullPendingRawInput(uint16_t message) {
+    const HWND window = static_cast<HWND>(rawInputMouseWnd.load());
+    const DWORD started = GetTickCount();
+    while (GetTickCount() - started < PULL_LIMIT_MS) {
+        MSG pending{};
+        if (!PeekMessageA(&pending, window, WM_INPUT, WM_INPUT, PM_REMOVE)) {
+            continue;
+        }
+        const std::optional<RawInputRecord> record =
+            readRawInputRecord(reinterpret_cast<HRAWINPUT>(pending.lParam));
+        if (!record) {
+            continue;
+        }
+        if (record->kind != RawInputKind::Mouse) {
+            processRawInputRecord(*record);  // a digitizer's reports still count
+            continue;
+        }
+        if (record->device == nullptr) {
+            continue;
+        }
+        const bool answer = processRawMouseInput(*record);
+        if (convertRawInputMouseClickToHookFormat(record->mouse.buttonFlags) == message) {
+            // Answered here: the record just queued for it must not answer a later event.
+            takeMouseDecision(message, getTimeMillis());
+            return answer;
+        }
+    }
     return false;
 }
 
-// Not built yet: no benchmark is saved.
-void checkForBenchmarkSaveNeeded() {}
+}  // namespace
+
+bool determineMouseRawInputResult(WPARAM message, LPARAM) {
+    const std::optional<bool> queued = takeMouseDecision(message, getTimeMillis());
+    if (queued) {
+        return *queued;
+    }
+    return pullPendingRawInput(static_cast<uint16_t>(message & 0xFFFF));
+}
+
+void checkForBenchmarkSaveNeeded() {
+    runBenchmarkSaveCheck(getTimeMillis(), saveSettingsToINI);
+}

@@ -1,16 +1,6 @@
-// Processing of mouse and keyboard raw input. Mouse-input and keyboard-input threads.
+// Processing of keyboard raw input (mouse input: input/multi_mouse/raw_mouse_input.cpp).
+// Keyboard-input thread.
 #include "input/raw_input_processing.h"
-
-#include "engine/globals.h"
-
-// Not built yet: only tells the watchdog that raw mouse input arrives.
-bool processRawMouseInput(const RawInputRecord&) {
-    if (programPaused) {
-        return false;
-    }
-    mouseHookEventsWithoutRawInput = 0;
-    return false;
-}
 
 // Not built yet: no key is redirected.
 bool processRawKeyboardInput(const RawInputRecord&) {

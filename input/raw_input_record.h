@@ -73,6 +73,9 @@ struct RawInputRecord {
     std::string deviceName;         // without a terminating NUL; empty when unreadable
     bool deviceInfoReadable = false;
     uintptr_t messageExtraInfo = 0;  // extra information of the message that carried it
+    // False when the three fields above were left unread (the system's mouse records: they are
+    // read only for devices the program does not know yet).
+    bool deviceDetailsRead = true;
     RawMouseData mouse;
     RawKeyboardData keyboard;
     RawHidData hid;

@@ -9,15 +9,15 @@
 #include "input/device_names.h"
 #include "input/raw_input_processing.h"
 
-namespace {
-
-bool deviceInfoReadable(HANDLE device) {
+bool rawDeviceInfoReadable(HANDLE device) {
     RID_DEVICE_INFO info{};
     info.cbSize = sizeof(info);
     UINT size = sizeof(info);
     const UINT result = GetRawInputDeviceInfoA(device, RIDI_DEVICEINFO, &info, &size);
     return result != static_cast<UINT>(-1) && result != 0;
 }
+
+namespace {
 
 RawMouseData mouseDataOf(const RAWMOUSE& mouse) {
     RawMouseData data;
@@ -64,16 +64,19 @@ RawHidData hidDataOf(const RAWINPUT& input, size_t size) {
 RawInputRecord recordFromRawInput(const RAWINPUT& input, size_t size, uintptr_t messageExtraInfo) {
     RawInputRecord record;
     record.device = input.header.hDevice;
+    if (input.header.dwType == RIM_TYPEMOUSE) {
+        // Every mouse event passes here: the details cost system calls and are read on demand.
+        record.kind = RawInputKind::Mouse;
+        record.mouse = mouseDataOf(input.data.mouse);
+        record.deviceDetailsRead = false;
+        return record;
+    }
     record.messageExtraInfo = messageExtraInfo;
     if (record.device != nullptr) {
         record.deviceName = readRawInputDeviceName(record.device);
-        record.deviceInfoReadable = deviceInfoReadable(input.header.hDevice);
+        record.deviceInfoReadable = rawDeviceInfoReadable(input.header.hDevice);
     }
     switch (input.header.dwType) {
-        case RIM_TYPEMOUSE:
-            record.kind = RawInputKind::Mouse;
-            record.mouse = mouseDataOf(input.data.mouse);
-            break;
         case RIM_TYPEKEYBOARD:
             record.kind = RawInputKind::Keyboard;
             record.keyboard = keyboardDataOf(input.data.keyboard);
@@ -100,7 +103,8 @@ std::optional<RawInputRecord> readRawInputRecord(HRAWINPUT input) {
         return std::nullopt;
     }
     const auto* raw = reinterpret_cast<const RAWINPUT*>(buffer.data());
-    const uintptr_t extraInfo = static_cast<uintptr_t>(GetMessageExtraInfo());
+    const uintptr_t extraInfo =
+        raw->header.dwType == RIM_TYPEMOUSE ? 0 : static_cast<uintptr_t>(GetMessageExtraInfo());
     return recordFromRawInput(*raw, size, extraInfo);
 }
 

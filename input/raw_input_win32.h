@@ -7,6 +7,8 @@
 
 #include "input/raw_input_record.h"
 
+// The device's information (RIDI_DEVICEINFO) can be read.
+bool rawDeviceInfoReadable(HANDLE device);
 // Reads the raw input behind a WM_INPUT handle; nothing when it cannot be read whole.
 std::optional<RawInputRecord> readRawInputRecord(HRAWINPUT input);
 // The record of a raw-input block of `size` bytes, with the device's name and the extra

@@ -1,4 +1,5 @@
-// A readable one-line summary of a raw-input device name. Stateless; any thread.
+// Raw-input device names: a readable one-line summary, and which names are kept for later runs.
+// Stateless; any thread.
 #pragma once
 
 #include <string>
@@ -6,3 +7,8 @@
 // "Vendor ID: 0x..  Prod. ID: 0x..  Interface: ..  Dev. GUID: {..}  " with the pieces found in
 // the name, or "No valid device info found".
 std::string parseDeviceString(const std::string& name);
+
+// A device name or monitor id is kept for later runs only when it is longer than 8 characters.
+inline bool isStorableDeviceName(const std::string& name) {
+    return name.size() > 8;
+}

@@ -19,6 +19,8 @@ class FakeMouseInputServices : public MouseInputServices {
     std::vector<ScreenInfo> screenList = {{0, 0, 1920, 1080, 1.0f}, {1920, 0, 1920, 1080, 1.0f}};
     bool bounded = false;
     bool decision = false;
+    PointI primarySize{1920, 1080};
+    uintptr_t messageExtraInfo = 0;  // extra information of the message carrying raw input
     std::vector<std::string> calls;
 
     static std::string at(const char* what, PointI p) {
@@ -54,10 +56,15 @@ class FakeMouseInputServices : public MouseInputServices {
     void moveMouse(PointI p) override { calls.push_back(at("moveMouse", p)); }
     void setCursorPosNow(PointI p) override { calls.push_back(at("setCursorPos", p)); }
     void startPointerRestore(PointI p) override { calls.push_back(at("restore", p)); }
+    void startPointerMove(PointI p) override { calls.push_back(at("pointerTask", p)); }
     void sleepMs(int32_t ms) override { calls.push_back(of("sleep", ms)); }
     void showGhostCursor(int32_t m) override { calls.push_back(of("showGhost", m)); }
     void hideGhostCursor(int32_t m) override { calls.push_back(of("hideGhost", m)); }
     void startCursorCapture(int32_t m) override { calls.push_back(of("capture", m)); }
+    void createGhostPointers(int32_t m) override { calls.push_back(of("createGhosts", m)); }
+    void moveGhostWindows(int32_t m, GhostRect r) override {
+        calls.push_back(of("moveGhost", m) + at("", PointI{r.left, r.top}));
+    }
     void changeForegroundWindow(WindowHandle w) override {
         calls.push_back(of("focus", reinterpret_cast<intptr_t>(w)));
     }
@@ -76,6 +83,17 @@ class FakeMouseInputServices : public MouseInputServices {
         calls.push_back(at("delayedClick", p) + of("", delayMs));
     }
     void startBenchmarkSaveCheck() override { calls.push_back("benchmarkCheck"); }
+    void mouseHookPresumedDead() override { calls.push_back("hookDead"); }
+    std::string rawDeviceName(const RawInputRecord& r) override {
+        calls.push_back("readName");
+        return r.deviceName;
+    }
+    bool rawDeviceInfoReadable(const RawInputRecord& r) override { return r.deviceInfoReadable; }
+    uintptr_t rawMessageExtraInfo(const RawInputRecord&) override { return messageExtraInfo; }
+    PointI primaryScreenSize() override { return primarySize; }
+    void replayMouseInput(PointI p, uint32_t flag, int16_t data) override {
+        calls.push_back(at("replay", p) + of("", flag) + of("", data));
+    }
     void searchForHidToMonitorAssociations() override { calls.push_back("searchHidMonitors"); }
     void startHidMonitorLearning(DeviceHandle d) override {
         calls.push_back(of("learnHidMonitor", reinterpret_cast<intptr_t>(d)));

@@ -6,7 +6,8 @@
 // a hook that answers one event late holds that event up however fast the others are. Also
 // prints what starting one thread costs here, the price a thread started per event would add
 // to every event.
-//   hook_cost_benchmark.exe [moves]                   runs the measurement (default 20000)
+//   hook_cost_benchmark.exe [moves] [on|off]          runs the measurement (default 20000), with
+//                                                     multi mouse on (default) or off
 //   hook_cost_benchmark.exe --hook <ready event>      the do-nothing hook (child process)
 #include <windows.h>
 
@@ -89,12 +90,14 @@ class IdleHookProcess {
 // Corvane as a portable copy that knows its installation type, so its hooks start at once.
 class RunningCorvane {
   public:
-    RunningCorvane() : folder_(driver::scratchFolder(L"hook_cost")) {
+    explicit RunningCorvane(bool multiMouse) : folder_(driver::scratchFolder(L"hook_cost")) {
         const std::wstring bin = driver::folderOfThisProgram();
         driver::copyInto(bin + L"\\Corvane.exe", folder_, L"Corvaneportable.exe");
         driver::copyInto(bin + L"\\CorvaneHelper.dll", folder_);
-        driver::writeFile(folder_ + L"\\CONFIG.ini",
-                          "default_installation_type=CLASSIC\ninstalled_version=221\n");
+        driver::writeFile(
+            folder_ + L"\\CONFIG.ini",
+            std::string("default_installation_type=CLASSIC\ninstalled_version=221\n") +
+                "multi_mouse_enabled=" + (multiMouse ? "ON" : "OFF") + "\n");
         process_ = driver::startProcess(folder_ + L"\\Corvaneportable.exe", L"");
         started_ = process_ != nullptr && waitForMouseListener(GetProcessId(process_));
         Sleep(1000);  // the hook comes with the listener window; let start-up settle
@@ -209,8 +212,8 @@ Run timeWithIdleHook(int moves) {
     return measure(moves);
 }
 
-Run timeWithCorvane(int moves) {
-    RunningCorvane corvane;
+Run timeWithCorvane(int moves, bool multiMouse) {
+    RunningCorvane corvane(multiMouse);
     if (!corvane.started()) {
         std::fprintf(stderr, "Corvane did not start its input threads\n");
         return Run{};
@@ -240,7 +243,8 @@ int main(int argc, char** argv) {
     // The do-nothing hook is measured before and after Corvane, so that a drift of the
     // machine's speed during the run favours neither side.
     const Run idleBefore = timeWithIdleHook(moves / 2);
-    const Run corvane = timeWithCorvane(moves);
+    const bool multiMouse = !(argc > 2 && std::string(argv[2]) == "off");
+    const Run corvane = timeWithCorvane(moves, multiMouse);
     const Run idleAfter = timeWithIdleHook(moves - moves / 2);
     if (idleBefore.seconds <= 0.0 || corvane.seconds <= 0.0 || idleAfter.seconds <= 0.0) {
         return 1;
@@ -248,7 +252,7 @@ int main(int argc, char** argv) {
     const double idle = idleBefore.seconds + idleAfter.seconds;
     const Run& idleSlowest = idleBefore.slowestMs >= idleAfter.slowestMs ? idleBefore : idleAfter;
     const double perThread = threadStartMicroseconds(2000);
-    std::printf("moves injected: %d\n", moves);
+    std::printf("moves injected: %d, multi mouse %s\n", moves, multiMouse ? "on" : "off");
     std::printf("do-nothing hook: %.3f s (%.1f us per move)\n", idle, idle * 1e6 / moves);
     std::printf("Corvane running: %.3f s (%.1f us per move)\n", corvane.seconds,
                 corvane.seconds * 1e6 / moves);

@@ -1,6 +1,7 @@
 // Per-event cost of the mouse-input thread's decisions: the low-level hook for a mouse move and
 // a click, with one mouse and with two; raw-input records of a mouse move, a click and a
-// digitizer's contact reports.
+// digitizer's contact reports; two and three mice moving at once, and clicks of a mouse that is
+// not the current one (raw side and the hook's lookup of its decision).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "engine/globals.h"
 #include "input/mouse_hook_logic.h"
+#include "input/multi_mouse/mouse_decision_queue.h"
 #include "input/raw_input_processing.h"
 #include "input/raw_touch_input.h"
 #include "tests/input/raw_input_player.h"
@@ -40,19 +42,30 @@ class QuietServices : public MouseInputServices {
     void moveMouse(PointI) override {}
     void setCursorPosNow(PointI) override {}
     void startPointerRestore(PointI) override {}
+    void startPointerMove(PointI) override {}
     void sleepMs(int32_t) override {}
     void showGhostCursor(int32_t) override {}
     void hideGhostCursor(int32_t) override {}
     void startCursorCapture(int32_t) override {}
+    void createGhostPointers(int32_t) override {}
+    void moveGhostWindows(int32_t, GhostRect) override {}
     void changeForegroundWindow(WindowHandle) override {}
     void startInstantFocusReturn(WindowHandle) override {}
     void checkForegroundWindowAsync() override {}
     void focusOnMouseChange() override {}
-    bool lookupMouseDecision(uintptr_t, const MouseHookEvent&) override { return false; }
+    bool lookupMouseDecision(uintptr_t message, const MouseHookEvent&) override {
+        return takeMouseDecision(message, clock).value_or(false);
+    }
     void mouseRawInputPresumedLost() override {}
     void setWindowPlacements(int32_t) override {}
     void startDelayedClick(PointI, int32_t) override {}
     void startBenchmarkSaveCheck() override {}
+    void mouseHookPresumedDead() override {}
+    std::string rawDeviceName(const RawInputRecord& r) override { return r.deviceName; }
+    bool rawDeviceInfoReadable(const RawInputRecord& r) override { return r.deviceInfoReadable; }
+    uintptr_t rawMessageExtraInfo(const RawInputRecord&) override { return 0; }
+    PointI primaryScreenSize() override { return PointI{1920, 1080}; }
+    void replayMouseInput(PointI, uint32_t, int16_t) override {}
     void searchForHidToMonitorAssociations() override {}
     void startHidMonitorLearning(DeviceHandle) override {}
 };
@@ -155,6 +168,82 @@ void BM_RawDigitizerReport(benchmark::State& state) {
     rawRecords(state, records);
 }
 
+const raw::Device MICE[3] = {raw::device(0x20001, "\\\\?\\HID#VID_046D&PID_C077#first"),
+                             raw::device(0x20002, "\\\\?\\HID#VID_046D&PID_C078#second"),
+                             raw::device(0x20003, "\\\\?\\HID#VID_046D&PID_C079#third")};
+
+// Registers the first `count` of MICE with positions on both screens; mouse 0 is current.
+void registerMice(int32_t count) {
+    startState(count, quietServices());
+    for (int32_t m = 0; m < count; ++m) {
+        mice[m] = MICE[m].handle;
+        {
+            std::lock_guard<std::mutex> lock(mouseNamesMutex);
+            mouseNames[m] = MICE[m].name;
+        }
+        onScreen[m] = 0;
+        screenLastMouse[m][0] = PointI{600 + 100 * m, 500};
+        mouseSpeedBenchmarks[m] = 1.0f;
+        mouseButtonDownBits[m] = 0;
+    }
+    multiMouseEnabled = true;
+    clearMouseDecisions();
+}
+
+// The mice take turns, one count right then one left, all within 149 ms: mixed movement.
+void mixedMovement(benchmark::State& state, int32_t count) {
+    registerMice(count);
+    std::vector<RawInputRecord> records;
+    for (int32_t step = 0; step < 2; ++step) {
+        for (int32_t m = 0; m < count; ++m) {
+            records.push_back(raw::mouseMove(MICE[m], step == 0 ? 1 : -1, 0));
+        }
+    }
+    for (auto _ : state) {
+        for (const auto& record : records) {
+            processRawInputRecord(record);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
+}
+
+void BM_RawMixedMovementTwoMice(benchmark::State& state) {
+    mixedMovement(state, 2);
+}
+void BM_RawMixedMovementThreeMice(benchmark::State& state) {
+    mixedMovement(state, 3);
+}
+
+// During mixed movement the two mice click in turn: every press comes from the mouse that is not
+// current, takes over the pointer and is replayed; each raw event is followed by its hook event,
+// whose decision is looked up in the queue.
+void BM_ClickOfNonCurrentMouse(benchmark::State& state) {
+    registerMice(2);
+    QuietServices& services = quietServices();
+    MouseHookEvent event;
+    event.point = {700, 500};
+    struct Turn {
+        RawInputRecord move, press, release;
+    };
+    const Turn turns[2] = {
+        {raw::mouseMove(MICE[1], 1, 0), raw::mouseButtons(MICE[1], 0x0001),
+         raw::mouseButtons(MICE[1], 0x0002)},
+        {raw::mouseMove(MICE[0], 1, 0), raw::mouseButtons(MICE[0], 0x0001),
+         raw::mouseButtons(MICE[0], 0x0002)},
+    };
+    for (auto _ : state) {
+        for (const Turn& turn : turns) {
+            processRawInputRecord(turn.move);
+            processRawInputRecord(turn.press);
+            benchmark::DoNotOptimize(handleMouseHookEvent(HOOK_LBUTTONDOWN, event, services));
+            processRawInputRecord(turn.release);
+            benchmark::DoNotOptimize(handleMouseHookEvent(HOOK_LBUTTONUP, event, services));
+            currentMouseChanged = false;  // the hook's next move would clear it
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+
 BENCHMARK(BM_HookMouseMove);
 BENCHMARK(BM_HookClick);
 BENCHMARK(BM_HookMouseMoveTwoMice);
@@ -163,6 +252,9 @@ BENCHMARK(BM_HookTouchMove);
 BENCHMARK(BM_RawMouseMove);
 BENCHMARK(BM_RawMouseClick);
 BENCHMARK(BM_RawDigitizerReport);
+BENCHMARK(BM_RawMixedMovementTwoMice);
+BENCHMARK(BM_RawMixedMovementThreeMice);
+BENCHMARK(BM_ClickOfNonCurrentMouse);
 
 const bool quietServicesInstalled = (installMouseInputServices(quietServices()), true);
 

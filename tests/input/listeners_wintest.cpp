@@ -23,6 +23,24 @@
 
 namespace {
 
+// Two mice for the watchdogs, the first being the system's one mouse, so that its input reaches
+// the raw side as a registered mouse's and registers no new one.
+void twoMiceWithTheSystemsMouseFirst() {
+    UINT count = 0;
+    GetRawInputDeviceList(nullptr, &count, sizeof(RAWINPUTDEVICELIST));
+    std::vector<RAWINPUTDEVICELIST> devices(count);
+    if (count > 0 && GetRawInputDeviceList(devices.data(), &count, sizeof(RAWINPUTDEVICELIST)) !=
+                         static_cast<UINT>(-1)) {
+        for (const RAWINPUTDEVICELIST& device : devices) {
+            if (device.dwType == RIM_TYPEMOUSE) {
+                mice[0] = device.hDevice;
+                break;
+            }
+        }
+    }
+    mouseCount = 2;
+}
+
 HWND mouseWindow() {
     return static_cast<HWND>(rawInputMouseWnd.load());
 }
@@ -167,13 +185,15 @@ TEST_F(Listeners, RawInputIsRegisteredForTheListenerWindows) {
 
 TEST_F(Listeners, InjectedMouseInputReachesTheHookAndTheRawInputSide) {
     ASSERT_NE(Corvane::Instance()->mouseHookHandle.load(), nullptr);
-    mouseCount = 2;  // the hook counts for the watchdog only with two mice
+    twoMiceWithTheSystemsMouseFirst();  // the hook counts for the watchdog only with two mice
     mouseRawInputEventsWithoutHook = 33;
     mouseHookEventsWithoutRawInput = 55;
     const POINT start = driver::cursorPosition();
     driver::injectMouseMove(start.x + 5, start.y + 5);
-    EXPECT_TRUE(wintest::waitUntil([] { return mouseRawInputEventsWithoutHook == 0; }, 5000));
-    EXPECT_TRUE(wintest::waitUntil([] { return mouseHookEventsWithoutRawInput == 0; }, 5000));
+    // Each side clears the other's count and raises its own, in either order: both end at 0 or
+    // 1 once both have seen the move.
+    EXPECT_TRUE(wintest::waitUntil([] { return mouseRawInputEventsWithoutHook <= 1; }, 5000));
+    EXPECT_TRUE(wintest::waitUntil([] { return mouseHookEventsWithoutRawInput <= 1; }, 5000));
 }
 
 TEST_F(Listeners, CreatingGhostPointersAgainDestroysTheOldPair) {
@@ -291,11 +311,12 @@ TEST_F(Listeners, HooksAreInstalledAndRemovedOnTheMainThread) {
     EXPECT_EQ(getInputWindow(MOUSE_LISTENER_CLASS, MOUSE_LISTENER_TITLE, "mouse"), mouseWindow());
     ASSERT_TRUE(
         wintest::waitUntil([program] { return program->mouseHookHandle.load() != nullptr; }, 5000));
-    mouseCount = 2;
+    twoMiceWithTheSystemsMouseFirst();
     mouseRawInputEventsWithoutHook = 21;
     const POINT start = driver::cursorPosition();
     driver::injectMouseMove(start.x - 3, start.y);
-    EXPECT_TRUE(wintest::waitUntil([] { return mouseRawInputEventsWithoutHook == 0; }, 5000));
+    // The hook clears the count; the move's own raw event, handled after the hook, counts 1.
+    EXPECT_TRUE(wintest::waitUntil([] { return mouseRawInputEventsWithoutHook <= 1; }, 5000));
 }
 
 // The records WM_INPUT carries under Wine: device handle, name without NUL, deltas, keys.
@@ -354,9 +375,11 @@ TEST_F(Listeners, InjectedInputBecomesRawInputRecords) {
     EXPECT_NE(move.device, nullptr);
     EXPECT_EQ(move.mouse.lastX, 5);  // below the acceleration threshold
     EXPECT_EQ(move.mouse.lastY, -3);
-    EXPECT_FALSE(move.deviceName.empty());
-    EXPECT_EQ(move.deviceName.find('\0'), std::string::npos);
-    EXPECT_EQ(move.deviceName, readRawInputDeviceName(move.device));
+    // A mouse record leaves the device's name to be read on demand (only unknown mice need it).
+    EXPECT_FALSE(move.deviceDetailsRead);
+    EXPECT_TRUE(move.deviceName.empty());
+    EXPECT_FALSE(readRawInputDeviceName(move.device).empty());
+    EXPECT_EQ(readRawInputDeviceName(move.device).find('\0'), std::string::npos);
     const RawInputRecord& down = records[1];
     const RawInputRecord& up = records[2];
     EXPECT_EQ(down.kind, RawInputKind::Keyboard);

@@ -1,0 +1,17 @@
+// The decisions that the raw-input side makes for button and wheel events, queued for the hook,
+// which sees the same physical event separately. Mouse-input thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+// Queues the decision for a raw event with these button flags.
+void queueMouseDecision(uint16_t buttonFlags, int32_t mouse, bool block, int64_t now);
+
+// The decision for a hook message: drops records older than 50 ms, then takes the oldest record
+// whose button flags stand for the message, together with every record before it. Nothing when
+// no record matches.
+std::optional<bool> takeMouseDecision(uintptr_t hookMessage, int64_t now);
+
+// Empties the queue.
+void clearMouseDecisions();

@@ -1,0 +1,86 @@
+// The multi-mouse engine's system calls. Mouse-input thread.
+#include "input/multi_mouse/multi_mouse_system_win32.h"
+
+#include <windows.h>
+
+#include <thread>
+
+#include "engine/globals.h"
+#include "engine/globals_win32.h"
+#include "input/input_messages.h"
+#include "input/mouse_input_services.h"
+#include "input/multi_mouse/mixed_movement.h"
+#include "support/input_predicates.h"
+#include "support/input_win32.h"
+
+namespace {
+
+void captureCursorFor(int32_t mouse) {
+    CURSORINFO cursor{};
+    cursor.cbSize = sizeof(cursor);
+    if (!GetCursorInfo(&cursor)) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(ghostCursorsMutex);
+        ghostCursors[mouse] = cursor;
+    }
+    isGhostCursorVisible[mouse] = true;
+    ICONINFO icon{};
+    if (cursor.hCursor != nullptr && GetIconInfo(cursor.hCursor, &icon)) {
+        hotspotX[mouse] = static_cast<int32_t>(icon.xHotspot);
+        hotspotY[mouse] = static_cast<int32_t>(icon.yHotspot);
+        if (icon.hbmColor != nullptr) {
+            DeleteObject(icon.hbmColor);
+        }
+        if (icon.hbmMask != nullptr) {
+            DeleteObject(icon.hbmMask);
+        }
+    } else {
+        hotspotX[mouse] = 0;
+        hotspotY[mouse] = 0;
+    }
+}
+
+void placeWindow(WindowHandle window, GhostRect rect) {
+    if (window != nullptr) {
+        SetWindowPos(static_cast<HWND>(window), nullptr, rect.left, rect.top, rect.width,
+                     rect.height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    }
+}
+
+}  // namespace
+
+void createGhostPointersFor(int32_t mouse) {
+    if (!isValidMouse(mouse)) {
+        return;
+    }
+    captureCursorFor(mouse);
+    // A pair the index still has (mouse 0's from start-up, or the only mouse's after it went
+    // away) serves the new mouse as it is: recreating a shown window can stall the hook.
+    if (IsWindow(static_cast<HWND>(ghostCursorWnds[mouse].load())) &&
+        IsWindow(static_cast<HWND>(ghostCursorWndsInv[mouse].load()))) {
+        return;
+    }
+    PostMessageA(static_cast<HWND>(rawInputMouseWnd.load()), WM_CREATE_GHOST_POINTERS,
+                 static_cast<WPARAM>(mouse), 0);
+}
+
+void moveGhostWindows(int32_t mouse, GhostRect rect) {
+    if (!isValidMouse(mouse)) {
+        return;
+    }
+    placeWindow(ghostCursorWnds[mouse].load(), rect);
+    placeWindow(ghostCursorWndsInv[mouse].load(), rect);
+}
+
+void replayMouseInput(PointI at, uint32_t buttonFlag, int16_t mouseData) {
+    const RectI desktop{fullBoundsLeft.load(), fullBoundsTop.load(), fullBoundsRight.load(),
+                        fullBoundsBottom.load()};
+    const PointI normalised = normaliseToVirtualDesktop(at, desktop);
+    const uint32_t flags =
+        MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | MOUSEEVENTF_MOVE | buttonFlag;
+    std::thread(MouseInputWorker, normalised.x, normalised.y, mouseData, flags,
+                static_cast<uint32_t>(INJECTED_INPUT_MARKER))
+        .detach();
+}

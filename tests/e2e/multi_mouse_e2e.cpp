@@ -1,0 +1,158 @@
+// Several mice, with the one mouse Wine has: with multi mouse on, the mouse's first movement
+// registers it, it has its two ghost-pointer windows, CONFIG.ini names it under Mouse Settings
+// with the monitor it was on at exit, and the next start puts it back on that monitor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/portable_corvane.h"
+
+namespace {
+
+constexpr char GHOST_CLASS[] = "CorvaneGhostPointer";
+
+bool waitFor(const std::function<bool()>& condition, DWORD timeoutMs = 5000) {
+    return driver::pumpUntil(condition, timeoutMs);
+}
+
+std::vector<HWND> ghostWindows(const e2e::PortableCorvane& corvane) {
+    std::vector<HWND> found;
+    for (const e2e::OwnWindow& window : corvane.windowsOfClass(GHOST_CLASS)) {
+        found.push_back(window.window);
+    }
+    return found;
+}
+
+// The monitor's display device id, as the program keys monitors.
+std::string monitorIdAt(POINT point) {
+    MONITORINFOEXA details{};
+    details.cbSize = sizeof(details);
+    GetMonitorInfoA(MonitorFromPoint(point, MONITOR_DEFAULTTONULL), &details);
+    DISPLAY_DEVICEA device{};
+    device.cb = sizeof(device);
+    if (!EnumDisplayDevicesA(details.szDevice, 0, &device, 0)) {
+        return std::string();
+    }
+    return device.DeviceID;
+}
+
+// The lines of the settings file's Mouse Settings section.
+std::vector<std::string> mouseSection(const std::string& text) {
+    std::vector<std::string> lines;
+    bool inside = false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end;
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line == "*** End Mouse Settings ***") {
+            inside = false;
+        } else if (inside && !line.empty()) {
+            lines.push_back(line);
+        } else if (line == "*** Mouse Settings ***") {
+            inside = true;
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+class MultiMouseScenario : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::vector<RECT> monitors = driver::systemMonitorRects();
+        const RECT* first = nullptr;
+        for (const RECT& r : monitors) {
+            if (r.left == 0 && r.top == 0) {
+                first = &r;
+            }
+        }
+        for (const RECT& r : monitors) {
+            if (first != nullptr && r.left == first->right) {
+                second = r;
+            }
+        }
+        if (first == nullptr || second.right == second.left) {
+            GTEST_SKIP() << "needs a second monitor to the right of the primary one";
+        }
+        firstPlace = {first->left + 300, first->top + 200};
+        secondPlace = {second.left + 200, second.top + 250};
+        driver::cursorPosition();
+        SetCursorPos(firstPlace.x, firstPlace.y);
+    }
+
+    // Starts Corvane and moves the mouse on the first monitor once its hook is in place.
+    void startAndMoveTheMouse(e2e::PortableCorvane& corvane) {
+        ASSERT_TRUE(corvane.start());
+        ASSERT_EQ(corvane.waitForWindows(GHOST_CLASS, 2, 20000).size(), 2u);
+        ASSERT_EQ(corvane.waitForWindows("CorvaneRawInput_mouse", 1, 20000).size(), 1u);
+        waitFor([] { return false; }, 500);
+        driver::injectMouseMove(firstPlace.x + 5, firstPlace.y);
+        waitFor([] { return false; }, 300);
+    }
+
+    RECT second{};
+    POINT firstPlace{};
+    POINT secondPlace{};
+};
+
+TEST_F(MultiMouseScenario, TheMouseIsRegisteredKeptInTheSettingsAndBackOnItsMonitorNextTime) {
+    const std::string settings = e2e::classicSettings() + "multi_mouse_enabled=ON\n";
+    e2e::PortableCorvane corvane(L"multi_mouse_scenario", settings);
+    // The first movement registers the mouse as mouse 0, whose ghost pair is there.
+    ASSERT_NO_FATAL_FAILURE(startAndMoveTheMouse(corvane));
+    std::vector<LONG_PTR> userData;
+    for (HWND window : ghostWindows(corvane)) {
+        userData.push_back(GetWindowLongPtrA(window, GWLP_USERDATA));
+    }
+    std::sort(userData.begin(), userData.end());
+    EXPECT_EQ(userData, (std::vector<LONG_PTR>{-100, 0}));
+
+    // The mouse ends the run on the second monitor.
+    driver::injectMouseMove(secondPlace.x, secondPlace.y);
+    waitFor([] { return false; }, 300);
+    driver::injectMouseMove(secondPlace.x + 4, secondPlace.y + 2);
+    waitFor([] { return false; }, 300);
+    ASSERT_TRUE(corvane.closeThroughTray(10000));
+
+    const std::vector<std::string> section = mouseSection(driver::readFile(corvane.settingsPath()));
+    ASSERT_EQ(section.size(), 2u) << driver::readFile(corvane.settingsPath());
+    EXPECT_EQ(section[0].rfind("Mouse: \\\\?\\HID#", 0), 0u) << section[0];
+    EXPECT_EQ(section[1], "monitor: " + monitorIdAt(secondPlace));
+
+    // Next start: the mouse's first movement, on the first monitor, puts it back on the second
+    // at that monitor's default point. A touch then shows its ghost pointer there.
+    SetCursorPos(firstPlace.x, firstPlace.y);
+    ASSERT_NO_FATAL_FAILURE(startAndMoveTheMouse(corvane));
+    driver::injectMouseMove(firstPlace.x + 40, firstPlace.y + 40, driver::TOUCH_EXTRA_INFO);
+    const POINT home = {second.left + (second.right - second.left) / 2 + 21,
+                        second.top + (second.bottom - second.top) / 2 + 5};
+    HWND shown = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (HWND window : ghostWindows(corvane)) {
+            RECT r{};
+            if (IsWindowVisible(window) && GetWindowRect(window, &r) && r.left <= home.x &&
+                home.x < r.right && r.top <= home.y && home.y < r.bottom) {
+                shown = window;
+                return true;
+            }
+        }
+        return false;
+    }));
+    RECT around{};
+    GetWindowRect(shown, &around);
+    InflateRect(&around, 60, 60);
+    driver::saveScreenRectPng(around,
+                              driver::artifactPath(L"multi_mouse_ghost_on_saved_monitor.png"));
+    ASSERT_TRUE(corvane.closeThroughTray(10000));
+    const std::vector<std::string> again = mouseSection(driver::readFile(corvane.settingsPath()));
+    EXPECT_EQ(again, section) << "the same mouse, listed once, still on its monitor";
+}
+
+}  // namespace
