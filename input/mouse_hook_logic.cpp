@@ -7,12 +7,11 @@
 #include "input/ghost_geometry.h"
 #include "input/touch_delay.h"
 #include "input/touch_rules.h"
+#include "input/watchdogs.h"
 #include "monitors/screens.h"
 
 namespace {
 
-constexpr int32_t MOUSE_HOOK_WATCHDOG_LIMIT = 400;
-constexpr int64_t PASS_THROUGH_MS = 10000;
 constexpr int64_t MIXED_MOVEMENT_EXPIRY_MS = 150;
 constexpr int64_t WHEEL_ALREADY_DECIDED_MS = 120;
 constexpr int64_t RAW_MOVE_BACKING_MS = 100;
@@ -61,19 +60,11 @@ bool anyMouseButtonHeld() {
 
 // The watchdog's part in the hook: true while the hook only passes events on.
 bool watchdogPassThrough(int64_t now, MouseInputServices& services) {
-    mouseRawInputEventsWithoutHook = 0;
-    const int32_t count = ++mouseHookEventsWithoutRawInput;
-    if (count > MOUSE_HOOK_WATCHDOG_LIMIT) {
-        noBlockMouseHookUntil = now + PASS_THROUGH_MS;
-        services.mouseRawInputPresumedLost();
-        return true;
+    if (!mouseHookWatchdog(now)) {
+        return false;
     }
-    if (noBlockMouseHookUntil.load() > now) {
-        services.mouseRawInputPresumedLost();
-        return true;
-    }
-    noBlockMouseHookUntil = 0;
-    return false;
+    services.mouseRawInputPresumedLost();
+    return true;
 }
 
 // The hook side of the speed calibration: pixels moved since the remembered position.

@@ -9,12 +9,11 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/corvane.h"
 #include "engine/globals.h"
-#include "engine/logfile.h"
+#include "engine/log_messages.h"
+#include "input/watchdogs.h"
 #include "input/focus_return.h"
 #include "input/ghost_pointers.h"
-#include "engine/thread_messages.h"
 #include "input/multi_mouse_win32.h"
 #include "monitors/digitizer_learning_win32.h"
 #include "monitors/window_placement_win32.h"
@@ -26,8 +25,6 @@
 #include "support/time_and_text.h"
 
 namespace {
-
-constexpr int64_t RESET_REQUEST_INTERVAL_MS = 10000;
 
 class SystemMouseInputServices : public MouseInputServices {
   public:
@@ -77,16 +74,7 @@ class SystemMouseInputServices : public MouseInputServices {
         record.dwExtraInfo = static_cast<ULONG_PTR>(event.extraInfo);
         return determineMouseRawInputResult(message, reinterpret_cast<LPARAM>(&record));
     }
-    void mouseRawInputPresumedLost() override {
-        if (getTimeMillis() - lastAttemptedHookAndRawInputInstall.load() <=
-            RESET_REQUEST_INTERVAL_MS) {
-            return;
-        }
-        writeToLogfile("warning", "Mouse raw input failure? Reset hooks / listeners.");
-        PostThreadMessageA(Corvane::Instance()->mainThreadId, WM_MAIN_THREAD_REQUEST,
-                           static_cast<WPARAM>(SPECIAL_MESSAGE_WPARAM),
-                           static_cast<LPARAM>(SPECIAL_MESSAGE_RESET_HOOKS));
-    }
+    void mouseRawInputPresumedLost() override { watchdogDetectorStep(LOG_MOUSE_RAW_INPUT_FAILURE); }
     void setWindowPlacements(int32_t screen) override { ::setWindowPlacements(screen); }
     void startDelayedClick(PointI point, int32_t delayMs) override {
         std::thread(waitThenClick, point.x, point.y, std::string("down"), delayMs).detach();

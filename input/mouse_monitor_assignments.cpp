@@ -5,6 +5,7 @@
 
 #include "engine/globals.h"
 #include "monitors/monitor_rects.h"
+#include "support/device_description.h"
 
 void updateMouseMonitorAssignments() {
     const auto infos = monitorRects.monitorInfos();
@@ -15,7 +16,7 @@ void updateMouseMonitorAssignments() {
             continue;
         }
         const std::string& monitorId = (*infos)[static_cast<size_t>(screen)].deviceId;
-        if (monitorId.size() <= 8) {
+        if (!isStorableDeviceId(monitorId)) {
             continue;
         }
         std::string name;

@@ -2,13 +2,18 @@
 #include "input/raw_input_processing.h"
 
 #include "engine/globals.h"
+#include "engine/log_messages.h"
+#include "input/watchdogs.h"
 
-// Not built yet: only tells the watchdog that raw mouse input arrives.
-bool processRawMouseInput(const RawInputRecord&) {
+// Not built yet: only the watchdog hears of raw mouse input.
+bool processRawMouseInput(const RawInputRecord& record) {
     if (programPaused) {
         return false;
     }
-    mouseHookEventsWithoutRawInput = 0;
+    if (mouseRawInputWatchdog(record.device != nullptr, mouseCount >= 2,
+                              record.mouse.buttonFlags)) {
+        watchdogDetectorStep(LOG_MOUSE_HOOK_FAILURE);
+    }
     return false;
 }
 

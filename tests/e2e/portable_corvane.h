@@ -96,6 +96,13 @@ class PortableCorvane {
         return result.finished;
     }
 
+    // Waits for the program to end by itself; killed at the time limit.
+    driver::ProcessResult waitForExit(DWORD timeoutMs) {
+        const driver::ProcessResult result = driver::finishProcess(process_, timeoutMs);
+        process_ = nullptr;
+        return result;
+    }
+
     void kill() {
         driver::killProcess(process_);
         process_ = nullptr;
