@@ -38,9 +38,42 @@ int occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-std::string logText() {
-    return driver::readFile(driver::productFolder() + L"\\logfile.txt");
+std::wstring logPath() {
+    return driver::productFolder() + L"\\logfile.txt";
 }
+
+std::string logText() {
+    return driver::readFile(logPath());
+}
+
+// Corvane logs only into an existing product folder; the user's folder and log are put back
+// as they were.
+class ProductFolderForLog {
+  public:
+    ProductFolderForLog()
+        : folderExisted_(driver::fileExists(driver::productFolder())),
+          logExisted_(driver::fileExists(logPath())),
+          logBefore_(logText()) {
+        CreateDirectoryW(driver::productFolder().c_str(), nullptr);
+    }
+    ~ProductFolderForLog() {
+        if (logExisted_) {
+            driver::writeFile(logPath(), logBefore_);
+        } else {
+            DeleteFileW(logPath().c_str());
+        }
+        if (!folderExisted_) {
+            RemoveDirectoryW(driver::productFolder().c_str());
+        }
+    }
+    ProductFolderForLog(const ProductFolderForLog&) = delete;
+    ProductFolderForLog& operator=(const ProductFolderForLog&) = delete;
+
+  private:
+    bool folderExisted_;
+    bool logExisted_;
+    std::string logBefore_;
+};
 
 class CorvaneTray : public ::testing::Test {
   protected:
@@ -57,10 +90,16 @@ class CorvaneTray : public ::testing::Test {
         ASSERT_EQ(mouse.size(), 1u);
         tray = trays.front().window;
         mouseThread = mouse.front().threadId;
-        // The first move changes mouse 0's ghost pointer, which can hold its thread for a while
+        // The first move hides mouse 0's ghost pointer, which can hold its thread for a while
         // under Wine; let that pass before timing anything.
+        const auto ghosts = corvane->waitForWindows("CorvaneGhostPointer", 2, 10000);
+        ASSERT_EQ(ghosts.size(), 2u);
         e2e::millisecondsToInjectAMove();
-        Sleep(2500);
+        for (int i = 0;
+             i < 100 && (IsWindowVisible(ghosts[0].window) || IsWindowVisible(ghosts[1].window));
+             ++i) {
+            Sleep(50);
+        }
     }
 
     bool mouseHookInstalled() {
@@ -282,12 +321,13 @@ DWORD probeDelayWhileSuspended(DWORD mouseThread) {
 }
 
 TEST_F(CorvaneTray, ResumeFromSleepLogsAndReinstallsTheHooks) {
+    const ProductFolderForLog logFolder;
     start(L"tray_resume", loggingSettings());
     ProbeHookThread probe;
     EXPECT_LT(probeDelayWhileSuspended(mouseThread), e2e::FREE_MOVE_MS);  // the probe is first
     const int before = occurrences(logText(), RESUME_LINE);
-    // No reset within the first 10 s after start.
-    Sleep(9000);
+    // No reset within the first 10 s after start (counted from about when the windows appear).
+    Sleep(11000);
     PostMessageA(tray, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
     bool logged = false;
     for (int i = 0; i < 100 && !(logged = occurrences(logText(), RESUME_LINE) > before); ++i) {
@@ -300,10 +340,11 @@ TEST_F(CorvaneTray, ResumeFromSleepLogsAndReinstallsTheHooks) {
 }
 
 TEST_F(CorvaneTray, OtherPowerEventsChangeNothing) {
+    const ProductFolderForLog logFolder;
     start(L"tray_power_other", loggingSettings());
     ProbeHookThread probe;
     const int before = occurrences(logText(), RESUME_LINE);
-    Sleep(9000);
+    Sleep(11000);
     PostMessageA(tray, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
     PostMessageA(tray, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
     Sleep(1500);
