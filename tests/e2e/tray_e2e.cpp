@@ -247,6 +247,19 @@ TEST_F(CorvaneTray, QuitEndsWithZeroAndSavesTheSettings) {
     EXPECT_NE(settingsText().find("show_tray_icon=ON"), std::string::npos);
 }
 
+TEST_F(CorvaneTray, ClosingTheTrayWindowAfterTheIconAppearedEndsTheProgram) {
+    start(L"tray_close_with_icon", e2e::classicSettings());
+    for (int i = 0; i < 150 && !iconRegistered(); ++i) {
+        Sleep(100);
+    }
+    ASSERT_TRUE(iconRegistered());
+    PostMessageA(tray, WM_CLOSE, 0, 0);
+    const driver::ProcessResult result = corvane->waitForExit(15000);
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_FALSE(iconRegistered());
+}
+
 TEST_F(CorvaneTray, TheEndOfTheSessionSavesTheSettings) {
     start(L"tray_end_session", e2e::classicSettings());
     DWORD_PTR answer = 0;

@@ -291,7 +291,8 @@ TEST_F(Listeners, HooksAreInstalledAndRemovedOnTheMainThread) {
     mouseRawInputEventsWithoutHook = 21;
     const POINT start = driver::cursorPosition();
     driver::injectMouseMove(start.x - 3, start.y);
-    EXPECT_TRUE(wintest::waitUntil([] { return mouseRawInputEventsWithoutHook == 0; }, 5000));
+    // The hook clears the count; the raw input of the same move, handled after it, counts 1.
+    EXPECT_TRUE(wintest::waitUntil([] { return mouseRawInputEventsWithoutHook <= 1; }, 5000));
 }
 
 // The records WM_INPUT carries under Wine: device handle, name without NUL, deltas, keys.

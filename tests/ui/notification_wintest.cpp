@@ -9,10 +9,9 @@
 
 #include "engine/corvane.h"
 #include "engine/globals.h"
-#include "engine/main_loop_win32.h"
 #include "engine/pause_win32.h"
-#include "engine/thread_messages.h"
 #include "tests/input/listener_fixtures_win32.h"
+#include "tests/input/main_thread_requests_win32.h"
 #include "ui/notification_win32.h"
 
 namespace {
@@ -45,26 +44,6 @@ ResourceCounts countResources() {
     GetProcessHandleCount(GetCurrentProcess(), &counts.handles);
     counts.threads = threadsOfThisProcess();
     return counts;
-}
-
-// Serves this thread's windows and the requests posted to it as the main thread.
-void serveMessages(DWORD forMs) {
-    const ULONGLONG until = GetTickCount64() + forMs;
-    do {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.hwnd == nullptr && message.message == WM_MAIN_THREAD_REQUEST &&
-                static_cast<int32_t>(message.wParam) == SPECIAL_MESSAGE_WPARAM) {
-                processSpecialMessage(static_cast<int32_t>(message.lParam));
-                continue;
-            }
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        if (forMs > 0) {
-            Sleep(10);
-        }
-    } while (GetTickCount64() < until);
 }
 
 class NotificationTest : public ::testing::Test {
@@ -126,7 +105,7 @@ TEST_F(NotificationTest, SwitchingOnAnotherThreadRemovesTheOpenPopupOfTheFirst) 
     EXPECT_NE(second, first);
     EXPECT_TRUE(wintest::waitUntil([first] { return IsWindow(first) == FALSE; }, 500));
     EXPECT_TRUE(IsWindow(second));
-    serveMessages(1500);
+    wintest::serveMainThreadMessages(1500);
     EXPECT_FALSE(IsWindow(second));
 }
 
@@ -139,16 +118,16 @@ TEST_F(NotificationTest, AThousandPauseResumeCyclesLeaveNothingBehind) {
     Corvane::Instance()->InstallHooks();
     const auto cycle = [] {
         setProgramPaused(true);
-        serveMessages(0);
+        wintest::serveMainThreadMessages(0);
         setProgramPaused(false);
-        serveMessages(0);  // the reset asked for by the resume runs here
+        wintest::serveMainThreadMessages(0);  // the reset asked for by the resume runs here
     };
     const auto settle = [] {
-        serveMessages(1500);  // the last popup goes, the remover ends
+        wintest::serveMainThreadMessages(1500);  // the last popup goes, the remover ends
         if (futNotificationRemover.valid()) {
             futNotificationRemover.wait();
         }
-        serveMessages(200);
+        wintest::serveMainThreadMessages(200);
     };
     for (int i = 0; i < 20; ++i) {
         cycle();
