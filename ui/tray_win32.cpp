@@ -19,6 +19,18 @@
 namespace {
 
 const char* const TRAY_TIP = "Corvane";
+// How long the shell's tray window gets to show it is alive before an icon call.
+constexpr UINT SHELL_ANSWER_MS = 1000;
+
+// The shell answers icon calls with a message that waits without limit; a shell that does not
+// answer (Wine's, after a display change) would hold the caller, shutdown included, for good.
+// Not calling it then is what a refused call does anyway.
+bool shellTrayAnswers() {
+    HWND shellTray = FindWindowA("Shell_TrayWnd", nullptr);
+    DWORD_PTR ignored = 0;
+    return shellTray != nullptr && SendMessageTimeoutA(shellTray, WM_NULL, 0, 0, SMTO_ABORTIFHUNG,
+                                                       SHELL_ANSWER_MS, &ignored) != 0;
+}
 
 void showTrayMenu(HWND window) {
     POINT at{};
@@ -107,7 +119,9 @@ void showTrayIcon() {
     nid.uCallbackMessage = WM_TRAY_ICON_CALLBACK;
     nid.hIcon = static_cast<HICON>(faviconIcon.load());
     std::strncpy(nid.szTip, TRAY_TIP, sizeof(nid.szTip) - 1);
-    Shell_NotifyIconA(NIM_ADD, &nid);
+    if (shellTrayAnswers()) {
+        Shell_NotifyIconA(NIM_ADD, &nid);
+    }
 }
 
 VOID CALLBACK showTrayIcon(HWND, UINT, UINT_PTR, DWORD) {
@@ -116,5 +130,7 @@ VOID CALLBACK showTrayIcon(HWND, UINT, UINT_PTR, DWORD) {
 
 void removeTrayIcon() {
     std::lock_guard<std::mutex> lock(nidMutex);
-    Shell_NotifyIconA(NIM_DELETE, &nid);
+    if (nid.cbSize != 0 && shellTrayAnswers()) {
+        Shell_NotifyIconA(NIM_DELETE, &nid);
+    }
 }

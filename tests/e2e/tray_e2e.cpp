@@ -10,8 +10,8 @@
 
 #include <atomic>
 #include <string>
-#include <thread>
 
+#include "tests/driver/mouse_hook_thread.h"
 #include "tests/e2e/mouse_hook_timing.h"
 #include "tests/e2e/portable_corvane.h"
 
@@ -260,6 +260,22 @@ TEST_F(CorvaneTray, ClosingTheTrayWindowAfterTheIconAppearedEndsTheProgram) {
     EXPECT_FALSE(iconRegistered());
 }
 
+// Under Wine the shell's tray stops answering after a display change; Corvane still adds no
+// icon it cannot and ends in order, without waiting for the shell.
+TEST_F(CorvaneTray, AfterADisplayChangeQuitStillEndsInOrder) {
+    start(L"tray_display_change", e2e::classicSettings());
+    ASSERT_TRUE(driver::setDisplayLayout("1920x1080,1024x768@right,1024x768@left", 20000));
+    ASSERT_TRUE(driver::waitForMonitorRect(RECT{1920, 0, 2944, 768}, 20000));
+    driver::announceDisplayChange();
+    Sleep(9000);  // the icon timer has fired
+    command(COMMAND_QUIT);
+    const driver::ProcessResult result = corvane->waitForExit(15000);
+    EXPECT_TRUE(driver::setDisplayLayout(driver::DEFAULT_DISPLAY_LAYOUT, 20000));
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_NE(settingsText().find("show_tray_icon=ON"), std::string::npos);
+}
+
 TEST_F(CorvaneTray, TheEndOfTheSessionSavesTheSettings) {
     start(L"tray_end_session", e2e::classicSettings());
     DWORD_PTR answer = 0;
@@ -285,35 +301,6 @@ LRESULT CALLBACK ProbeHook(int code, WPARAM message, LPARAM data) {
     return CallNextHookEx(nullptr, code, message, data);
 }
 
-class ProbeHookThread {
-  public:
-    ProbeHookThread() {
-        thread_ = std::thread([this] {
-            MSG message;
-            PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
-            HHOOK hook = SetWindowsHookExA(WH_MOUSE_LL, ProbeHook, GetModuleHandleA(nullptr), 0);
-            threadId_ = GetCurrentThreadId();
-            while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-                DispatchMessageA(&message);
-            }
-            UnhookWindowsHookEx(hook);
-        });
-        while (threadId_ == 0) {
-            Sleep(10);
-        }
-    }
-    ~ProbeHookThread() {
-        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
-        thread_.join();
-    }
-    ProbeHookThread(const ProbeHookThread&) = delete;
-    ProbeHookThread& operator=(const ProbeHookThread&) = delete;
-
-  private:
-    std::thread thread_;
-    std::atomic<DWORD> threadId_{0};
-};
-
 // How long the marked move takes to reach the probe while Corvane's mouse-input thread is held.
 DWORD probeDelayWhileSuspended(DWORD mouseThread) {
     HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, mouseThread);
@@ -336,7 +323,7 @@ DWORD probeDelayWhileSuspended(DWORD mouseThread) {
 TEST_F(CorvaneTray, ResumeFromSleepLogsAndReinstallsTheHooks) {
     const ProductFolderForLog logFolder;
     start(L"tray_resume", loggingSettings());
-    ProbeHookThread probe;
+    const driver::MouseHookThread probe(ProbeHook);
     EXPECT_LT(probeDelayWhileSuspended(mouseThread), e2e::FREE_MOVE_MS);  // the probe is first
     const int before = occurrences(logText(), RESUME_LINE);
     // No reset within the first 10 s after start (counted from about when the windows appear).
@@ -355,7 +342,7 @@ TEST_F(CorvaneTray, ResumeFromSleepLogsAndReinstallsTheHooks) {
 TEST_F(CorvaneTray, OtherPowerEventsChangeNothing) {
     const ProductFolderForLog logFolder;
     start(L"tray_power_other", loggingSettings());
-    ProbeHookThread probe;
+    const driver::MouseHookThread probe(ProbeHook);
     const int before = occurrences(logText(), RESUME_LINE);
     Sleep(11000);
     PostMessageA(tray, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);

@@ -6,13 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 
 #include "engine/corvane.h"
 #include "engine/globals.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/mouse_hook_thread.h"
 #include "tests/input/listener_fixtures_win32.h"
 #include "tests/input/main_thread_requests_win32.h"
 
@@ -24,37 +23,6 @@ const char* const MOUSE_HOOK_FAILURE_LINE =
 LRESULT CALLBACK SwallowingHook(int code, WPARAM message, LPARAM data) {
     return code == HC_ACTION ? 1 : CallNextHookEx(nullptr, code, message, data);
 }
-
-// Runs the swallowing hook on a thread of its own until destroyed.
-class StarvingHook {
-  public:
-    StarvingHook() {
-        thread_ = std::thread([this] {
-            MSG message;
-            PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
-            HHOOK hook =
-                SetWindowsHookExA(WH_MOUSE_LL, SwallowingHook, GetModuleHandleA(nullptr), 0);
-            threadId_ = GetCurrentThreadId();
-            while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-                DispatchMessageA(&message);
-            }
-            UnhookWindowsHookEx(hook);
-        });
-        while (threadId_ == 0) {
-            Sleep(10);
-        }
-    }
-    ~StarvingHook() {
-        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
-        thread_.join();
-    }
-    StarvingHook(const StarvingHook&) = delete;
-    StarvingHook& operator=(const StarvingHook&) = delete;
-
-  private:
-    std::thread thread_;
-    std::atomic<DWORD> threadId_{0};
-};
 
 std::wstring logPath() {
     return driver::productFolder() + L"\\logfile.txt";
@@ -80,7 +48,7 @@ TEST(WatchdogReset, AMouseHookThatNoLongerSeesInputIsNoticedAndInstalledAgain) {
 
     bool reinstalled = false;
     {
-        const StarvingHook starving;
+        const driver::MouseHookThread starving(SwallowingHook);
         const POINT at = driver::cursorPosition();
         for (int i = 0; i < 60 && !reinstalled; ++i) {
             driver::injectMouseMove(at.x + (i % 2), at.y);
