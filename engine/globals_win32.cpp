@@ -3,3 +3,5 @@
 
 CURSORINFO ghostCursors[MAX_DEVICES] = {};
 std::mutex ghostCursorsMutex;
+NOTIFYICONDATAA nid = {};
+std::mutex nidMutex;

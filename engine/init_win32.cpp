@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr UINT_PTR TRAY_ICON_TIMER_ID = 99;
 constexpr UINT TRAY_ICON_DELAY_MS = 8000;
 const char* const FACE = "Segoe UI";
 

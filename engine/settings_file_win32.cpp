@@ -34,7 +34,7 @@ ReplaceFileStep& replaceStep() {
 std::string buildCurrentSettingsFile() {
     updateMouseMonitorAssignments();
     recordCurrentMouseBenchmarks();
-    refreshHidMonitorAssociationsForSettings();
+    populateHidDeviceDescriptionToMonitorDescriptionMap();
     return withCrLfLineEnds(
         buildSettingsText(snapshotSettings(), currentMonitorIds(), APP_VERSION));
 }

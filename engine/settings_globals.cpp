@@ -120,7 +120,7 @@ void recordCurrentMouseBenchmarks() {
         std::lock_guard<std::mutex> lock(mouseNamesMutex);
         const int32_t count = std::min<int32_t>(std::max<int32_t>(mouseCount, 0), MAX_DEVICES);
         for (int32_t m = 0; m < count; ++m) {
-            if (isStorableDeviceName(mouseNames[m])) {
+            if (isStorableDeviceId(mouseNames[m])) {
                 current.emplace_back(mouseNames[m], mouseSpeedBenchmarks[m].load());
             }
         }

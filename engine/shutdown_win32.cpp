@@ -16,6 +16,7 @@
 #include "engine/logfile.h"
 #include "engine/settings.h"
 #include "engine/shutdown.h"
+#include "input/hook_reset_win32.h"
 #include "input/key_hook_binding.h"
 #include "support/restracker_win32.h"
 #include "ui/tray_win32.h"
@@ -24,13 +25,6 @@ namespace {
 
 // A shutdown under way on another thread gets this long to save and free everything.
 constexpr uint32_t SHUTDOWN_WAIT_MS = 10000;
-
-template <typename Handle, typename Remove>
-void removeHook(std::atomic<Handle>& hook, Remove remove) {
-    if (Handle handle = hook.exchange(nullptr)) {
-        remove(handle);
-    }
-}
 
 void destroyIcon(std::atomic<IconHandle>& icon) {
     if (IconHandle handle = icon.exchange(nullptr)) {
@@ -48,15 +42,7 @@ class Win32Shutdown : public ShutdownSystem {
     uint32_t mouseInputThreadId() override { return Corvane::Instance()->mouseInputThreadId; }
     uint32_t keyboardInputThreadId() override { return Corvane::Instance()->keyboardInputThreadId; }
     void postQuit(uint32_t threadId) override { PostThreadMessageA(threadId, WM_QUIT, 0, 0); }
-    void removeAllHooks() override {
-        Corvane* program = Corvane::Instance();
-        removeHook(program->mouseHookHandle, UnhookWindowsHookEx);
-        removeHook(program->keyboardHookHandle, UnhookWindowsHookEx);
-        removeHook(program->foregroundEventHook, UnhookWinEvent);
-        removeHook(program->createDestroyEventHook, UnhookWinEvent);
-        removeHook(program->moveSizeEndEventHook, UnhookWinEvent);
-        removeHook(program->minimiseEndEventHook, UnhookWinEvent);
-    }
+    void removeAllHooks() override { removeAllProgramHooks(); }
     void uninstallKeyHookLibrary() override { uninstallDllKeyHook(); }
     void removeTrayIcon() override { ::removeTrayIcon(); }
     void saveSettings() override { saveSettingsToINI(); }

@@ -1,5 +1,86 @@
-// The reset of hooks and listeners. Main thread.
+// The reset of hooks and listeners over the real system, and the watchdogs' request for it.
+// The rebuild runs on the main thread; requests come from any thread.
 #include "input/hook_reset_win32.h"
 
-// Not built yet: nothing is reinstalled.
-void resetHooksAndListeners() {}
+#include <windows.h>
+
+#include <thread>
+
+#include "engine/corvane.h"
+#include "engine/globals.h"
+#include "engine/window_names.h"
+#include "engine/logfile.h"
+#include "engine/thread_messages.h"
+#include "input/hook_reset.h"
+#include "input/key_hook_binding.h"
+#include "input/listener_windows_win32.h"
+#include "input/listeners.h"
+#include "input/watchdogs.h"
+#include "support/time_and_text.h"
+
+namespace {
+
+template <typename Handle, typename Remove>
+void removeHook(std::atomic<Handle>& hook, Remove remove) {
+    if (Handle handle = hook.exchange(nullptr)) {
+        remove(handle);
+    }
+}
+
+class Win32HookReset : public HookResetSystem {
+  public:
+    int64_t nowMs() override { return getTimeMillis(); }
+    void uninstallKeyHookLibrary() override { uninstallDllKeyHook(); }
+    void removeProgramHooks() override { removeAllProgramHooks(); }
+    void unregisterAllListeners() override { ::unregisterAllListeners(); }
+    void sleepMs(int32_t ms) override { Sleep(static_cast<DWORD>(ms)); }
+    void registerKeyboardRawInput() override { registerKeyboardRawInputListener(); }
+    bool mouseListenerWindowExists() override {
+        return IsWindow(static_cast<HWND>(rawInputMouseWnd.load())) != FALSE;
+    }
+    // With the hook handle null, this asks the mouse-input thread to install the hook again.
+    void setUpMouseListenerWindow() override {
+        setupMouseInputWindow(MOUSE_LISTENER_CLASS, MOUSE_LISTENER_TITLE);
+    }
+    void startMouseInputThread() override {
+        mouseInputWindowThread = std::thread(
+            createInputWindowThread, std::string(MOUSE_LISTENER_CLASS),
+            std::string(MOUSE_LISTENER_TITLE), RawInputMouseWindowProc, std::string("mouse"));
+        mouseInputWindowThread.detach();
+    }
+    void installHooks() override { Corvane::Instance()->InstallHooks(); }
+};
+
+// The watchdogs' reports: the program's clock and log, and the request to the main thread.
+class Win32WatchdogReporter : public WatchdogReporter {
+  public:
+    int64_t nowMs() override { return getTimeMillis(); }
+    void log(const char* level, const char* message) override { writeToLogfile(level, message); }
+    void requestReset() override { sendResetHooksAndListenersMsg(); }
+};
+
+Win32WatchdogReporter systemReporter;
+const bool systemReporterInstalled = (installWatchdogReporter(systemReporter), true);
+
+}  // namespace
+
+void removeAllProgramHooks() {
+    Corvane* program = Corvane::Instance();
+    removeHook(program->mouseHookHandle, UnhookWindowsHookEx);
+    removeHook(program->keyboardHookHandle, UnhookWindowsHookEx);
+    removeHook(program->foregroundEventHook, UnhookWinEvent);
+    removeHook(program->createDestroyEventHook, UnhookWinEvent);
+    removeHook(program->moveSizeEndEventHook, UnhookWinEvent);
+    removeHook(program->minimiseEndEventHook, UnhookWinEvent);
+}
+
+void resetHooksAndListeners() {
+    Win32HookReset system;
+    resetHooksAndListenersWith(system);
+}
+
+void sendResetHooksAndListenersMsg() {
+    PostThreadMessageA(Corvane::Instance()->mainThreadId, WM_MAIN_THREAD_REQUEST,
+                       static_cast<WPARAM>(static_cast<LONG_PTR>(SPECIAL_MESSAGE_WPARAM)),
+                       static_cast<LPARAM>(SPECIAL_MESSAGE_RESET_HOOKS));
+}

@@ -1,4 +1,10 @@
-// Removing and reinstalling the hooks and raw-input listeners. Main thread.
+// Removing and reinstalling the hooks and raw-input listeners, and the request for it.
 #pragma once
 
+// The rebuild of all hooks and raw-input listeners. Main thread, reached by the posted request.
 void resetHooksAndListeners();
+// Removes the low-level mouse and keyboard hooks and the four WinEvent hooks, in that order,
+// and nulls each handle. A null or already removed handle is skipped.
+void removeAllProgramHooks();
+// Asks the main thread for the rebuild; returns at once. Any thread.
+void sendResetHooksAndListenersMsg();

@@ -7,11 +7,11 @@
 #include "engine/log_messages.h"
 #include "engine/thread_messages.h"
 #include "input/macros/macro_rules.h"
+#include "input/watchdogs.h"
 #include "support/input_predicates.h"
 
 namespace {
 
-constexpr int32_t KEY_HOOK_WATCHDOG_LIMIT = 20;
 constexpr int64_t STALE_LOCK_SECONDS = 4;
 constexpr uint32_t VK_CAPS_LOCK = 0x14;
 constexpr uint32_t VK_NUM_LOCK = 0x90;
@@ -47,14 +47,11 @@ MacroKeyEvent macroKeyEvent(const KeyHookEvent& event, KeyHookServices& services
 
 // The keyboard raw-input watchdog; true when the event is only to be passed on.
 bool keyWatchdogPassThrough(KeyHookServices& services) {
-    keyRawInputEventsWithoutHook = 0;
     if (!multiKeyboardActive() || programPaused.load()) {
+        keyRawInputEventsWithoutHook = 0;
         return false;
     }
-    if (!rawKeyInputListenerTempDisabled.load()) {
-        ++keyHookEventsWithoutRawInput;
-    }
-    if (keyHookEventsWithoutRawInput.load() <= KEY_HOOK_WATCHDOG_LIMIT) {
+    if (!keyHookWatchdog(!rawKeyInputListenerTempDisabled.load())) {
         return false;
     }
     if (services.nowMs() - lastAttemptedHookAndRawInputInstall.load() > HOOK_RESET_INTERVAL_MS) {

@@ -1,6 +1,7 @@
 // The low-level keyboard hook's services, carried out with the system and the other parts of
 // the program. Main thread.
 #include "input/key_hook_services_win32.h"
+#include "input/watchdogs.h"
 
 #include <windows.h>
 
@@ -59,12 +60,7 @@ class SystemKeyHookServices : public KeyHookServices {
     void checkForegroundWindowAsync() override { ::checkForegroundWindowAsync(true); }
     void setProgramPaused(bool paused) override { ::setProgramPaused(paused); }
     void startKeyUpCheck() override { std::thread(checkIsAnyKeyDown, true).detach(); }
-    void requestHookReset(const char* warning) override {
-        writeToLogfile(LOG_LEVEL_WARNING, warning);
-        PostThreadMessageA(Corvane::Instance()->mainThreadId, WM_MAIN_THREAD_REQUEST,
-                           static_cast<WPARAM>(static_cast<LONG_PTR>(SPECIAL_MESSAGE_WPARAM)),
-                           static_cast<LPARAM>(SPECIAL_MESSAGE_RESET_HOOKS));
-    }
+    void requestHookReset(const char* warning) override { watchdogDetectorStep(warning); }
 };
 
 }  // namespace

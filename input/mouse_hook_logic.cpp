@@ -10,12 +10,11 @@
 #include "input/multi_mouse/speed_calibration.h"
 #include "input/touch_delay.h"
 #include "input/touch_rules.h"
+#include "input/watchdogs.h"
 #include "monitors/screens.h"
 
 namespace {
 
-constexpr int32_t MOUSE_HOOK_WATCHDOG_LIMIT = 400;
-constexpr int64_t PASS_THROUGH_MS = 10000;
 constexpr int64_t MIXED_MOVEMENT_EXPIRY_MS = 150;
 constexpr int64_t WHEEL_ALREADY_DECIDED_MS = 120;
 constexpr int64_t RAW_MOVE_BACKING_MS = 100;
@@ -53,19 +52,11 @@ HookVerdict finish(HookVerdict verdict) {
 
 // The watchdog's part in the hook: true while the hook only passes events on.
 bool watchdogPassThrough(int64_t now, MouseInputServices& services) {
-    mouseRawInputEventsWithoutHook = 0;
-    const int32_t count = ++mouseHookEventsWithoutRawInput;
-    if (count > MOUSE_HOOK_WATCHDOG_LIMIT) {
-        noBlockMouseHookUntil = now + PASS_THROUGH_MS;
-        services.mouseRawInputPresumedLost();
-        return true;
+    if (!mouseHookWatchdog(now)) {
+        return false;
     }
-    if (noBlockMouseHookUntil.load() > now) {
-        services.mouseRawInputPresumedLost();
-        return true;
-    }
-    noBlockMouseHookUntil = 0;
-    return false;
+    services.mouseRawInputPresumedLost();
+    return true;
 }
 
 void benchmarkSaveCheck(int64_t now, MouseInputServices& services) {
@@ -318,7 +309,8 @@ HookVerdict handleMouseHookEvent(uintptr_t message, const MouseHookEvent& event,
         hookCallbackLock = false;
     }
     if (mixedMouseMovement.load() &&
-        now - lastMouseSwitchOccurred.load() > MIXED_MOVEMENT_EXPIRY_MS && !otherMouseHoldsButton(-1)) {
+        now - lastMouseSwitchOccurred.load() > MIXED_MOVEMENT_EXPIRY_MS &&
+        !otherMouseHoldsButton(-1)) {
         mixedMouseMovement = false;
     }
     if (decidedByRawInput(message, event, pen, now, services)) {

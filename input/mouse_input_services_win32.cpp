@@ -10,13 +10,13 @@
 #include <thread>
 
 #include "engine/globals.h"
-#include "engine/logfile.h"
 #include "engine/main_thread_requests_win32.h"
 #include "input/focus_return.h"
 #include "input/ghost_pointers.h"
 #include "engine/thread_messages.h"
 #include "input/device_names.h"
 #include "input/multi_mouse/multi_mouse_system_win32.h"
+#include "input/watchdogs.h"
 #include "input/multi_mouse_win32.h"
 #include "input/raw_input_win32.h"
 #include "engine/log_messages.h"
@@ -86,22 +86,8 @@ class SystemMouseInputServices : public MouseInputServices {
         record.dwExtraInfo = static_cast<ULONG_PTR>(event.extraInfo);
         return determineMouseRawInputResult(message, reinterpret_cast<LPARAM>(&record));
     }
-    void mouseRawInputPresumedLost() override {
-        if (getTimeMillis() - lastAttemptedHookAndRawInputInstall.load() <=
-            HOOK_RESET_INTERVAL_MS) {
-            return;
-        }
-        writeToLogfile("warning", "Mouse raw input failure? Reset hooks / listeners.");
-        postMainThreadRequest(SPECIAL_MESSAGE_WPARAM, SPECIAL_MESSAGE_RESET_HOOKS);
-    }
-    void mouseHookPresumedDead() override {
-        if (getTimeMillis() - lastAttemptedHookAndRawInputInstall.load() <=
-            HOOK_RESET_INTERVAL_MS) {
-            return;
-        }
-        writeToLogfile("warning", LOG_MOUSE_HOOK_FAILURE);
-        postMainThreadRequest(SPECIAL_MESSAGE_WPARAM, SPECIAL_MESSAGE_RESET_HOOKS);
-    }
+    void mouseRawInputPresumedLost() override { watchdogDetectorStep(LOG_MOUSE_RAW_INPUT_FAILURE); }
+    void mouseHookPresumedDead() override { watchdogDetectorStep(LOG_MOUSE_HOOK_FAILURE); }
     void setWindowPlacements(int32_t screen) override { ::setWindowPlacements(screen); }
     void startDelayedClick(PointI point, int32_t delayMs) override {
         std::thread(waitThenClick, point.x, point.y, std::string("down"), delayMs).detach();

@@ -16,7 +16,7 @@ void updateMouseMonitorAssignments() {
             continue;
         }
         const std::string& monitorId = (*infos)[static_cast<size_t>(screen)].deviceId;
-        if (!isStorableDeviceName(monitorId)) {
+        if (!isStorableDeviceId(monitorId)) {
             continue;
         }
         std::string name;
@@ -24,7 +24,7 @@ void updateMouseMonitorAssignments() {
             std::lock_guard<std::mutex> lock(mouseNamesMutex);
             name = mouseNames[m];
         }
-        if (!isStorableDeviceName(name)) {
+        if (!isStorableDeviceId(name)) {
             continue;  // a mouse whose name could not be read is known for this run only
         }
         std::lock_guard<std::mutex> lock(mouseResidesOnMonitorMutex);

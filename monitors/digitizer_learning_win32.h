@@ -5,4 +5,4 @@
 void checkAssignHidToMonitor(void* device);
 // Turns the current digitizer-to-screen pairings into saved ones in
 // hidDeviceDescriptionToMonitorDescriptionMap. Called by the settings writer.
-void refreshHidMonitorAssociationsForSettings();
+void populateHidDeviceDescriptionToMonitorDescriptionMap();

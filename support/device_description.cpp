@@ -34,3 +34,7 @@ std::string parseDeviceString(const std::string& name) {
     }
     return result.empty() ? "No valid device info found" : result;
 }
+
+bool isStorableDeviceId(const std::string& id) {
+    return id.size() > 8;
+}

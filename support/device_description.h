@@ -8,7 +8,5 @@
 // the name, or "No valid device info found".
 std::string parseDeviceString(const std::string& name);
 
-// A device name or monitor id is kept for later runs only when it is longer than 8 characters.
-inline bool isStorableDeviceName(const std::string& name) {
-    return name.size() > 8;
-}
+// A device name or monitor device id is kept for later runs only when longer than 8 characters.
+bool isStorableDeviceId(const std::string& id);

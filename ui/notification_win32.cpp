@@ -1,10 +1,77 @@
-// The notification window. The thread that shows it.
+// The notification popup: created and drawn on the thread that shows it (main or
+// configuration thread), removed by a posted message from the remover task's thread.
+#include "engine/window_names.h"
 #include "ui/notification_win32.h"
 
-// Not built yet: a plain window procedure.
+#include <future>
+#include <mutex>
+
+#include "engine/corvane.h"
+#include "engine/globals.h"
+#include "engine/thread_messages.h"
+#include "ui/notification_rules.h"
+
+namespace {
+
+const char* const NOTIFICATION_TITLE = "Corvane Notification";
+
+class Win32NotificationRemover : public NotificationRemoverSystem {
+  public:
+    void sleepMs(int32_t ms) override { Sleep(static_cast<DWORD>(ms)); }
+    // Only the popup's own thread may destroy it.
+    void postDestroy(WindowHandle window) override {
+        PostMessageA(static_cast<HWND>(window), WM_DESTROY_OWN_WINDOW, 0, 0);
+    }
+};
+
+void removeNotificationLater() {
+    Win32NotificationRemover system;
+    notificationRemover(system);
+}
+
+ScreenInfo currentMouseScreen() {
+    const int32_t mouse = currentMouse;
+    const int32_t screen = mouse >= 0 && mouse < MAX_DEVICES ? onScreen[mouse].load() : -1;
+    std::lock_guard<std::mutex> lock(screensMutex);
+    return screen >= 0 && screen < MAX_DEVICES ? screens[screen] : ScreenInfo{};
+}
+
+// Drawn once: the popup has no paint handling, so a later repaint shows the background alone.
+void drawText(HWND window, const std::string& text) {
+    HDC dc = GetDC(window);
+    SetTextColor(dc, RGB(0, 0, 0));
+    HGDIOBJ previous = SelectObject(dc, static_cast<HFONT>(hFontSegoeP24.load()));
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    TextOutA(dc, notificationTextLeft(extent.cx), NOTIFICATION_TEXT_TOP, text.c_str(),
+             static_cast<int>(text.size()));
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+}
+
+}  // namespace
+
 LRESULT CALLBACK NotificationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY_OWN_WINDOW) {
+        DestroyWindow(window);
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// Not built yet: nothing is shown.
-void showNotification(const std::string&) {}
+void showNotification(std::string text) {
+    const PointI at = notificationPosition(currentMouseScreen());
+    // Created hidden and shown without activation: a window shown at creation may be activated.
+    HWND window = CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST,
+                                  NOTIFICATION_CLASS, NOTIFICATION_TITLE, WS_POPUP, at.x, at.y,
+                                  NOTIFICATION_WIDTH, NOTIFICATION_HEIGHT, nullptr, nullptr,
+                                  Corvane::Instance()->instanceHandle, nullptr);
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    // The background is painted now, so it cannot wipe the text later.
+    UpdateWindow(window);
+    drawText(window, text);
+    if (renewNotification(window)) {
+        // Storing the new task waits for the previous one, which has at most its post left.
+        futNotificationRemover = std::async(std::launch::async, removeNotificationLater);
+    }
+}

@@ -6,4 +6,7 @@
 #include <string>
 
 LRESULT CALLBACK NotificationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void showNotification(const std::string& text);
+// Shows the text near the top right corner of the current mouse's screen for about a second,
+// without taking the focus. The caller makes sure the current mouse is on a screen. The popup
+// belongs to the calling thread, whose message loop must run for it to go away.
+void showNotification(std::string text);

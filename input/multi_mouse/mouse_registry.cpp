@@ -48,7 +48,7 @@ void listAsNotMouse(DeviceHandle device) {
 
 // The screen of a new mouse: its saved monitor when that is connected, else the default one.
 int32_t homeScreenOf(const std::string& name) {
-    if (isStorableDeviceName(name)) {
+    if (isStorableDeviceId(name)) {
         std::string monitor;
         {
             std::lock_guard<std::mutex> lock(mouseResidesOnMonitorMutex);
@@ -70,7 +70,7 @@ int32_t homeScreenOf(const std::string& name) {
 }
 
 float savedBenchmarkOf(const std::string& name) {
-    if (isStorableDeviceName(name)) {
+    if (isStorableDeviceId(name)) {
         std::lock_guard<std::mutex> lock(lastSavedMouseBenchmarksMutex);
         const auto found = lastSavedMouseBenchmarks.find(name);
         if (found != lastSavedMouseBenchmarks.end()) {

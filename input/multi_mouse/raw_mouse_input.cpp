@@ -12,12 +12,11 @@
 #include "input/multi_mouse/mouse_registry.h"
 #include "input/multi_mouse/speed_calibration.h"
 #include "input/raw_input_processing.h"
+#include "input/watchdogs.h"
 #include "support/input_predicates.h"
 
 namespace {
 
-constexpr int32_t HOOK_WATCHDOG_LIMIT = 40;
-constexpr int32_t PRESS_WATCHDOG_WEIGHT = 10;
 constexpr int64_t TOGETHER_MS = 149;
 constexpr int64_t SWITCH_HOLD_MS = 150;
 constexpr int64_t WHEEL_REPLAY_GAP_MS = 160;
@@ -64,14 +63,6 @@ bool isSingleRelease(uint16_t flags) {
 // from the mouse's own device: never a mouse's own event.
 bool isOwnOrTouchInput(uint32_t extraInformation) {
     return extraInformation == INJECTED_INPUT_MARKER || isPenExtraInfo(extraInformation);
-}
-
-void countForHookWatchdog(uint16_t flags, MouseInputServices& services) {
-    const bool press = flags == RawMouseButton::LEFT_DOWN || flags == RawMouseButton::RIGHT_DOWN;
-    const int32_t count = mouseRawInputEventsWithoutHook += press ? PRESS_WATCHDOG_WEIGHT : 1;
-    if (count > HOOK_WATCHDOG_LIMIT) {
-        services.mouseHookPresumedDead();
-    }
 }
 
 // Each down flag sets its button's bit, each up flag (the next bit) clears it.
@@ -284,14 +275,13 @@ bool processRawMouseInput(const RawInputRecord& record) {
     if (programPaused.load()) {
         return false;
     }
-    mouseHookEventsWithoutRawInput = 0;
-    if (record.device == nullptr) {
-        return false;  // injected by software
-    }
     MouseInputServices& services = mouseInputServices();
     const RawMouseData& raw = record.mouse;
-    if (mouseCount.load() >= 2) {
-        countForHookWatchdog(raw.buttonFlags, services);
+    if (mouseRawInputWatchdog(record.device != nullptr, mouseCount.load() >= 2, raw.buttonFlags)) {
+        services.mouseHookPresumedDead();
+    }
+    if (record.device == nullptr) {
+        return false;  // injected by software
     }
     if (isOwnOrTouchInput(raw.extraInformation)) {
         return false;

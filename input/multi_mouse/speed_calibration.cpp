@@ -94,7 +94,7 @@ void runBenchmarkSaveCheck(int64_t now, void (*save)()) {
     lastCheckedForBenchmarkSaveNeeded = now;
     for (int32_t m = 0; m < mouseCount.load() && m < MAX_DEVICES; ++m) {
         const std::string name = nameOfMouse(m);
-        if (!isStorableDeviceName(name)) {
+        if (!isStorableDeviceId(name)) {
             continue;  // kept for this run only: never saved, so never missing
         }
         float saved = 0.0f;

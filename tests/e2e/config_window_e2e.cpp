@@ -226,7 +226,7 @@ class ConfigWindow : public ::testing::Test {
     void startWith(const std::string& settings) {
         corvane_ = std::make_unique<e2e::PortableCorvane>(L"config_window", settings);
         ASSERT_TRUE(corvane_->start());
-        ASSERT_FALSE(corvane_->waitForWindows("CVNTrayWindowClass", 1, START_MS).empty());
+        ASSERT_FALSE(corvane_->waitForWindows(TRAY_WINDOW_CLASS, 1, START_MS).empty());
         ASSERT_TRUE(driver::waitForPipe(driver::instancePipeName(), START_MS));
     }
 

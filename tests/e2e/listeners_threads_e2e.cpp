@@ -7,6 +7,7 @@
 
 #include "engine/window_names.h"
 #include "tests/driver/hidden_tool_window.h"
+#include "tests/e2e/mouse_hook_timing.h"
 #include "tests/e2e/portable_corvane.h"
 
 namespace {
@@ -17,26 +18,8 @@ std::string titleOf(HWND window) {
     return title;
 }
 
-// How long one injected pointer move takes to go through every low-level hook.
-DWORD millisecondsToInjectAMove() {
-    const POINT at = driver::cursorPosition();
-    const ULONGLONG before = GetTickCount64();
-    driver::injectMouseMove(at.x + 1, at.y);
-    return static_cast<DWORD>(GetTickCount64() - before);
-}
-
-// Runs the injection while the given thread of Corvane is suspended.
-DWORD millisecondsToInjectAMoveWhileSuspended(DWORD threadId) {
-    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId);
-    if (thread == nullptr) {
-        return 0;
-    }
-    SuspendThread(thread);
-    const DWORD elapsed = millisecondsToInjectAMove();
-    ResumeThread(thread);
-    CloseHandle(thread);
-    return elapsed;
-}
+using e2e::millisecondsToInjectAMove;
+using e2e::millisecondsToInjectAMoveWhileSuspended;
 
 class CorvaneInputThreads : public ::testing::Test {
   protected:

@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/window_names.h"
 #include "tests/e2e/portable_corvane.h"
 
 namespace {
-
-constexpr char GHOST_CLASS[] = "CorvaneGhostPointer";
 
 bool waitFor(const std::function<bool()>& condition, DWORD timeoutMs = 5000) {
     return driver::pumpUntil(condition, timeoutMs);
@@ -20,7 +19,7 @@ bool waitFor(const std::function<bool()>& condition, DWORD timeoutMs = 5000) {
 
 std::vector<HWND> ghostWindows(const e2e::PortableCorvane& corvane) {
     std::vector<HWND> found;
-    for (const e2e::OwnWindow& window : corvane.windowsOfClass(GHOST_CLASS)) {
+    for (const e2e::OwnWindow& window : corvane.windowsOfClass(GHOST_POINTER_CLASS)) {
         found.push_back(window.window);
     }
     return found;
@@ -90,8 +89,8 @@ class MultiMouseScenario : public ::testing::Test {
     // Starts Corvane and moves the mouse on the first monitor once its hook is in place.
     void startAndMoveTheMouse(e2e::PortableCorvane& corvane) {
         ASSERT_TRUE(corvane.start());
-        ASSERT_EQ(corvane.waitForWindows(GHOST_CLASS, 2, 20000).size(), 2u);
-        ASSERT_EQ(corvane.waitForWindows("CorvaneRawInput_mouse", 1, 20000).size(), 1u);
+        ASSERT_EQ(corvane.waitForWindows(GHOST_POINTER_CLASS, 2, 20000).size(), 2u);
+        ASSERT_EQ(corvane.waitForWindows(MOUSE_LISTENER_CLASS, 1, 20000).size(), 1u);
         waitFor([] { return false; }, 500);
         driver::injectMouseMove(firstPlace.x + 5, firstPlace.y);
         waitFor([] { return false; }, 300);

@@ -1,0 +1,38 @@
+// Whether Corvane's low-level mouse hook is in the chain, read from outside: the system hands
+// each injected move to every low-level mouse hook and waits for its answer, so with Corvane's
+// mouse-input thread held a move waits until the system gives up on that hook.
+#pragma once
+
+#include <windows.h>
+
+#include "tests/driver/driver.h"
+
+namespace e2e {
+
+// How long one injected pointer move takes to go through every low-level hook.
+inline DWORD millisecondsToInjectAMove() {
+    const POINT at = driver::cursorPosition();
+    const ULONGLONG before = GetTickCount64();
+    driver::injectMouseMove(at.x + 1, at.y);
+    return static_cast<DWORD>(GetTickCount64() - before);
+}
+
+// Runs the injection while the given thread of Corvane is suspended.
+inline DWORD millisecondsToInjectAMoveWhileSuspended(DWORD threadId) {
+    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId);
+    if (thread == nullptr) {
+        return 0;
+    }
+    SuspendThread(thread);
+    const DWORD elapsed = millisecondsToInjectAMove();
+    ResumeThread(thread);
+    CloseHandle(thread);
+    return elapsed;
+}
+
+// A move held this long went through a hook whose thread did not answer.
+constexpr DWORD HELD_MOVE_MS = 500;
+// A move faster than this met no held hook.
+constexpr DWORD FREE_MOVE_MS = 300;
+
+}  // namespace e2e

@@ -1,0 +1,371 @@
+// The tray icon and its commands as the user meets them: the icon appears after start-up, its
+// menu switches Corvane off and on (each time with a short notification) and quits it, resume
+// from sleep and the end of the session are handled, and a digitizer's saved monitor survives a
+// run. The commands are posted to Corvane's hidden tray window, as the menu would send them.
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+#include "engine/window_names.h"
+#include "tests/driver/mouse_hook_thread.h"
+#include "tests/e2e/mouse_hook_timing.h"
+#include "tests/e2e/portable_corvane.h"
+
+namespace {
+
+constexpr UINT TRAY_ICON_CALLBACK = WM_USER + 1;
+constexpr WPARAM COMMAND_QUIT = 3;
+constexpr WPARAM COMMAND_ENABLE = 4;
+constexpr WPARAM COMMAND_DISABLE = 5;
+const char* const MENU_CLASS = "#32768";
+const char* const RESUME_LINE = "[info] System resumed. Reset hooks and listeners.";
+
+std::string loggingSettings() {
+    return e2e::classicSettings() + "enable_logging=ON\n";
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+std::wstring logPath() {
+    return driver::productFolder() + L"\\logfile.txt";
+}
+
+std::string logText() {
+    return driver::readFile(logPath());
+}
+
+// Corvane logs only into an existing product folder; the user's folder and log are put back
+// as they were.
+class ProductFolderForLog {
+  public:
+    ProductFolderForLog()
+        : folderExisted_(driver::fileExists(driver::productFolder())),
+          logExisted_(driver::fileExists(logPath())),
+          logBefore_(logText()) {
+        CreateDirectoryW(driver::productFolder().c_str(), nullptr);
+    }
+    ~ProductFolderForLog() {
+        if (logExisted_) {
+            driver::writeFile(logPath(), logBefore_);
+        } else {
+            DeleteFileW(logPath().c_str());
+        }
+        if (!folderExisted_) {
+            RemoveDirectoryW(driver::productFolder().c_str());
+        }
+    }
+    ProductFolderForLog(const ProductFolderForLog&) = delete;
+    ProductFolderForLog& operator=(const ProductFolderForLog&) = delete;
+
+  private:
+    bool folderExisted_;
+    bool logExisted_;
+    std::string logBefore_;
+};
+
+class CorvaneTray : public ::testing::Test {
+  protected:
+    std::unique_ptr<e2e::PortableCorvane> corvane;
+    HWND tray = nullptr;
+    DWORD mouseThread = 0;
+
+    void start(const std::wstring& scenario, const std::string& settings) {
+        corvane = std::make_unique<e2e::PortableCorvane>(scenario, settings);
+        ASSERT_TRUE(corvane->start());
+        const auto trays = corvane->waitForWindows(TRAY_WINDOW_CLASS, 1, 20000);
+        const auto mouse = corvane->waitForWindows(MOUSE_LISTENER_CLASS, 1, 20000);
+        ASSERT_EQ(trays.size(), 1u);
+        ASSERT_EQ(mouse.size(), 1u);
+        tray = trays.front().window;
+        mouseThread = mouse.front().threadId;
+        // The first move hides mouse 0's ghost pointer, which can hold its thread for a while
+        // under Wine; let that pass before timing anything.
+        const auto ghosts = corvane->waitForWindows(GHOST_POINTER_CLASS, 2, 10000);
+        ASSERT_EQ(ghosts.size(), 2u);
+        e2e::millisecondsToInjectAMove();
+        for (int i = 0;
+             i < 100 && (IsWindowVisible(ghosts[0].window) || IsWindowVisible(ghosts[1].window));
+             ++i) {
+            Sleep(50);
+        }
+    }
+
+    bool mouseHookInstalled() {
+        return e2e::millisecondsToInjectAMoveWhileSuspended(mouseThread) >= e2e::HELD_MOVE_MS;
+    }
+
+    bool mouseHookGone() {
+        return e2e::millisecondsToInjectAMoveWhileSuspended(mouseThread) < e2e::FREE_MOVE_MS;
+    }
+
+    void command(WPARAM id) { PostMessageA(tray, WM_COMMAND, id, 0); }
+
+    bool iconRegistered() {
+        NOTIFYICONDATAA data{};
+        data.cbSize = sizeof(data);
+        data.hWnd = tray;
+        data.uID = 1;
+        return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
+    }
+
+    std::string settingsText() { return driver::readFile(corvane->settingsPath()); }
+};
+
+// Waits for the notification, saves its picture once, and returns how long it stayed.
+DWORD notificationLifetime(e2e::PortableCorvane& corvane, const wchar_t* picture) {
+    const auto shown = corvane.waitForWindows(NOTIFICATION_CLASS, 1, 3000);
+    if (shown.empty()) {
+        return 0;
+    }
+    const ULONGLONG appeared = GetTickCount64();
+    if (picture != nullptr) {
+        driver::saveWindowPng(shown.front().window, driver::artifactPath(picture));
+    }
+    while (!corvane.windowsOfClass(NOTIFICATION_CLASS).empty() &&
+           GetTickCount64() - appeared < 5000) {
+        Sleep(20);
+    }
+    return static_cast<DWORD>(GetTickCount64() - appeared);
+}
+
+TEST_F(CorvaneTray, TheIconAppearsAboutEightSecondsAfterStart) {
+    start(L"tray_icon", e2e::classicSettings());
+    bool registered = false;
+    for (int i = 0; i < 150 && !(registered = iconRegistered()); ++i) {
+        Sleep(100);
+    }
+    EXPECT_TRUE(registered);
+}
+
+TEST_F(CorvaneTray, DisableAndEnableShowANotificationAndRemoveAndReinstallTheMouseHook) {
+    start(L"tray_disable_enable", e2e::classicSettings());
+    ASSERT_TRUE(mouseHookInstalled());
+
+    command(COMMAND_DISABLE);
+    const DWORD disabledShown = notificationLifetime(*corvane, L"notification.png");
+    EXPECT_GT(disabledShown, 0u);
+    EXPECT_LT(disabledShown, 1500u);
+    EXPECT_TRUE(mouseHookGone());
+
+    command(COMMAND_ENABLE);
+    const DWORD enabledShown = notificationLifetime(*corvane, nullptr);
+    EXPECT_GT(enabledShown, 0u);
+    EXPECT_LT(enabledShown, 1500u);
+    EXPECT_TRUE(mouseHookInstalled());
+    EXPECT_TRUE(corvane->running());
+}
+
+// The window the user works in, owned by the test.
+HWND userWindow() {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+    windowClass.lpszClassName = "CvnTrayScenarioWindow";
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(0, windowClass.lpszClassName, "Work", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                           100, 100, 400, 300, nullptr, nullptr, windowClass.hInstance, nullptr);
+}
+
+TEST_F(CorvaneTray, TheNotificationTakesNoFocusFromTheUsersWindow) {
+    start(L"tray_notification_focus", e2e::classicSettings());
+    const HWND work = userWindow();
+    SetForegroundWindow(work);
+    ASSERT_TRUE(driver::pumpUntil([work] { return GetForegroundWindow() == work; }, 5000));
+    command(COMMAND_DISABLE);
+    const auto shown = corvane->waitForWindows(NOTIFICATION_CLASS, 1, 3000);
+    ASSERT_EQ(shown.size(), 1u);
+    const HWND popup = shown.front().window;
+    driver::pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(GetForegroundWindow(), work);
+    EXPECT_EQ(GetActiveWindow(), work);
+    char title[64] = {};
+    GetWindowTextA(popup, title, sizeof(title));
+    EXPECT_STREQ(title, "Corvane Notification");
+    RECT rect{};
+    GetWindowRect(popup, &rect);
+    EXPECT_EQ(rect.right - rect.left, 240);
+    EXPECT_EQ(rect.bottom - rect.top, 40);
+    const LONG_PTR exStyle = GetWindowLongPtrA(popup, GWL_EXSTYLE);
+    EXPECT_EQ(exStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST),
+              WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+    DestroyWindow(work);
+}
+
+TEST_F(CorvaneTray, TheMenuOpensAndClosesOnAClickElsewhere) {
+    start(L"tray_menu", e2e::classicSettings());
+    driver::injectMouseMove(600, 500);
+    Sleep(200);
+    PostMessageA(tray, TRAY_ICON_CALLBACK, 0, WM_RBUTTONDOWN);
+    HWND menu = nullptr;
+    for (int i = 0; i < 100 && menu == nullptr; ++i) {
+        HWND found = FindWindowA(MENU_CLASS, nullptr);
+        DWORD process = 0;
+        GetWindowThreadProcessId(found, &process);
+        if (found != nullptr && IsWindowVisible(found) && process == corvane->processId()) {
+            menu = found;
+        }
+        Sleep(50);
+    }
+    ASSERT_NE(menu, nullptr);
+    Sleep(300);  // let it draw
+    driver::saveWindowPng(menu, driver::artifactPath(L"tray_menu.png"));
+    RECT rect{};
+    GetWindowRect(menu, &rect);
+    EXPECT_GT(rect.bottom - rect.top, 30);  // three items
+
+    driver::injectMouseMove(rect.right + 200, rect.bottom + 100);
+    driver::injectMouseButton(true);
+    driver::injectMouseButton(false);
+    bool closed = false;
+    for (int i = 0; i < 60 && !closed; ++i) {
+        closed = !IsWindow(menu) || !IsWindowVisible(menu);
+        Sleep(50);
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(corvane->running());
+}
+
+TEST_F(CorvaneTray, QuitEndsWithZeroAndSavesTheSettings) {
+    start(L"tray_quit", e2e::classicSettings());
+    command(COMMAND_QUIT);
+    const driver::ProcessResult result = corvane->waitForExit(15000);
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_NE(settingsText().find("show_tray_icon=ON"), std::string::npos);
+}
+
+TEST_F(CorvaneTray, ClosingTheTrayWindowAfterTheIconAppearedEndsTheProgram) {
+    start(L"tray_close_with_icon", e2e::classicSettings());
+    for (int i = 0; i < 150 && !iconRegistered(); ++i) {
+        Sleep(100);
+    }
+    ASSERT_TRUE(iconRegistered());
+    PostMessageA(tray, WM_CLOSE, 0, 0);
+    const driver::ProcessResult result = corvane->waitForExit(15000);
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_FALSE(iconRegistered());
+}
+
+// Under Wine the shell's tray stops answering after a display change; Corvane still adds no
+// icon it cannot and ends in order, without waiting for the shell.
+TEST_F(CorvaneTray, AfterADisplayChangeQuitStillEndsInOrder) {
+    start(L"tray_display_change", e2e::classicSettings());
+    ASSERT_TRUE(driver::setDisplayLayout("1920x1080,1024x768@right,1024x768@left", 20000));
+    ASSERT_TRUE(driver::waitForMonitorRect(RECT{1920, 0, 2944, 768}, 20000));
+    driver::announceDisplayChange();
+    Sleep(9000);  // the icon timer has fired
+    command(COMMAND_QUIT);
+    const driver::ProcessResult result = corvane->waitForExit(15000);
+    EXPECT_TRUE(driver::setDisplayLayout(driver::DEFAULT_DISPLAY_LAYOUT, 20000));
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_NE(settingsText().find("show_tray_icon=ON"), std::string::npos);
+}
+
+TEST_F(CorvaneTray, TheEndOfTheSessionSavesTheSettings) {
+    start(L"tray_end_session", e2e::classicSettings());
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(tray, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+    EXPECT_NE(answer, 0u);  // Corvane does not hold the session up
+    SendMessageTimeoutA(tray, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+    const driver::ProcessResult result = corvane->waitForExit(15000);
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_NE(settingsText().find("show_tray_icon=ON"), std::string::npos);
+}
+
+// A hook of the test's own, installed after Corvane's: it is first in the chain until Corvane
+// installs its hook again. It notes when the marked move reaches it.
+constexpr ULONG_PTR PROBE_MARK = 0x5EED;
+std::atomic<ULONGLONG> probeSeenAt{0};
+
+LRESULT CALLBACK ProbeHook(int code, WPARAM message, LPARAM data) {
+    const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
+    if (code == HC_ACTION && event->dwExtraInfo == PROBE_MARK) {
+        probeSeenAt = GetTickCount64();
+    }
+    return CallNextHookEx(nullptr, code, message, data);
+}
+
+// How long the marked move takes to reach the probe while Corvane's mouse-input thread is held.
+DWORD probeDelayWhileSuspended(DWORD mouseThread) {
+    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, mouseThread);
+    if (thread == nullptr) {
+        return 0;
+    }
+    probeSeenAt = 0;
+    SuspendThread(thread);
+    const POINT at = driver::cursorPosition();
+    const ULONGLONG before = GetTickCount64();
+    driver::injectMouseMove(at.x + 1, at.y, PROBE_MARK);
+    const ULONGLONG injected = GetTickCount64();
+    ResumeThread(thread);
+    CloseHandle(thread);
+    // A move Corvane's held hook kept from the probe counts as held all along.
+    const ULONGLONG seen = probeSeenAt == 0 ? injected : probeSeenAt.load();
+    return static_cast<DWORD>(seen - before);
+}
+
+TEST_F(CorvaneTray, ResumeFromSleepLogsAndReinstallsTheHooks) {
+    const ProductFolderForLog logFolder;
+    start(L"tray_resume", loggingSettings());
+    const driver::MouseHookThread probe(ProbeHook);
+    EXPECT_LT(probeDelayWhileSuspended(mouseThread), e2e::FREE_MOVE_MS);  // the probe is first
+    const int before = occurrences(logText(), RESUME_LINE);
+    // No reset within the first 10 s after start (counted from about when the windows appear).
+    Sleep(11000);
+    PostMessageA(tray, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
+    bool logged = false;
+    for (int i = 0; i < 100 && !(logged = occurrences(logText(), RESUME_LINE) > before); ++i) {
+        Sleep(50);
+    }
+    EXPECT_TRUE(logged);
+    Sleep(1000);
+    // Corvane's hook was installed again, after the probe: it now comes first.
+    EXPECT_GE(probeDelayWhileSuspended(mouseThread), e2e::HELD_MOVE_MS);
+}
+
+TEST_F(CorvaneTray, OtherPowerEventsChangeNothing) {
+    const ProductFolderForLog logFolder;
+    start(L"tray_power_other", loggingSettings());
+    const driver::MouseHookThread probe(ProbeHook);
+    const int before = occurrences(logText(), RESUME_LINE);
+    Sleep(11000);
+    PostMessageA(tray, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+    PostMessageA(tray, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
+    Sleep(1500);
+    EXPECT_EQ(occurrences(logText(), RESUME_LINE), before);
+    EXPECT_LT(probeDelayWhileSuspended(mouseThread), e2e::FREE_MOVE_MS);
+}
+
+TEST_F(CorvaneTray, ASavedDigitizerMonitorSurvivesARun) {
+    const std::string device =
+        "\\\\?\\HID#VID_0EEF&PID_C000&Col01#7&aa&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}";
+    const std::string monitor =
+        "\\\\?\\DISPLAY#Default_Monitor#0007&0000#{E6F07B5F-EE97-4A90-B076-33F57BF4EAA7}";
+    start(L"tray_digitizer", e2e::classicSettings() +
+                                 "\n*** HID Touch Device to Monitor Associations ***\n\n" +
+                                 "HID Device: " + device + "\nmonitor: " + monitor +
+                                 "\n\n*** End HID Touch Device to Monitor Associations ***\n");
+    command(COMMAND_QUIT);
+    ASSERT_TRUE(corvane->waitForExit(15000).finished);
+    const std::string saved = settingsText();
+    const size_t at = saved.find("HID Device: " + device);
+    ASSERT_NE(at, std::string::npos) << saved;
+    EXPECT_NE(saved.find("monitor: " + monitor, at), std::string::npos);
+}
+
+}  // namespace
