@@ -9,6 +9,7 @@
 #include "engine/globals.h"
 #include "input/focus_return.h"
 #include "input/focus_rules.h"
+#include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "support/time_and_text.h"
 
 namespace {
@@ -43,6 +44,14 @@ bool screenTopLeft(int32_t screen, PointI& topLeft) {
     return true;
 }
 
+void runDetachCalls(const InputAttachCall* calls, int count) {
+    for (int i = 0; i < count; ++i) {
+        AttachThreadInput(calls[i].from, calls[i].to, FALSE);
+    }
+}
+
+}  // namespace
+
 std::wstring foregroundClassName() {
     wchar_t name[260] = {};
     HWND front = GetForegroundWindow();
@@ -51,29 +60,6 @@ std::wstring foregroundClassName() {
     }
     return name;
 }
-
-void runDetachCalls(const InputAttachCall* calls, int count) {
-    for (int i = 0; i < count; ++i) {
-        AttachThreadInput(calls[i].from, calls[i].to, FALSE);
-    }
-}
-
-void setKeyboardRawInput(bool on) {
-    RAWINPUTDEVICE device{};
-    device.usUsagePage = 0x01;
-    device.usUsage = 0x06;
-    device.dwFlags = on ? (RIDEV_INPUTSINK | RIDEV_DEVNOTIFY) : RIDEV_REMOVE;
-    device.hwndTarget = on ? asWindow(rawInputKeyboardWnd.load()) : nullptr;
-    RegisterRawInputDevices(&device, 1, sizeof device);
-}
-
-bool isOwnWindow(HWND window) {
-    DWORD process = 0;
-    return window != nullptr && GetWindowThreadProcessId(window, &process) != 0 &&
-           process == GetCurrentProcessId();
-}
-
-}  // namespace
 
 void changeForegroundWindow(WindowHandle window, bool wait) {
     if (isBusyFlagHeld(changeForegroundLock.load(), changeForegroundLockLastSet.load(),
@@ -174,22 +160,7 @@ void checkForegroundWindow(bool force) {
             }
         }
     }
-    bool assignmentRuns = false;
-    {
-        std::lock_guard<std::mutex> lock(assignKeyboardPhaseMutex);
-        assignmentRuns = !assignKeyboardPhase.empty();
-    }
-    const KeyboardListenerChange change = keyboardListenerChange(
-        isOwnWindow(GetForegroundWindow()), assignmentRuns,
-        viewKeyboardAssignmentsWindow.load() != nullptr, !rawKeyInputListenerTempDisabled.load(),
-        multiKeyboardEnabled.load());
-    if (change == KeyboardListenerChange::Remove) {
-        setKeyboardRawInput(false);
-        rawKeyInputListenerTempDisabled = true;
-    } else if (change == KeyboardListenerChange::Register) {
-        setKeyboardRawInput(true);
-        rawKeyInputListenerTempDisabled = false;
-    }
+    checkForRawKeyInputDisableDuringGUI();
     futCheckForegroundLock = false;
 }
 

@@ -10,6 +10,7 @@
 #include "input/hook_procedures_win32.h"
 #include "input/input_messages.h"
 #include "input/listener_windows_win32.h"
+#include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 
 namespace {
 
@@ -112,6 +113,10 @@ void registerKeyboardRawInputListener() {
     registerRawInput(GENERIC_DESKTOP_PAGE, KEYBOARD_USAGE, LISTEN_FLAGS, rawInputKeyboardWnd);
 }
 
+void unregisterKeyboardRawInputListener() {
+    removeRawInput(GENERIC_DESKTOP_PAGE, KEYBOARD_USAGE);
+}
+
 void unregisterMouseRawInputListener() {
     removeRawInput(GENERIC_DESKTOP_PAGE, MOUSE_USAGE);
 }
@@ -132,6 +137,7 @@ void createInputWindowThread(const std::string& className, const std::string& ti
         // Hook procedures in processes of lower integrity may ask their question too.
         ChangeWindowMessageFilterEx(static_cast<HWND>(rawInputKeyboardWnd.load()),
                                     WM_KEY_HOOK_QUERY, MSGFLT_ALLOW, nullptr);
+        startKeyboardListenerWatch();
     } else if (kind == "mouse") {
         setupMouseInputWindow(className, title);
     }

@@ -11,8 +11,3 @@ bool processRawMouseInput(const RawInputRecord&) {
     mouseHookEventsWithoutRawInput = 0;
     return false;
 }
-
-// Not built yet: no key is redirected.
-bool processRawKeyboardInput(const RawInputRecord&) {
-    return false;
-}
