@@ -3,6 +3,8 @@
 // thread (hook, raw input), the main thread (keyboard hook) and short tasks.
 #pragma once
 
+#include <string>
+
 #include "support/handles.h"
 
 // Returns focus to the window after the touch tests; with wait, 50 ms first and the input
@@ -17,3 +19,5 @@ void checkForegroundWindowAsync(bool force);
 void checkForegroundWindow(bool force);
 // After a change of current mouse: focus to the new mouse's window when the rules allow.
 void focusOnMouseChange();
+// Class name of the window in front; "NOT FOUND" when there is none or it cannot be read.
+std::wstring foregroundClassName();

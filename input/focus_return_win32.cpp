@@ -9,7 +9,7 @@
 #include "engine/globals.h"
 #include "input/focus_return.h"
 #include "input/focus_rules.h"
-#include "input/listeners.h"
+#include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "support/time_and_text.h"
 
 namespace {
@@ -44,6 +44,14 @@ bool screenTopLeft(int32_t screen, PointI& topLeft) {
     return true;
 }
 
+void runDetachCalls(const InputAttachCall* calls, int count) {
+    for (int i = 0; i < count; ++i) {
+        AttachThreadInput(calls[i].from, calls[i].to, FALSE);
+    }
+}
+
+}  // namespace
+
 std::wstring foregroundClassName() {
     wchar_t name[260] = {};
     HWND front = GetForegroundWindow();
@@ -52,20 +60,6 @@ std::wstring foregroundClassName() {
     }
     return name;
 }
-
-void runDetachCalls(const InputAttachCall* calls, int count) {
-    for (int i = 0; i < count; ++i) {
-        AttachThreadInput(calls[i].from, calls[i].to, FALSE);
-    }
-}
-
-bool isOwnWindow(HWND window) {
-    DWORD process = 0;
-    return window != nullptr && GetWindowThreadProcessId(window, &process) != 0 &&
-           process == GetCurrentProcessId();
-}
-
-}  // namespace
 
 void changeForegroundWindow(WindowHandle window, bool wait) {
     if (isBusyFlagHeld(changeForegroundLock.load(), changeForegroundLockLastSet.load(),
@@ -166,18 +160,7 @@ void checkForegroundWindow(bool force) {
             }
         }
     }
-    const bool assignmentRuns = assignKeyboardPhase.load() != AssignKeyboardPhase::None;
-    const KeyboardListenerChange change = keyboardListenerChange(
-        isOwnWindow(GetForegroundWindow()), assignmentRuns,
-        viewKeyboardAssignmentsWindow.load() != nullptr, !rawKeyInputListenerTempDisabled.load(),
-        multiKeyboardEnabled.load());
-    if (change == KeyboardListenerChange::Remove) {
-        unregisterKeyboardRawInputListener();
-        rawKeyInputListenerTempDisabled = true;
-    } else if (change == KeyboardListenerChange::Register) {
-        registerKeyboardRawInputListener();
-        rawKeyInputListenerTempDisabled = false;
-    }
+    checkForRawKeyInputDisableDuringGUI();
     futCheckForegroundLock = false;
 }
 

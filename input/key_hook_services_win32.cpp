@@ -15,7 +15,7 @@
 #include "engine/thread_messages.h"
 #include "input/focus_return.h"
 #include "input/ghost_pointers.h"
-#include "input/keyboard_pairing_win32.h"
+#include "input/multi_keyboard/keyboard_pairing.h"
 #include "input/pointer_requests.h"
 #include "monitors/monitor_rects.h"
 #include "monitors/screens.h"

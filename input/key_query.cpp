@@ -1,11 +1,90 @@
-// The answer to the keyboard-hook library's question. The question itself shows that the
-// library's hook is alive. Keyboard-input thread.
+// The answer to the keyboard-hook library's question whether to swallow a key. The question
+// itself shows that the library's hook is alive. Keyboard-input thread.
 #include "input/key_query.h"
 
-#include "engine/globals.h"
+#include <algorithm>
+#include <mutex>
+#include <optional>
 
-// Not built yet: every key passes.
-int answerKeyHookQuery(uint16_t, uint32_t) {
+#include "engine/globals.h"
+#include "input/multi_keyboard/key_decisions.h"
+#include "input/multi_keyboard/keyboard_input_services.h"
+#include "input/raw_input_processing.h"
+#include "support/input_predicates.h"
+
+namespace {
+
+constexpr uint32_t KEY_RELEASE_FLAG = 0x80000000u;
+constexpr int64_t REPEAT_PASS_MS = 49;
+constexpr int64_t DECISION_LIFETIME_MS = 50;
+constexpr int64_t PULL_LIMIT_MS = 50;
+
+// Drops decisions older than their lifetime, then takes the first one for the key together with
+// every decision queued before it.
+std::optional<int32_t> takeDecision(uint16_t vk, int64_t now) {
+    std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
+    keyDecisionBuffer.erase(std::remove_if(keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
+                                           [now](const KeyboardDecisionRecord& record) {
+                                               return record.timeMs < now - DECISION_LIFETIME_MS;
+                                           }),
+                            keyDecisionBuffer.end());
+    const auto found = std::find_if(
+        keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
+        [vk](const KeyboardDecisionRecord& record) { return record.virtualKeyCode == vk; });
+    if (found == keyDecisionBuffer.end()) {
+        return std::nullopt;
+    }
+    const int32_t decision = found->decision;
+    keyDecisionBuffer.erase(keyDecisionBuffer.begin(), found + 1);
+    return decision;
+}
+
+// Raw input of the key may still wait in the queue: process what arrives for up to 50 ms.
+int pullDecision(uint16_t vk, KeyboardInputServices& services) {
+    const int64_t start = services.nowMs();
+    for (;;) {
+        const std::optional<RawInputRecord> record = services.takePendingKeyboardInput();
+        if (!record) {
+            if (services.nowMs() - start > PULL_LIMIT_MS) {
+                return 0;
+            }
+            continue;
+        }
+        if (record->device == nullptr) {
+            continue;
+        }
+        const bool redirected = processRawKeyboardInput(*record);
+        if (record->keyboard.virtualKey == vk) {
+            return redirected ? 1 : 0;
+        }
+    }
+}
+
+}  // namespace
+
+int answerKeyHookQuery(uint16_t vk, uint32_t keystrokeFlags) {
     lowLevelKeyHookEventsWithoutDllHookEvent = 0;
-    return 0;
+    if (keyboardCount < 2 || (keystrokeFlags & KEY_RELEASE_FLAG) != 0 || ignoreThisKey(vk)) {
+        return 0;
+    }
+    if (mixedKeyboardActions) {
+        return 1;
+    }
+    KeyboardInputServices& services = keyboardInputServices();
+    const int64_t now = services.nowMs();
+    if (lastKeyPressedState && vk == lastVirtualKeyCode &&
+        now - lastKeyPressedTime <= REPEAT_PASS_MS) {
+        return 0;
+    }
+    lastKeyPressedState = true;
+    lastVirtualKeyCode = vk;
+    lastKeyPressedTime = now;
+    const std::optional<int32_t> decision = takeDecision(vk, now);
+    if (isLockKey(vk)) {
+        return 0;
+    }
+    if (decision) {
+        return *decision != 0 ? 1 : 0;
+    }
+    return pullDecision(vk, services);
 }

@@ -21,7 +21,7 @@ void setupMouseInputWindow(const std::string& className, const std::string& titl
 bool registerMouseRawInputListener();
 // Registers keyboard raw input for the keyboard listener window.
 void registerKeyboardRawInputListener();
-void unregisterMouseRawInputListener();
 void unregisterKeyboardRawInputListener();
+void unregisterMouseRawInputListener();
 // Removes mouse, keyboard and touch-screen raw input.
 void unregisterAllListeners();

@@ -12,6 +12,7 @@
 #include "input/input_messages.h"
 #include "input/listener_windows_win32.h"
 #include "support/no_activate_window_win32.h"
+#include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 
 namespace {
 
@@ -111,12 +112,12 @@ void registerKeyboardRawInputListener() {
     registerRawInput(GENERIC_DESKTOP_PAGE, KEYBOARD_USAGE, LISTEN_FLAGS, rawInputKeyboardWnd);
 }
 
-void unregisterMouseRawInputListener() {
-    removeRawInput(GENERIC_DESKTOP_PAGE, MOUSE_USAGE);
-}
-
 void unregisterKeyboardRawInputListener() {
     removeRawInput(GENERIC_DESKTOP_PAGE, KEYBOARD_USAGE);
+}
+
+void unregisterMouseRawInputListener() {
+    removeRawInput(GENERIC_DESKTOP_PAGE, MOUSE_USAGE);
 }
 
 void unregisterAllListeners() {
@@ -135,6 +136,7 @@ void createInputWindowThread(const std::string& className, const std::string& ti
         // Hook procedures in processes of lower integrity may ask their question too.
         ChangeWindowMessageFilterEx(static_cast<HWND>(rawInputKeyboardWnd.load()),
                                     WM_KEY_HOOK_QUERY, MSGFLT_ALLOW, nullptr);
+        startKeyboardListenerWatch();
     } else if (kind == "mouse") {
         setupMouseInputWindow(className, title);
     }

@@ -39,4 +39,24 @@ TEST(KeyHookLibrary, HookOfAnEndedThreadIsClearedByTheNextUninstall) {
     DestroyWindow(target);
 }
 
+TEST(KeyHookLibrary, TakesOnlyAWindowOfTheInstallingProcess) {
+    EXPECT_FALSE(InstallKeyHookDLL(nullptr));
+    EXPECT_FALSE(InstallKeyHookDLL(GetDesktopWindow()));  // the desktop's process, not ours
+    HWND own = makeWindow();
+    EXPECT_TRUE(InstallKeyHookDLL(own));
+    EXPECT_TRUE(UninstallKeyHookDLL());
+    DestroyWindow(own);
+}
+
+TEST(KeyHookLibrary, ATargetThatIsNoLongerAWindowDoesNotBlockANewInstall) {
+    HWND gone = makeWindow();
+    ASSERT_TRUE(InstallKeyHookDLL(gone));
+    DestroyWindow(gone);
+    HWND fresh = makeWindow();
+    EXPECT_TRUE(InstallKeyHookDLL(fresh));
+    EXPECT_FALSE(InstallKeyHookDLL(fresh));
+    EXPECT_TRUE(UninstallKeyHookDLL());
+    DestroyWindow(fresh);
+}
+
 }  // namespace

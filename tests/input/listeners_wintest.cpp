@@ -322,6 +322,8 @@ TEST_F(Listeners, HooksAreInstalledAndRemovedOnTheMainThread) {
 // The records WM_INPUT carries under Wine: device handle, name without NUL, deltas, keys.
 TEST_F(Listeners, InjectedInputBecomesRawInputRecords) {
     std::vector<RawInputRecord> records;
+    // While paused the keyboard listener leaves the registrations to this test's reader.
+    programPaused = true;
     {
         wintest::LoopThread reader([] {});
         HWND window = nullptr;
@@ -365,6 +367,7 @@ TEST_F(Listeners, InjectedInputBecomesRawInputRecords) {
             5000);
         reader.run([window] { DestroyWindow(window); });
     }
+    programPaused = false;
     // Raw input belongs to the listener windows again.
     registerMouseRawInputListener();
     registerKeyboardRawInputListener();

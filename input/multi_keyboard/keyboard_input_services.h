@@ -1,0 +1,72 @@
+// What the keyboard-input thread's rules need from the system and from the other parts of the
+// program: clock, lock states, the window in front, focus, key injection, the keyboard-hook
+// library, the pending raw input and the keyboard-assignment overlay. The Win32 implementation
+// lives in keyboard_input_services_win32.cpp; host tests install a recording fake.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "input/raw_input_record.h"
+#include "support/handles.h"
+
+// Caps Lock, Num Lock and Scroll Lock, on or off.
+struct LockStates {
+    bool capsLock = false;
+    bool numLock = false;
+    bool scrollLock = false;
+};
+
+// One keyboard input to inject.
+struct KeyInput {
+    uint16_t virtualKey = 0;
+    uint16_t scanCode = 0;
+    bool keyUp = false;
+    bool extended = false;
+    uint64_t extraInfo = 0;
+};
+
+class KeyboardInputServices {
+  public:
+    virtual ~KeyboardInputServices() = default;
+
+    // ---- clock and system state ----
+    virtual int64_t nowMs() = 0;
+    virtual LockStates systemLockStates() = 0;
+    // The keyboard state snapshot of the key-up check could be taken.
+    virtual bool keyboardStateReadable() = 0;
+    // The system holds the key down right now.
+    virtual bool keyHeldNow(uint16_t virtualKey) = 0;
+    virtual void sleepMs(int32_t ms) = 0;
+
+    // ---- windows and focus ----
+    virtual WindowHandle foregroundWindow() = 0;
+    // Class name of the window in front; "NOT FOUND" when it cannot be read.
+    virtual std::wstring foregroundClassName() = 0;
+    virtual void setForegroundAndFocus(WindowHandle window) = 0;
+    // All inputs in one uninterrupted batch.
+    virtual void sendKeys(const std::vector<KeyInput>& inputs) = 0;
+
+    // ---- other parts of the engine ----
+    virtual void installKeyHookLibrary() = 0;
+    // The watchdog's detector step: log and ask for a reset when one is due.
+    virtual void keyHookPresumedDead() = 0;
+    virtual void refreshKeyboardAssignmentsView() = 0;
+    // The next keyboard WM_INPUT waiting for the keyboard listener window, taken off its queue.
+    virtual std::optional<RawInputRecord> takePendingKeyboardInput() = 0;
+
+    // ---- keyboard-assignment overlay ----
+    virtual void showOverlayMessage(const std::string& text, uint32_t format,
+                                    int32_t lineShift) = 0;
+    // Starts the task that shows the result for keyboardAssignedMessageTimer ms.
+    virtual void startAssignedMessageRemover() = 0;
+    // Closes the overlay and brings the configuration window back, restored and active.
+    virtual void closeOverlayAndRestoreConfigWindow() = 0;
+};
+
+// The program's services: the system's in the program, a fake in the host tests. Whoever
+// provides them installs them before the first event (at static initialisation).
+KeyboardInputServices& keyboardInputServices();
+void installKeyboardInputServices(KeyboardInputServices& services);

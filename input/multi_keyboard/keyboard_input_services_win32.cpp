@@ -1,0 +1,112 @@
+// The keyboard rules' services over the real system. Keyboard-input thread, and the key-up
+// check's task.
+#include <windows.h>
+
+#include <future>
+#include <vector>
+
+#include "engine/corvane.h"
+#include "engine/globals.h"
+#include "engine/log_messages.h"
+#include "engine/logfile.h"
+#include "engine/thread_messages.h"
+#include "input/focus_return.h"
+#include "input/key_hook_binding.h"
+#include "input/multi_keyboard/keyboard_input_services.h"
+#include "input/raw_input_win32.h"
+#include "support/time_and_text.h"
+#include "ui/keyboard_assignment_windows_win32.h"
+
+namespace {
+
+INPUT keyboardInput(const KeyInput& key) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key.virtualKey;
+    input.ki.wScan = key.scanCode;
+    input.ki.dwFlags =
+        (key.keyUp ? KEYEVENTF_KEYUP : 0) | (key.extended ? KEYEVENTF_EXTENDEDKEY : 0);
+    input.ki.time = 0;
+    input.ki.dwExtraInfo = static_cast<ULONG_PTR>(key.extraInfo);
+    return input;
+}
+
+class SystemKeyboardInputServices : public KeyboardInputServices {
+  public:
+    int64_t nowMs() override { return getTimeMillis(); }
+    LockStates systemLockStates() override {
+        return LockStates{(GetKeyState(VK_CAPITAL) & 1) != 0, (GetKeyState(VK_NUMLOCK) & 1) != 0,
+                          (GetKeyState(VK_SCROLL) & 1) != 0};
+    }
+    bool keyboardStateReadable() override {
+        BYTE state[256];
+        return GetKeyboardState(state) != FALSE;
+    }
+    bool keyHeldNow(uint16_t virtualKey) override {
+        return (GetAsyncKeyState(virtualKey) & 0x8000) != 0;
+    }
+    void sleepMs(int32_t ms) override { Sleep(static_cast<DWORD>(ms)); }
+
+    WindowHandle foregroundWindow() override { return GetForegroundWindow(); }
+    std::wstring foregroundClassName() override { return ::foregroundClassName(); }
+    void setForegroundAndFocus(WindowHandle window) override {
+        ::setForegroundAndFocus(window, false);
+    }
+    void sendKeys(const std::vector<KeyInput>& keys) override {
+        std::vector<INPUT> inputs;
+        inputs.reserve(keys.size());
+        for (const KeyInput& key : keys) {
+            inputs.push_back(keyboardInput(key));
+        }
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    }
+
+    void installKeyHookLibrary() override { installDllKeyHook(); }
+    void keyHookPresumedDead() override {
+        if (getTimeMillis() - lastAttemptedHookAndRawInputInstall.load() <=
+            HOOK_RESET_INTERVAL_MS) {
+            return;
+        }
+        writeToLogfile(LOG_LEVEL_WARNING, LOG_KEY_HOOK_FAILURE);
+        PostThreadMessageA(Corvane::Instance()->mainThreadId, WM_MAIN_THREAD_REQUEST,
+                           static_cast<WPARAM>(SPECIAL_MESSAGE_WPARAM),
+                           static_cast<LPARAM>(SPECIAL_MESSAGE_RESET_HOOKS));
+    }
+    void refreshKeyboardAssignmentsView() override { ::refreshKeyboardAssignmentsView(); }
+    std::optional<RawInputRecord> takePendingKeyboardInput() override {
+        HWND window = static_cast<HWND>(rawInputKeyboardWnd.load());
+        MSG message{};
+        if (!PeekMessageA(&message, window, WM_INPUT, WM_INPUT, PM_REMOVE)) {
+            return std::nullopt;
+        }
+        std::optional<RawInputRecord> record =
+            readRawInputRecord(reinterpret_cast<HRAWINPUT>(message.lParam));
+        // The default procedure frees what the system keeps for the message.
+        DefWindowProcA(message.hwnd, message.message, message.wParam, message.lParam);
+        // An unreadable record counts as one without a device: it is discarded.
+        return record ? record : RawInputRecord{};
+    }
+
+    void showOverlayMessage(const std::string& text, uint32_t format, int32_t lineShift) override {
+        showAssignKeyboardOverlayMessage(text, format, lineShift);
+    }
+    void startAssignedMessageRemover() override {
+        futKeyboardAssignedMessageTimer =
+            std::async(std::launch::async, keyboardAssignedMessageRemover);
+    }
+    void closeOverlayAndRestoreConfigWindow() override {
+        PostMessageA(static_cast<HWND>(assignKeyboardOverlayWindow.load()), WM_DESTROY_OWN_WINDOW,
+                     0, 0);
+        assignKeyboardOverlayWindow = nullptr;
+        HWND gui = static_cast<HWND>(guiWnd.load());
+        ShowWindow(gui, SW_RESTORE);
+        SetForegroundWindow(gui);
+        SetFocus(gui);
+        SetActiveWindow(gui);
+    }
+};
+
+SystemKeyboardInputServices systemServices;
+const bool systemServicesInstalled = (installKeyboardInputServices(systemServices), true);
+
+}  // namespace

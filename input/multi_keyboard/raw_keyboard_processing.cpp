@@ -1,0 +1,245 @@
+// Keyboard raw input with several keyboards: registration, the typing-switch detection, the
+// key decisions and the redirect of a key to its keyboard's window. Keyboard-input thread.
+#include <algorithm>
+#include <mutex>
+#include <string>
+
+#include "engine/globals.h"
+#include "input/multi_keyboard/assignment_phase.h"
+#include "input/multi_keyboard/held_keys.h"
+#include "input/multi_keyboard/key_decisions.h"
+#include "input/multi_keyboard/keyboard_input_services.h"
+#include "input/multi_keyboard/keyboard_pairing.h"
+#include "input/raw_input_processing.h"
+#include "support/input_predicates.h"
+
+namespace {
+
+constexpr int32_t WINDOW_ASSIGNED = -2;
+constexpr int32_t KEY_HOOK_SILENCE_LIMIT = 10;
+constexpr int64_t MIXED_TYPING_WINDOW_MS = 32;
+
+int32_t indexOfKeyboard(DeviceHandle device) {
+    const int32_t count = std::clamp(keyboardCount.load(), 0, MAX_DEVICES);
+    for (int32_t k = 0; k < count; ++k) {
+        if (keyboards[k] == device) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+// A keyboard that came back under a new handle keeps its index.
+int32_t indexOfReconnectedKeyboard(const RawInputRecord& record) {
+    const int32_t count = std::clamp(keyboardCount.load(), 0, MAX_DEVICES);
+    // Names compare as C strings: a name holds no NUL.
+    const std::string name = record.deviceName.c_str();
+    std::lock_guard<std::mutex> lock(keyboardNamesMutex);
+    for (int32_t k = 0; k < count; ++k) {
+        if (keyboardNames[k] == name) {
+            keyboards[k] = record.device;
+            return k;
+        }
+    }
+    return -1;
+}
+
+int32_t registerKeyboard(const RawInputRecord& record) {
+    KeyboardInputServices& services = keyboardInputServices();
+    const int32_t n = keyboardCount;
+    if (n >= MAX_DEVICES) {
+        return -1;
+    }
+    keyboards[n] = record.device;
+    {
+        std::lock_guard<std::mutex> lock(keyboardNamesMutex);
+        keyboardNames[n] = record.deviceName.c_str();
+    }
+    keyboardAssignedToMouseSolid[n] = false;
+    kbIsAnyKeyDown[n] = false;
+    kbKeystrokeCount[n] = 0;
+    keyboardAssignedToMouse[n] = WINDOW_ASSIGNED;
+    keyboardAssignedToWindow[n] = nullptr;
+    const LockStates locks = services.systemLockStates();
+    kbCapsLockState[n] = locks.capsLock;
+    kbNumLockState[n] = locks.numLock;
+    kbScrollLockState[n] = locks.scrollLock;
+    if (currentKeyboard == -1) {
+        currentKeyboard = n;
+    }
+    keyboardCount = n + 1;
+    pairNewKeyboard(n);
+    if (viewKeyboardAssignmentsWindow != nullptr) {
+        services.refreshKeyboardAssignmentsView();
+    }
+    return n;
+}
+
+// The keyboard-side watchdog; false when the event is to be dropped.
+bool keyHookWatchdogAllows(KeyboardInputServices& services) {
+    keyHookEventsWithoutRawInput = 0;
+    const WindowHandle front = services.foregroundWindow();
+    if (front == nullptr || front != guiWnd.load()) {
+        ++keyRawInputEventsWithoutHook;
+    }
+    if (keyRawInputEventsWithoutHook <= KEY_HOOK_SILENCE_LIMIT) {
+        return true;
+    }
+    services.keyHookPresumedDead();
+    return !keyboardAssignmentPhase().empty();
+}
+
+void detectTypingSwitch(int32_t k, int64_t now) {
+    if (keyboardCount == 1) {
+        lastKeyboardRawInput = k;
+        lastKeyboardRawInputOccurred = now;
+        return;
+    }
+    if (k != lastKeyboardRawInput) {
+        if (now - MIXED_TYPING_WINDOW_MS <= lastKeyboardRawInputOccurred) {
+            mixedKeyboardActions = true;
+        }
+        lastKeyboardSwitchOccurred = now;
+    }
+    lastKeyboardRawInputOccurred = now;
+    lastKeyboardRawInput = k;
+}
+
+void queueDecision(uint16_t vk, int32_t decision, int64_t now) {
+    std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
+    keyDecisionBuffer.push_back(KeyboardDecisionRecord{vk, decision, now});
+}
+
+bool anotherKeyboardHoldsAKey(int32_t k) {
+    const int32_t count = std::clamp(keyboardCount.load(), 0, MAX_DEVICES);
+    for (int32_t other = 0; other < count; ++other) {
+        if (other != k && kbIsAnyKeyDown[other]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+LockStates lockStatesOf(int32_t k) {
+    return LockStates{kbCapsLockState[k], kbNumLockState[k], kbScrollLockState[k]};
+}
+
+void bringKeyboardWindowForward(int32_t k, KeyboardInputServices& services) {
+    const int32_t pairing = keyboardAssignedToMouse[k];
+    const WindowHandle own = keyboardAssignedToWindow[k];
+    if (!multiMouseEnabled) {
+        if (own != nullptr && own != services.foregroundWindow() && k != currentKeyboard) {
+            services.setForegroundAndFocus(own);
+        }
+        return;
+    }
+    if (pairing >= 0 && pairing < MAX_DEVICES) {
+        const int32_t cfm = currentFocusedMouse;
+        const bool otherHasKeyboard = cfm >= 0 && cfm < MAX_DEVICES && mouseHasSomeKeyboard[cfm];
+        if (((pairing != cfm && otherHasKeyboard) || currentMouseIsAmbiguous) &&
+            !lastKeyWasScreenSwitch) {
+            previousMouse = currentMouse.load();
+            currentFocusedMouse = pairing;
+            currentMouse = pairing;
+            currentMouseChanged = true;
+            services.setForegroundAndFocus(foregroundWindows[pairing]);
+        }
+        return;
+    }
+    if (pairing == WINDOW_ASSIGNED && own != nullptr && own != services.foregroundWindow()) {
+        services.setForegroundAndFocus(own);
+    }
+}
+
+void redirect(int32_t k, const RawInputRecord& record, KeyboardInputServices& services) {
+    if (returnFocusOnMouseChange && !dontReturnKeyboardFocusOnMouseMoveSameScreen) {
+        currentFocusedMouse = currentMouse.load();
+    }
+    bringKeyboardWindowForward(k, services);
+    const int32_t shown = currentKeyboard;
+    if (shown >= 0 && shown < MAX_DEVICES &&
+        !refusesRedirectedKeys(services.foregroundClassName())) {
+        const RedirectedKey key{record.keyboard.virtualKey, record.keyboard.makeCode,
+                                (record.keyboard.flags & RawKey::KEY_E0) != 0};
+        const std::vector<KeyInput> inputs =
+            redirectInputs(lockStatesOf(shown), lockStatesOf(k), key);
+        if (!inputs.empty()) {
+            services.sendKeys(inputs);
+        }
+    }
+    services.sleepMs(1);
+}
+
+// A key-down that is neither ignored nor part of mixed typing; true when it was redirected.
+bool decideKeyDown(int32_t k, const RawInputRecord& record, int64_t now,
+                   KeyboardInputServices& services) {
+    const uint16_t vk = record.keyboard.virtualKey;
+    kbIsAnyKeyDown[k] = true;
+    if ((!multiMouseEnabled || keyboardAssignedToMouse[k] == WINDOW_ASSIGNED) &&
+        switchWindowAssignedKeyboard) {
+        const int32_t cm = currentMouse;
+        if (cm >= 0 && cm < MAX_DEVICES) {
+            keyboardAssignedToWindow[k] = foregroundWindows[cm].load();
+        }
+    }
+    switchWindowAssignedKeyboard = false;
+    const bool redirected = keyboardNeedsSimulatedEvent(k);
+    queueDecision(vk, redirected ? 1 : 0, now);
+    // While another keyboard still holds a key the key is swallowed and not re-sent.
+    if (redirected && !anotherKeyboardHoldsAKey(k)) {
+        redirect(k, record, services);
+        currentKeyboard = k;
+    }
+    lastKeyWasScreenSwitch = false;
+    return redirected;
+}
+
+}  // namespace
+
+bool processRawKeyboardInput(const RawInputRecord& record) {
+    if (programPaused || !multiKeyboardEnabled || record.device == nullptr) {
+        return false;
+    }
+    KeyboardInputServices& services = keyboardInputServices();
+    if (keyboardCount >= 2) {
+        if (!dllKeyHookInstalled) {
+            services.installKeyHookLibrary();
+            dllKeyHookInstalled = true;
+        }
+        if (!keyHookWatchdogAllows(services)) {
+            return false;
+        }
+    }
+    int32_t k = indexOfKeyboard(record.device);
+    if (k < 0) {
+        k = indexOfReconnectedKeyboard(record);
+    }
+    if (k < 0) {
+        k = registerKeyboard(record);
+    }
+    if (k < 0) {
+        return false;  // a 65th keyboard is not registered
+    }
+    countProvisionalUse(k);
+    const int64_t now = services.nowMs();
+    detectTypingSwitch(k, now);
+
+    const uint16_t vk = record.keyboard.virtualKey;
+    const bool keyDown = (record.keyboard.flags & RawKey::KEY_BREAK) == 0;
+    if (keyDown) {
+        noteKeyDown(record.device, vk);
+    } else {
+        noteKeyUp(record.device, vk);
+    }
+    bool result = false;
+    if (!ignoreThisKey(vk) && !mixedKeyboardActions) {
+        if (keyDown) {
+            result = decideKeyDown(k, record, now, services);
+        }
+        currentMouseIsAmbiguous = multiMouseEnabled ? keyboardAssignedToMouse[k] < 0 : true;
+    }
+    if (keyDown) {
+        handleAssignmentKey(k, vk);
+    }
+    return result;
+}

@@ -1,0 +1,152 @@
+// A recording fake of the keyboard-input thread's services, and a fixture that gives the
+// program-wide state its start values with multi keyboard and multi mouse on and two mice.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <initializer_list>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/globals.h"
+#include "input/multi_keyboard/assignment_phase.h"
+#include "input/multi_keyboard/keyboard_input_services.h"
+#include "tests/input/raw_input_player.h"
+
+class FakeKeyboardInputServices : public KeyboardInputServices {
+  public:
+    int64_t clock = 1'000'000;
+    int64_t clockStepPerRead = 0;  // the pull loop's clock moves on each read
+    LockStates systemLocks;
+    bool stateReadable = true;
+    std::vector<uint16_t> heldNow;
+    WindowHandle front = nullptr;
+    std::wstring frontClass = L"Notepad";
+    std::deque<RawInputRecord> pending;
+    std::vector<std::vector<KeyInput>> sent;
+    std::vector<std::string> calls;
+
+    bool called(const std::string& call) const {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
+    size_t count(const std::string& call) const {
+        return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
+    }
+
+    int64_t nowMs() override {
+        const int64_t now = clock;
+        clock += clockStepPerRead;
+        return now;
+    }
+    LockStates systemLockStates() override { return systemLocks; }
+    bool keyboardStateReadable() override { return stateReadable; }
+    bool keyHeldNow(uint16_t vk) override {
+        return std::find(heldNow.begin(), heldNow.end(), vk) != heldNow.end();
+    }
+    void sleepMs(int32_t ms) override { calls.push_back("sleep " + std::to_string(ms)); }
+    WindowHandle foregroundWindow() override { return front; }
+    std::wstring foregroundClassName() override { return frontClass; }
+    void setForegroundAndFocus(WindowHandle window) override {
+        calls.push_back("focus " + std::to_string(reinterpret_cast<uintptr_t>(window)));
+        front = window;
+    }
+    void sendKeys(const std::vector<KeyInput>& inputs) override { sent.push_back(inputs); }
+    void installKeyHookLibrary() override { calls.push_back("installLibrary"); }
+    void keyHookPresumedDead() override { calls.push_back("keyHookDead"); }
+    void refreshKeyboardAssignmentsView() override { calls.push_back("refreshView"); }
+    std::optional<RawInputRecord> takePendingKeyboardInput() override {
+        if (pending.empty()) {
+            return std::nullopt;
+        }
+        RawInputRecord record = pending.front();
+        pending.pop_front();
+        return record;
+    }
+    void showOverlayMessage(const std::string& text, uint32_t format, int32_t lineShift) override {
+        calls.push_back("overlay " + std::to_string(format) + " " + std::to_string(lineShift) +
+                        " " + text);
+    }
+    void startAssignedMessageRemover() override { calls.push_back("remover"); }
+    void closeOverlayAndRestoreConfigWindow() override { calls.push_back("closeOverlay"); }
+};
+
+// The fake that keyboardInputServices() answers in the host tests.
+FakeKeyboardInputServices& installedFakeKeyboardServices();
+
+// The program-wide state as the program starts it, with multi keyboard and multi mouse on, two
+// mice (MOUSE-0, MOUSE-1) whose windows are 0xA0 and 0xA1, and the window 0xA0 in front.
+class KeyboardStateTest : public ::testing::Test {
+  protected:
+    FakeKeyboardInputServices& services = installedFakeKeyboardServices();
+    WindowHandle window0 = reinterpret_cast<WindowHandle>(0xA0);
+    WindowHandle window1 = reinterpret_cast<WindowHandle>(0xA1);
+
+    // Each keyboard registers with a key release, 100 ms after the one before (no mixed typing).
+    void registerKeyboards(std::initializer_list<const raw::Device*> devices) {
+        for (const raw::Device* device : devices) {
+            services.clock += 100;
+            keyRawInputEventsWithoutHook = 0;
+            processRawKeyboardInput(raw::key(*device, 0x41, false));
+        }
+        services.clock += 100;
+    }
+
+    void SetUp() override {
+        services = FakeKeyboardInputServices{};
+        initialiseArrays();
+        for (auto& window : keyboardAssignedToWindow) {
+            window = nullptr;
+        }
+        keyboardCount = 0;
+        mouseCount = 2;
+        {
+            std::lock_guard<std::mutex> lock(mouseNamesMutex);
+            mouseNames[0] = "MOUSE-0";
+            mouseNames[1] = "MOUSE-1";
+        }
+        foregroundWindows[0] = window0;
+        foregroundWindows[1] = window1;
+        services.front = window0;
+        currentMouse = 0;
+        previousMouse = -1;
+        currentFocusedMouse = 0;
+        currentKeyboard = -1;
+        lastKeyboardRawInput = 0;
+        lastKeyboardRawInputOccurred = 0;
+        lastKeyboardSwitchOccurred = 0;
+        mixedKeyboardActions = false;
+        switchWindowAssignedKeyboard = false;
+        lastKeyWasScreenSwitch = false;
+        currentMouseIsAmbiguous = false;
+        currentMouseChanged = false;
+        lastKeyPressedState = false;
+        lastVirtualKeyCode = 0;
+        lastKeyPressedTime = 0;
+        multiKeyboardEnabled = true;
+        multiMouseEnabled = true;
+        returnFocusOnMouseChange = true;
+        dontReturnKeyboardFocusOnMouseMoveSameScreen = false;
+        programPaused = false;
+        dllKeyHookInstalled = false;
+        keyRawInputEventsWithoutHook = 0;
+        keyHookEventsWithoutRawInput = 0;
+        lowLevelKeyHookEventsWithoutDllHookEvent = 0;
+        guiWnd = nullptr;
+        viewKeyboardAssignmentsWindow = nullptr;
+        assignKeyboardOverlayWindow = nullptr;
+        assignKeyboardSelected = -1;
+        keyboardAssignedMessageTimer = 0;
+        setKeyboardAssignmentPhase("");
+        {
+            std::lock_guard<std::mutex> lock(savedKeyboardAssignmentsMutex);
+            savedKeyboardAssignments.clear();
+        }
+        {
+            std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
+            keyDecisionBuffer.clear();
+        }
+    }
+};
