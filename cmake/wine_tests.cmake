@@ -10,7 +10,9 @@ endfunction()
 
 # The test driver: a library of verbs for the end-to-end tests, and a command-line tool.
 file(GLOB DRIVER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/driver/*.cpp)
-list(FILTER DRIVER_SOURCES EXCLUDE REGEX "/driver_main\\.cpp$")
+list(FILTER DRIVER_SOURCES EXCLUDE REGEX "/(driver_main|desktop_in_front_environment)\\.cpp$")
+# Every Wine test program starts each test with the desktop window in front.
+set(WINE_TEST_START ${PROJECT_SOURCE_DIR}/tests/driver/desktop_in_front_environment.cpp)
 # The driver reads the screen the way the program does.
 add_library(cvn_driver_lib STATIC ${DRIVER_SOURCES}
     ${PROJECT_SOURCE_DIR}/support/screen_pixels_win32.cpp)
@@ -24,7 +26,7 @@ target_link_options(cvn_driver PRIVATE ${STATIC_LINK})
 
 # Unit tests of the Win32 layer.
 corvane_collect_tests(PROGRAM_WINTESTS _wintest.cpp ${CORVANE_PROGRAM_DIRS} hooklib)
-add_executable(corvane_wine_tests ${PROGRAM_WINTESTS})
+add_executable(corvane_wine_tests ${PROGRAM_WINTESTS} ${WINE_TEST_START})
 corvane_warnings(corvane_wine_tests)
 target_link_libraries(corvane_wine_tests PRIVATE corvane_win32 cvn_driver_lib
     GTest::gtest_main GTest::gmock)
@@ -35,7 +37,7 @@ add_custom_command(TARGET corvane_wine_tests POST_BUILD
 corvane_wine_gtests(corvane_wine_tests 60 RESOURCE_LOCK wine_session)
 
 corvane_collect_tests(LAUNCHER_WINTESTS _wintest.cpp launcher)
-add_executable(launcher_wine_tests ${LAUNCHER_WINTESTS})
+add_executable(launcher_wine_tests ${LAUNCHER_WINTESTS} ${WINE_TEST_START})
 corvane_warnings(launcher_wine_tests)
 target_link_libraries(launcher_wine_tests PRIVATE launcher_code cvn_driver_lib
     GTest::gtest_main GTest::gmock)
@@ -44,7 +46,7 @@ corvane_wine_gtests(launcher_wine_tests 60 RESOURCE_LOCK wine_session)
 
 # End-to-end scenarios: the real programs, driven by the driver's verbs.
 corvane_collect_tests(E2E_SOURCES _e2e.cpp e2e)
-add_executable(corvane_e2e ${E2E_SOURCES})
+add_executable(corvane_e2e ${E2E_SOURCES} ${WINE_TEST_START})
 corvane_warnings(corvane_e2e)
 target_link_libraries(corvane_e2e PRIVATE cvn_driver_lib GTest::gtest_main)
 target_link_options(corvane_e2e PRIVATE ${STATIC_LINK})

@@ -163,4 +163,12 @@ void injectKey(WORD virtualKey, bool down);
 // Presses the keys in order and releases them in reverse order (Alt, Shift, T: Alt+Shift+T).
 void injectKeyCombination(const std::vector<WORD>& keys);
 
+// ---- the window in front ----
+// Wine makes raw input (for RIDEV_INPUTSINK windows too) and reports the pointer's image only
+// through the thread whose window is in front. A new session has the desktop window in front;
+// once a process whose window was in front has ended, no window is, and no raw input is made
+// until some window comes in front again. Puts the desktop back in front, as a new session has
+// it; false at the time limit.
+bool putDesktopInFront(DWORD timeoutMs);
+
 }  // namespace driver

@@ -69,8 +69,16 @@ TEST_F(GhostPointerTest, AMouseWithoutScreenIsNotShown) {
 }
 
 // The pointer on screen, once captured, gives the ghost its size and hotspot: the ghost covers
-// the pointer's image with the hotspot on the remembered point.
+// the pointer's image with the hotspot on the remembered point. Wine reports the pointer image
+// of the thread whose window is in front, so the test puts a window of its own there first.
 TEST_F(GhostPointerTest, CaptureReadsTheCursorOnScreen) {
+    wintest::registerClass("CvnCursorOwnerWindow", DefWindowProcA);
+    HWND front =
+        CreateWindowExA(0, "CvnCursorOwnerWindow", "cursor owner", WS_POPUP | WS_VISIBLE, 100, 100,
+                        200, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SetForegroundWindow(front);
+    ASSERT_TRUE(
+        MouseEventRecorder::pumpUntil([front] { return GetForegroundWindow() == front; }, 2000));
     isGhostCursorVisible[0] = false;
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
     checkAndUpdateMouseCursor(0);
@@ -105,6 +113,7 @@ TEST_F(GhostPointerTest, CaptureReadsTheCursorOnScreen) {
     EXPECT_EQ(r.top, 400 - hotspot.y);
     EXPECT_EQ(r.right - r.left, width);
     EXPECT_EQ(r.bottom - r.top, height);
+    DestroyWindow(front);
 }
 
 }  // namespace
