@@ -9,11 +9,21 @@
 
 namespace e2e {
 
+// A point one pixel beside where the system routes the pointer now. A move to the point the
+// pointer is already at makes no event and reaches no hook, so a timed move must go elsewhere;
+// the display's pointer (cursorPosition) stays behind injected moves while a low-level hook is
+// installed and can sit one pixel left of the routed point.
+inline POINT besideThePointer() {
+    POINT at = driver::routedPointerPosition();
+    at.x += at.x > GetSystemMetrics(SM_XVIRTUALSCREEN) ? -1 : 1;
+    return at;
+}
+
 // How long one injected pointer move takes to go through every low-level hook.
 inline DWORD millisecondsToInjectAMove() {
-    const POINT at = driver::cursorPosition();
+    const POINT to = besideThePointer();
     const ULONGLONG before = GetTickCount64();
-    driver::injectMouseMove(at.x + 1, at.y);
+    driver::injectMouseMove(to.x, to.y);
     return static_cast<DWORD>(GetTickCount64() - before);
 }
 

@@ -308,9 +308,9 @@ DWORD probeDelayWhileSuspended(DWORD mouseThread) {
     }
     probeSeenAt = 0;
     SuspendThread(thread);
-    const POINT at = driver::cursorPosition();
+    const POINT to = e2e::besideThePointer();
     const ULONGLONG before = GetTickCount64();
-    driver::injectMouseMove(at.x + 1, at.y, PROBE_MARK);
+    driver::injectMouseMove(to.x, to.y, PROBE_MARK);
     const ULONGLONG injected = GetTickCount64();
     ResumeThread(thread);
     CloseHandle(thread);
@@ -319,11 +319,16 @@ DWORD probeDelayWhileSuspended(DWORD mouseThread) {
     return static_cast<DWORD>(seen - before);
 }
 
+// The probe comes first: the marked move reached it at once, with Corvane's thread held.
+bool probeComesFirst(DWORD mouseThread) {
+    return probeDelayWhileSuspended(mouseThread) < e2e::FREE_MOVE_MS && probeSeenAt != 0;
+}
+
 TEST_F(CorvaneTray, ResumeFromSleepLogsAndReinstallsTheHooks) {
     const ProductFolderForLog logFolder;
     start(L"tray_resume", loggingSettings());
     const driver::MouseHookThread probe(ProbeHook);
-    EXPECT_LT(probeDelayWhileSuspended(mouseThread), e2e::FREE_MOVE_MS);  // the probe is first
+    EXPECT_TRUE(probeComesFirst(mouseThread));
     const int before = occurrences(logText(), RESUME_LINE);
     // No reset within the first 10 s after start (counted from about when the windows appear).
     Sleep(11000);
@@ -348,7 +353,7 @@ TEST_F(CorvaneTray, OtherPowerEventsChangeNothing) {
     PostMessageA(tray, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
     Sleep(1500);
     EXPECT_EQ(occurrences(logText(), RESUME_LINE), before);
-    EXPECT_LT(probeDelayWhileSuspended(mouseThread), e2e::FREE_MOVE_MS);
+    EXPECT_TRUE(probeComesFirst(mouseThread));
 }
 
 TEST_F(CorvaneTray, ASavedDigitizerMonitorSurvivesARun) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "engine/globals.h"
+#include "engine/globals_win32.h"
 #include "engine/window_names.h"
 #include "input/ghost_pointers.h"
 #include "input/listener_windows_win32.h"
@@ -68,38 +71,83 @@ TEST_F(GhostPointerTest, AMouseWithoutScreenIsNotShown) {
     hideGhostCursor(-1);
 }
 
-// The pointer on screen, once captured, gives the ghost its size and hotspot: the ghost covers
-// the pointer's image with the hotspot on the remembered point. Wine reports the pointer image
-// of the thread whose window is in front, so the test puts a window of its own there first.
-TEST_F(GhostPointerTest, CaptureReadsTheCursorOnScreen) {
-    wintest::registerClass("CvnCursorOwnerWindow", DefWindowProcA);
-    HWND front =
-        CreateWindowExA(0, "CvnCursorOwnerWindow", "cursor owner", WS_POPUP | WS_VISIBLE, 100, 100,
-                        200, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    SetForegroundWindow(front);
-    ASSERT_TRUE(
-        MouseEventRecorder::pumpUntil([front] { return GetForegroundWindow() == front; }, 2000));
-    isGhostCursorVisible[0] = false;
-    SetCursor(LoadCursor(nullptr, IDC_ARROW));
-    checkAndUpdateMouseCursor(0);
-    CURSORINFO info{};
-    info.cbSize = sizeof info;
-    ASSERT_TRUE(GetCursorInfo(&info));
-    EXPECT_EQ(isGhostCursorVisible[0].load(), (info.flags & CURSOR_SHOWING) != 0);
+// A window of the test's own in front for the scope: Wine reports the pointer image of the
+// thread whose window is in front, and the desktop's thread shows none.
+class OwnWindowInFront {
+  public:
+    OwnWindowInFront() {
+        wintest::registerClass("CvnCursorOwnerWindow", DefWindowProcA);
+        window_ =
+            CreateWindowExA(0, "CvnCursorOwnerWindow", "cursor owner", WS_POPUP | WS_VISIBLE, 100,
+                            100, 200, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        SetForegroundWindow(window_);
+    }
+    ~OwnWindowInFront() { DestroyWindow(window_); }
+    OwnWindowInFront(const OwnWindowInFront&) = delete;
+    OwnWindowInFront& operator=(const OwnWindowInFront&) = delete;
+    bool inFront() const {
+        HWND window = window_;
+        return MouseEventRecorder::pumpUntil([window] { return GetForegroundWindow() == window; },
+                                             2000);
+    }
+
+  private:
+    HWND window_ = nullptr;
+};
+
+struct PointerImage {
+    LONG width = 0;
+    LONG height = 0;
+    POINT hotspot{};
+};
+
+PointerImage imageOf(HCURSOR cursor) {
+    PointerImage image;
     ICONINFO icon{};
-    ASSERT_TRUE(GetIconInfo(info.hCursor, &icon));
+    if (!GetIconInfo(cursor, &icon)) {
+        return image;
+    }
     BITMAP mask{};
-    ASSERT_NE(GetObjectA(icon.hbmMask, sizeof mask, &mask), 0);
-    // A black-and-white pointer's mask holds its AND and XOR images one above the other.
-    const LONG width = mask.bmWidth;
-    const LONG height = icon.hbmColor != nullptr ? mask.bmHeight : mask.bmHeight / 2;
-    const POINT hotspot = {static_cast<LONG>(icon.xHotspot), static_cast<LONG>(icon.yHotspot)};
+    if (GetObjectA(icon.hbmMask, sizeof mask, &mask) != 0) {
+        // A black-and-white pointer's mask holds its AND and XOR images one above the other.
+        image.width = mask.bmWidth;
+        image.height = icon.hbmColor != nullptr ? mask.bmHeight : mask.bmHeight / 2;
+    }
+    image.hotspot = POINT{static_cast<LONG>(icon.xHotspot), static_cast<LONG>(icon.yHotspot)};
     DeleteObject(icon.hbmMask);
     if (icon.hbmColor != nullptr) {
         DeleteObject(icon.hbmColor);
     }
-    ASSERT_GT(width, 0);
-    ASSERT_GT(height, 0);
+    return image;
+}
+
+HCURSOR capturedCursor(int mouse) {
+    std::lock_guard<std::mutex> lock(ghostCursorsMutex);
+    return ghostCursors[mouse].hCursor;
+}
+
+// The pointer on screen, once captured, gives the ghost its size and hotspot: the ghost covers
+// the captured pointer's image with the hotspot on the remembered point.
+TEST_F(GhostPointerTest, CaptureReadsTheCursorOnScreen) {
+    const OwnWindowInFront front;
+    ASSERT_TRUE(front.inFront());
+    {
+        std::lock_guard<std::mutex> lock(ghostCursorsMutex);
+        ghostCursors[0] = CURSORINFO{};  // nothing captured yet
+    }
+    isGhostCursorVisible[0] = false;
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    checkAndUpdateMouseCursor(0);
+    CURSORINFO system{};
+    system.cbSize = sizeof system;
+    ASSERT_TRUE(GetCursorInfo(&system));
+    ASSERT_NE(system.hCursor, nullptr);
+    EXPECT_EQ(isGhostCursorVisible[0].load(), (system.flags & CURSOR_SHOWING) != 0);
+    const HCURSOR captured = capturedCursor(0);
+    ASSERT_EQ(captured, system.hCursor);
+    const PointerImage image = imageOf(captured);
+    ASSERT_GT(image.width, 0);
+    ASSERT_GT(image.height, 0);
 
     showGhostCursor(0);
     settle();
@@ -109,11 +157,10 @@ TEST_F(GhostPointerTest, CaptureReadsTheCursorOnScreen) {
     ASSERT_TRUE(IsWindowVisible(shown));
     RECT r{};
     GetWindowRect(shown, &r);
-    EXPECT_EQ(r.left, 500 - hotspot.x);
-    EXPECT_EQ(r.top, 400 - hotspot.y);
-    EXPECT_EQ(r.right - r.left, width);
-    EXPECT_EQ(r.bottom - r.top, height);
-    DestroyWindow(front);
+    EXPECT_EQ(r.left, 500 - image.hotspot.x);
+    EXPECT_EQ(r.top, 400 - image.hotspot.y);
+    EXPECT_EQ(r.right - r.left, image.width);
+    EXPECT_EQ(r.bottom - r.top, image.height);
 }
 
 }  // namespace
