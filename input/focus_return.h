@@ -8,6 +8,9 @@
 // Returns focus to the window after the touch tests; with wait, 50 ms first and the input
 // detach at once. A call while another runs (lock younger than 4 s) does nothing.
 void changeForegroundWindow(WindowHandle window, bool wait);
+// The same without the wait, for a caller that must answer at once (the mouse hook): the tests
+// run now, the focus change runs as a task in fut. Never waits.
+void changeForegroundWindowAsync(WindowHandle window);
 // Brings the window to the front with keyboard focus, attaching thread input for the change.
 void setForegroundAndFocus(WindowHandle window, bool detachNow);
 // Starts checkForegroundWindow(force) as a task unless one is pending.

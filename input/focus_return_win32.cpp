@@ -9,6 +9,7 @@
 #include "engine/globals.h"
 #include "input/focus_return.h"
 #include "input/focus_rules.h"
+#include "support/task_slots.h"
 #include "support/time_and_text.h"
 
 namespace {
@@ -73,15 +74,16 @@ bool isOwnWindow(HWND window) {
            process == GetCurrentProcessId();
 }
 
-}  // namespace
-
-void changeForegroundWindow(WindowHandle window, bool wait) {
+// The tests of a focus return after a touch, made at the moment of the call (the hook clears
+// lastMoveWasPen right after it asks). True when focus is to go back; the busy flag is then
+// held until finishFocusReturn frees it.
+bool takeFocusReturnDecision(WindowHandle window) {
     if (isBusyFlagHeld(changeForegroundLock.load(), changeForegroundLockLastSet.load(),
                        nowSeconds())) {
-        return;
+        return false;
     }
     if (window == nullptr) {
-        return;
+        return false;
     }
     changeForegroundLock = true;
     changeForegroundLockLastSet = nowSeconds();
@@ -100,23 +102,44 @@ void changeForegroundWindow(WindowHandle window, bool wait) {
     in.lastPenScreen = lastPenScreen.load();
     in.foregroundChangeEventOccurred = foregroundChangeEventOccurred.load();
 
-    switch (decideFocusReturn(in)) {
-        case FocusReturnStep::NotOnMouseScreen:
-            break;
-        case FocusReturnStep::RememberTouchedWindow:
-            checkForegroundWindowAsync(true);
-            break;
-        case FocusReturnStep::ReturnFocus:
-            if (wait) {
-                Sleep(FOCUS_WAIT_MS);
-            }
-            if (!shellKeepsFocus(foregroundClassName())) {
-                setForegroundAndFocus(window, wait);
-            }
-            break;
+    const FocusReturnStep step = decideFocusReturn(in);
+    if (step == FocusReturnStep::ReturnFocus) {
+        return true;
+    }
+    if (step == FocusReturnStep::RememberTouchedWindow) {
+        checkForegroundWindowAsync(true);
     }
     foregroundChangeEventOccurred = false;
     changeForegroundLock = false;
+    return false;
+}
+
+// The focus change itself, once decided; frees the busy flag.
+void finishFocusReturn(WindowHandle window, bool wait) {
+    if (wait) {
+        Sleep(FOCUS_WAIT_MS);
+    }
+    if (!shellKeepsFocus(foregroundClassName())) {
+        setForegroundAndFocus(window, wait);
+    }
+    foregroundChangeEventOccurred = false;
+    changeForegroundLock = false;
+}
+
+}  // namespace
+
+void changeForegroundWindow(WindowHandle window, bool wait) {
+    if (takeFocusReturnDecision(window)) {
+        finishFocusReturn(window, wait);
+    }
+}
+
+void changeForegroundWindowAsync(WindowHandle window) {
+    if (!takeFocusReturnDecision(window)) {
+        return;
+    }
+    // Activating a window of another thread waits for that thread; the caller must not.
+    storeTaskWithoutWaiting(fut, std::async(std::launch::async, finishFocusReturn, window, false));
 }
 
 void setForegroundAndFocus(WindowHandle handle, bool detachNow) {
@@ -158,7 +181,8 @@ void checkForegroundWindowAsync(bool force) {
     }
     futCheckForegroundLock = true;
     futCheckForegroundLockLastSet = nowSeconds();
-    futCheckForeground = std::async(std::launch::async, checkForegroundWindow, force);
+    storeTaskWithoutWaiting(futCheckForeground,
+                            std::async(std::launch::async, checkForegroundWindow, force));
 }
 
 void checkForegroundWindow(bool force) {

@@ -23,6 +23,7 @@
 #include "monitors/hid_monitor_associations.h"
 #include "monitors/screens.h"
 #include "support/input_win32.h"
+#include "support/task_slots.h"
 #include "support/time_and_text.h"
 
 namespace {
@@ -51,7 +52,8 @@ class SystemMouseInputServices : public MouseInputServices {
         SetCursorPos(point.x, point.y);
     }
     void startPointerRestore(PointI point) override {
-        futMoveMouse = std::async(std::launch::async, moveMouseAsync, point.x, point.y, true);
+        storeTaskWithoutWaiting(
+            futMoveMouse, std::async(std::launch::async, moveMouseAsync, point.x, point.y, true));
     }
     void sleepMs(int32_t ms) override { Sleep(static_cast<DWORD>(ms)); }
 
@@ -59,11 +61,10 @@ class SystemMouseInputServices : public MouseInputServices {
     void hideGhostCursor(int32_t mouse) override { ::hideGhostCursor(mouse); }
     void startCursorCapture(int32_t mouse) override { requestCursorCapture(mouse); }
 
-    void changeForegroundWindow(WindowHandle window) override {
-        ::changeForegroundWindow(window, false);
-    }
+    void startFocusReturn(WindowHandle window) override { changeForegroundWindowAsync(window); }
     void startInstantFocusReturn(WindowHandle window) override {
-        fut = std::async(std::launch::async, ::changeForegroundWindow, window, true);
+        storeTaskWithoutWaiting(
+            fut, std::async(std::launch::async, ::changeForegroundWindow, window, true));
     }
     void checkForegroundWindowAsync() override { ::checkForegroundWindowAsync(false); }
     void focusOnMouseChange() override { ::focusOnMouseChange(); }

@@ -19,6 +19,7 @@ class FakeMouseInputServices : public MouseInputServices {
     bool bounded = false;
     bool decision = false;
     std::vector<std::string> calls;
+    bool penAtFocusRequest = false;  // lastMoveWasPen when the focus return was asked for
 
     static std::string at(const char* what, PointI p) {
         return std::string(what) + "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
@@ -57,8 +58,9 @@ class FakeMouseInputServices : public MouseInputServices {
     void showGhostCursor(int32_t m) override { calls.push_back(of("showGhost", m)); }
     void hideGhostCursor(int32_t m) override { calls.push_back(of("hideGhost", m)); }
     void startCursorCapture(int32_t m) override { calls.push_back(of("capture", m)); }
-    void changeForegroundWindow(WindowHandle w) override {
-        calls.push_back(of("focus", reinterpret_cast<intptr_t>(w)));
+    void startFocusReturn(WindowHandle w) override {
+        calls.push_back(of("focusTask", reinterpret_cast<intptr_t>(w)));
+        penAtFocusRequest = lastMoveWasPen.load();
     }
     void startInstantFocusReturn(WindowHandle w) override {
         calls.push_back(of("instantFocus", reinterpret_cast<intptr_t>(w)));

@@ -44,7 +44,7 @@ class QuietServices : public MouseInputServices {
     void showGhostCursor(int32_t) override {}
     void hideGhostCursor(int32_t) override {}
     void startCursorCapture(int32_t) override {}
-    void changeForegroundWindow(WindowHandle) override {}
+    void startFocusReturn(WindowHandle) override {}
     void startInstantFocusReturn(WindowHandle) override {}
     void checkForegroundWindowAsync() override {}
     void focusOnMouseChange() override {}
