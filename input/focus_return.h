@@ -18,5 +18,6 @@ void checkForegroundWindowAsync(bool force);
 // Remembers the window in front for the current mouse; switches the keyboard listener off
 // while one of the program's own windows is in front.
 void checkForegroundWindow(bool force);
-// After a change of current mouse: focus to the new mouse's window when the rules allow.
+// After a change of current mouse: focus to the new mouse's window when the rules allow. Decides
+// at once; the focus change runs on a thread of its own. Never waits.
 void focusOnMouseChange();

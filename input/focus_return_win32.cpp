@@ -115,12 +115,12 @@ bool takeFocusReturnDecision(WindowHandle window) {
 }
 
 // The focus change itself, once decided; frees the busy flag.
-void finishFocusReturn(WindowHandle window, bool wait) {
-    if (wait) {
+void finishFocusReturn(WindowHandle window, bool pauseFirst, bool detachNow) {
+    if (pauseFirst) {
         Sleep(FOCUS_WAIT_MS);
     }
     if (!shellKeepsFocus(foregroundClassName())) {
-        setForegroundAndFocus(window, wait);
+        setForegroundAndFocus(window, detachNow);
     }
     foregroundChangeEventOccurred = false;
     changeForegroundLock = false;
@@ -130,7 +130,7 @@ void finishFocusReturn(WindowHandle window, bool wait) {
 
 void changeForegroundWindow(WindowHandle window, bool wait) {
     if (takeFocusReturnDecision(window)) {
-        finishFocusReturn(window, wait);
+        finishFocusReturn(window, wait, wait);
     }
 }
 
@@ -138,8 +138,10 @@ void changeForegroundWindowAsync(WindowHandle window) {
     if (!takeFocusReturnDecision(window)) {
         return;
     }
-    // Activating a window of another thread waits for that thread; the caller must not.
-    storeTaskWithoutWaiting(fut, std::async(std::launch::async, finishFocusReturn, window, false));
+    // Activating a window of another thread waits for that thread; the caller must not. The task
+    // may wait, so it undoes the input attachment itself.
+    storeTaskWithoutWaiting(fut,
+                            std::async(std::launch::async, finishFocusReturn, window, false, true));
 }
 
 void setForegroundAndFocus(WindowHandle handle, bool detachNow) {
@@ -234,7 +236,9 @@ void focusOnMouseChange() {
                                        MonitorFromWindow(target, MONITOR_DEFAULTTONEAREST);
     }
     if (allowFocusOnMouseChange(in)) {
-        setForegroundAndFocus(target, false);
+        // Decided here, on the hook's thread; the activation waits for the window's thread and
+        // runs on a thread of its own.
+        std::thread(setForegroundAndFocus, static_cast<WindowHandle>(target), true).detach();
         currentFocusedMouse = cm;
     }
 }
