@@ -10,6 +10,7 @@
 #include "input/focus_return.h"
 #include "input/focus_rules.h"
 #include "support/task_slots.h"
+#include "support/task_starter.h"
 #include "support/time_and_text.h"
 
 namespace {
@@ -140,8 +141,10 @@ void changeForegroundWindowAsync(WindowHandle window) {
     }
     // Activating a window of another thread waits for that thread; the caller must not. The task
     // may wait, so it undoes the input attachment itself.
-    storeTaskWithoutWaiting(fut,
-                            std::async(std::launch::async, finishFocusReturn, window, false, true));
+    startSoon([window] {
+        storeTaskWithoutWaiting(
+            fut, std::async(std::launch::async, finishFocusReturn, window, false, true));
+    });
 }
 
 void setForegroundAndFocus(WindowHandle handle, bool detachNow) {
@@ -183,8 +186,10 @@ void checkForegroundWindowAsync(bool force) {
     }
     futCheckForegroundLock = true;
     futCheckForegroundLockLastSet = nowSeconds();
-    storeTaskWithoutWaiting(futCheckForeground,
-                            std::async(std::launch::async, checkForegroundWindow, force));
+    startSoon([force] {
+        storeTaskWithoutWaiting(futCheckForeground,
+                                std::async(std::launch::async, checkForegroundWindow, force));
+    });
 }
 
 void checkForegroundWindow(bool force) {
@@ -238,7 +243,7 @@ void focusOnMouseChange() {
     if (allowFocusOnMouseChange(in)) {
         // Decided here, on the hook's thread; the activation waits for the window's thread and
         // runs on a thread of its own.
-        std::thread(setForegroundAndFocus, static_cast<WindowHandle>(target), true).detach();
+        startSoon([target] { std::thread(setForegroundAndFocus, target, true).detach(); });
         currentFocusedMouse = cm;
     }
 }

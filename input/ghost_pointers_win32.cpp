@@ -266,12 +266,16 @@ void requestCursorCapture(int mouse) {
     if (!isMouseIndex(mouse)) {
         return;
     }
-    std::call_once(captureWorkerStarted, [] { std::thread(captureWorker).detach(); });
+    startCursorCaptureWorker();
     {
         std::lock_guard<std::mutex> lock(captureMutex);
         captureRequests |= uint64_t{1} << mouse;
     }
     captureWake.notify_one();
+}
+
+void startCursorCaptureWorker() {
+    std::call_once(captureWorkerStarted, [] { std::thread(captureWorker).detach(); });
 }
 
 void showGhostCursor(int mouse) {

@@ -7,10 +7,12 @@
 #include "engine/corvane.h"
 #include "engine/globals.h"
 #include "hooklib/key_hook.h"
+#include "input/ghost_pointers.h"
 #include "input/hook_procedures_win32.h"
 #include "input/input_messages.h"
 #include "input/listener_windows_win32.h"
 #include "support/no_activate_window_win32.h"
+#include "support/task_starter.h"
 
 namespace {
 
@@ -64,6 +66,9 @@ void destroyOwnWindow(HWND window) {
 }
 
 void installMouseHook() {
+    // The hook hands slow work to these threads; started now, the hook never pays for it.
+    startTaskStarter();
+    startCursorCaptureWorker();
     Corvane::Instance()->mouseHookHandle =
         SetWindowsHookExA(WH_MOUSE_LL, MyMouseCallback, nullptr, 0);
 }

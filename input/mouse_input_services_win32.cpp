@@ -24,6 +24,7 @@
 #include "monitors/screens.h"
 #include "support/input_win32.h"
 #include "support/task_slots.h"
+#include "support/task_starter.h"
 #include "support/time_and_text.h"
 
 namespace {
@@ -52,8 +53,10 @@ class SystemMouseInputServices : public MouseInputServices {
         SetCursorPos(point.x, point.y);
     }
     void startPointerRestore(PointI point) override {
-        storeTaskWithoutWaiting(
-            futMoveMouse, std::async(std::launch::async, moveMouseAsync, point.x, point.y, true));
+        startSoon([point] {
+            storeTaskWithoutWaiting(futMoveMouse, std::async(std::launch::async, moveMouseAsync,
+                                                             point.x, point.y, true));
+        });
     }
     void sleepMs(int32_t ms) override { Sleep(static_cast<DWORD>(ms)); }
 
@@ -63,8 +66,10 @@ class SystemMouseInputServices : public MouseInputServices {
 
     void startFocusReturn(WindowHandle window) override { changeForegroundWindowAsync(window); }
     void startInstantFocusReturn(WindowHandle window) override {
-        storeTaskWithoutWaiting(
-            fut, std::async(std::launch::async, ::changeForegroundWindow, window, true));
+        startSoon([window] {
+            storeTaskWithoutWaiting(
+                fut, std::async(std::launch::async, ::changeForegroundWindow, window, true));
+        });
     }
     void checkForegroundWindowAsync() override { ::checkForegroundWindowAsync(false); }
     void focusOnMouseChange() override { ::focusOnMouseChange(); }
@@ -90,13 +95,17 @@ class SystemMouseInputServices : public MouseInputServices {
     }
     void setWindowPlacements(int32_t screen) override { ::setWindowPlacements(screen); }
     void startDelayedClick(PointI point, int32_t delayMs) override {
-        std::thread(waitThenClick, point.x, point.y, std::string("down"), delayMs).detach();
+        startSoon([point, delayMs] {
+            std::thread(waitThenClick, point.x, point.y, std::string("down"), delayMs).detach();
+        });
     }
-    void startBenchmarkSaveCheck() override { std::thread(checkForBenchmarkSaveNeeded).detach(); }
+    void startBenchmarkSaveCheck() override {
+        startSoon([] { std::thread(checkForBenchmarkSaveNeeded).detach(); });
+    }
 
     void searchForHidToMonitorAssociations() override { ::searchForHidToMonitorAssociations(); }
     void startHidMonitorLearning(DeviceHandle device) override {
-        std::thread(checkAssignHidToMonitor, device).detach();
+        startSoon([device] { std::thread(checkAssignHidToMonitor, device).detach(); });
     }
 };
 
