@@ -10,6 +10,9 @@
 // Returns focus to the window after the touch tests; with wait, 50 ms first and the input
 // detach at once. A call while another runs (lock younger than 4 s) does nothing.
 void changeForegroundWindow(WindowHandle window, bool wait);
+// The same without the wait, for a caller that must answer at once (the mouse hook): the tests
+// run now, the focus change runs as a task in fut. Never waits.
+void changeForegroundWindowAsync(WindowHandle window);
 // Brings the window to the front with keyboard focus, attaching thread input for the change.
 void setForegroundAndFocus(WindowHandle window, bool detachNow);
 // Starts checkForegroundWindow(force) as a task unless one is pending.
@@ -17,7 +20,8 @@ void checkForegroundWindowAsync(bool force);
 // Remembers the window in front for the current mouse; switches the keyboard listener off
 // while one of the program's own windows is in front.
 void checkForegroundWindow(bool force);
-// After a change of current mouse: focus to the new mouse's window when the rules allow.
+// After a change of current mouse: focus to the new mouse's window when the rules allow. Decides
+// at once; the focus change runs on a thread of its own. Never waits.
 void focusOnMouseChange();
 // Class name of the window in front; "NOT FOUND" when there is none or it cannot be read.
 std::wstring foregroundClassName();

@@ -10,6 +10,8 @@
 #include "input/focus_return.h"
 #include "input/focus_rules.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
+#include "support/task_slots.h"
+#include "support/task_starter.h"
 #include "support/time_and_text.h"
 
 namespace {
@@ -61,13 +63,18 @@ std::wstring foregroundClassName() {
     return name;
 }
 
-void changeForegroundWindow(WindowHandle window, bool wait) {
+namespace {
+
+// The tests of a focus return after a touch, made at the moment of the call (the hook clears
+// lastMoveWasPen right after it asks). True when focus is to go back; the busy flag is then
+// held until finishFocusReturn frees it.
+bool takeFocusReturnDecision(WindowHandle window) {
     if (isBusyFlagHeld(changeForegroundLock.load(), changeForegroundLockLastSet.load(),
                        nowSeconds())) {
-        return;
+        return false;
     }
     if (window == nullptr) {
-        return;
+        return false;
     }
     changeForegroundLock = true;
     changeForegroundLockLastSet = nowSeconds();
@@ -86,23 +93,48 @@ void changeForegroundWindow(WindowHandle window, bool wait) {
     in.lastPenScreen = lastPenScreen.load();
     in.foregroundChangeEventOccurred = foregroundChangeEventOccurred.load();
 
-    switch (decideFocusReturn(in)) {
-        case FocusReturnStep::NotOnMouseScreen:
-            break;
-        case FocusReturnStep::RememberTouchedWindow:
-            checkForegroundWindowAsync(true);
-            break;
-        case FocusReturnStep::ReturnFocus:
-            if (wait) {
-                Sleep(FOCUS_WAIT_MS);
-            }
-            if (!shellKeepsFocus(foregroundClassName())) {
-                setForegroundAndFocus(window, wait);
-            }
-            break;
+    const FocusReturnStep step = decideFocusReturn(in);
+    if (step == FocusReturnStep::ReturnFocus) {
+        return true;
+    }
+    if (step == FocusReturnStep::RememberTouchedWindow) {
+        checkForegroundWindowAsync(true);
     }
     foregroundChangeEventOccurred = false;
     changeForegroundLock = false;
+    return false;
+}
+
+// The focus change itself, once decided; frees the busy flag.
+void finishFocusReturn(WindowHandle window, bool pauseFirst, bool detachNow) {
+    if (pauseFirst) {
+        Sleep(FOCUS_WAIT_MS);
+    }
+    if (!shellKeepsFocus(foregroundClassName())) {
+        setForegroundAndFocus(window, detachNow);
+    }
+    foregroundChangeEventOccurred = false;
+    changeForegroundLock = false;
+}
+
+}  // namespace
+
+void changeForegroundWindow(WindowHandle window, bool wait) {
+    if (takeFocusReturnDecision(window)) {
+        finishFocusReturn(window, wait, wait);
+    }
+}
+
+void changeForegroundWindowAsync(WindowHandle window) {
+    if (!takeFocusReturnDecision(window)) {
+        return;
+    }
+    // Activating a window of another thread waits for that thread; the caller must not. The task
+    // may wait, so it undoes the input attachment itself.
+    startSoon([window] {
+        storeTaskWithoutWaiting(
+            fut, std::async(std::launch::async, finishFocusReturn, window, false, true));
+    });
 }
 
 void setForegroundAndFocus(WindowHandle handle, bool detachNow) {
@@ -144,7 +176,10 @@ void checkForegroundWindowAsync(bool force) {
     }
     futCheckForegroundLock = true;
     futCheckForegroundLockLastSet = nowSeconds();
-    futCheckForeground = std::async(std::launch::async, checkForegroundWindow, force);
+    startSoon([force] {
+        storeTaskWithoutWaiting(futCheckForeground,
+                                std::async(std::launch::async, checkForegroundWindow, force));
+    });
 }
 
 void checkForegroundWindow(bool force) {
@@ -185,7 +220,9 @@ void focusOnMouseChange() {
                                        MonitorFromWindow(target, MONITOR_DEFAULTTONEAREST);
     }
     if (allowFocusOnMouseChange(in)) {
-        setForegroundAndFocus(target, false);
+        // Decided here, on the hook's thread; the activation waits for the window's thread and
+        // runs on a thread of its own.
+        startSoon([target] { std::thread(setForegroundAndFocus, target, true).detach(); });
         currentFocusedMouse = cm;
     }
 }

@@ -13,3 +13,5 @@ void checkAndUpdateMouseCursor(int mouse);
 // Asks the capture worker to run checkAndUpdateMouseCursor(mouse) a millisecond from now;
 // requests that arrive before it ran are served by that one capture. Never blocks.
 void requestCursorCapture(int mouse);
+// Starts the capture worker unless it runs (the first request would start it otherwise).
+void startCursorCaptureWorker();

@@ -30,7 +30,20 @@ HWND asWindow(WindowHandle handle) {
     return static_cast<HWND>(handle);
 }
 
-HCURSOR capturedCursor(int mouse) {
+// Set when the mouse's captured cursor cannot be read: Wine keeps a cursor to the process that
+// loaded it, so the pointer of another program's window can be neither read nor drawn here
+// (Windows shares cursors between processes). The ghost then draws the standard arrow.
+std::atomic<bool> drawsStandardArrow[MAX_DEVICES] = {};
+
+HCURSOR standardArrow() {
+    return LoadCursor(nullptr, IDC_ARROW);
+}
+
+// The cursor the mouse's ghost draws: the captured one whenever it can be read.
+HCURSOR cursorToDraw(int mouse) {
+    if (drawsStandardArrow[mouse].load()) {
+        return standardArrow();
+    }
     std::lock_guard<std::mutex> lock(ghostCursorsMutex);
     return ghostCursors[mouse].hCursor;
 }
@@ -64,6 +77,25 @@ GhostRect ghostRectOf(int mouse, int screen) {
                          scaleMouseCursor.load());
 }
 
+// Whether the inverted window is the fitting one for the mouse at its remembered position: a
+// black-and-white pointer over a mostly white area. Reading the screen can take tens of ms under
+// load, and the ghost is shown from the mouse hook at the first touch, so the capture worker
+// reads it right after each mouse event (the pointer then stands where its ghost will be drawn,
+// and the mouse's own ghost is hidden) and showing the ghost only looks the answer up.
+std::atomic<bool> ghostOverWhite[MAX_DEVICES] = {};
+
+void readBackgroundUnderGhost(int mouse) {
+    const int screen = onScreen[mouse].load();
+    if (screen < 0) {
+        return;
+    }
+    const CursorShape shape = readCursorShape(cursorToDraw(mouse));
+    const GhostRect rect = ghostRectOf(mouse, screen);
+    ghostOverWhite[mouse] =
+        shape.readable && !shape.hasColor &&
+        isMostlyWhite(rect.left, rect.top, iconWidth[mouse].load(), iconHeight[mouse].load());
+}
+
 // ---- the capture worker: one thread serves every capture request ----
 std::mutex captureMutex;
 std::condition_variable captureWake;
@@ -82,6 +114,7 @@ void captureWorker() {
         for (int mouse = 0; mouse < MAX_DEVICES; ++mouse) {
             if ((requests >> mouse) & 1u) {
                 checkAndUpdateMouseCursor(mouse);
+                readBackgroundUnderGhost(mouse);
             }
         }
     }
@@ -111,7 +144,7 @@ void endMemoryPaint(PaintTarget& target) {
 // The XOR image of a black-and-white pointer drawn black on white, brought to the scaled size.
 void drawInvertedImage(HDC paint, HDC destination, int mouse, const GhostRect& rect) {
     ICONINFO info{};
-    if (!GetIconInfo(capturedCursor(mouse), &info)) {
+    if (!GetIconInfo(cursorToDraw(mouse), &info)) {
         return;
     }
     const int width = iconWidth[mouse].load();
@@ -154,7 +187,7 @@ void paintGhost(HWND window) {
     if (inverted) {
         drawInvertedImage(paint, target.memory, mouse, rect);
     } else {
-        DrawIconEx(target.memory, 0, 0, capturedCursor(mouse), rect.width, rect.height, 0, nullptr,
+        DrawIconEx(target.memory, 0, 0, cursorToDraw(mouse), rect.width, rect.height, 0, nullptr,
                    DI_NORMAL);
     }
     if (screen >= 0) {
@@ -205,7 +238,9 @@ void checkAndUpdateMouseCursor(int mouse) {
         ghostCursors[mouse] = info;
     }
     ICONINFO icon{};
-    if (!GetIconInfo(info.hCursor, &icon)) {
+    const bool readable = GetIconInfo(info.hCursor, &icon) != FALSE;
+    drawsStandardArrow[mouse] = !readable && info.hCursor != nullptr;
+    if (!readable && (info.hCursor == nullptr || !GetIconInfo(standardArrow(), &icon))) {
         return;
     }
     hotspotX[mouse] = static_cast<int32_t>(icon.xHotspot);
@@ -231,12 +266,16 @@ void requestCursorCapture(int mouse) {
     if (!isMouseIndex(mouse)) {
         return;
     }
-    std::call_once(captureWorkerStarted, [] { std::thread(captureWorker).detach(); });
+    startCursorCaptureWorker();
     {
         std::lock_guard<std::mutex> lock(captureMutex);
         captureRequests |= uint64_t{1} << mouse;
     }
     captureWake.notify_one();
+}
+
+void startCursorCaptureWorker() {
+    std::call_once(captureWorkerStarted, [] { std::thread(captureWorker).detach(); });
 }
 
 void showGhostCursor(int mouse) {
@@ -249,11 +288,8 @@ void showGhostCursor(int mouse) {
     }
     HWND normal = asWindow(ghostCursorWnds[mouse].load());
     HWND inverted = asWindow(ghostCursorWndsInv[mouse].load());
-    const CursorShape shape = readCursorShape(capturedCursor(mouse));
     const GhostRect rect = ghostRectOf(mouse, screen);
-    const bool useInverted =
-        shape.readable && !shape.hasColor &&
-        isMostlyWhite(rect.left, rect.top, iconWidth[mouse].load(), iconHeight[mouse].load());
+    const bool useInverted = ghostOverWhite[mouse].load();
     HWND shown = useInverted ? inverted : normal;
     HWND other = useInverted ? normal : inverted;
     if (shown != nullptr) {

@@ -8,11 +8,13 @@
 #include "engine/globals.h"
 #include "engine/window_names.h"
 #include "hooklib/key_hook.h"
+#include "input/ghost_pointers.h"
 #include "input/hook_procedures_win32.h"
 #include "input/input_messages.h"
 #include "input/listener_windows_win32.h"
 #include "support/no_activate_window_win32.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
+#include "support/task_starter.h"
 
 namespace {
 
@@ -66,6 +68,9 @@ void destroyOwnWindow(HWND window) {
 }
 
 void installMouseHook() {
+    // The hook hands slow work to these threads; started now, the hook never pays for it.
+    startTaskStarter();
+    startCursorCaptureWorker();
     Corvane::Instance()->mouseHookHandle =
         SetWindowsHookExA(WH_MOUSE_LL, MyMouseCallback, nullptr, 0);
 }

@@ -241,7 +241,7 @@ HookVerdict handleMouseEvent(uintptr_t message, const MouseHookEvent& event, int
             swallow = !buttonUp;
             if (returnKeyboardFocus.load() && keysUpSinceLastPen.load() == 0 &&
                 !services.isMouseBounded()) {
-                services.changeForegroundWindow(foregroundWindows[cm].load());
+                services.startFocusReturn(foregroundWindows[cm].load());
             }
         }
     } else if (trackMousePoint(event, buttonUp, now, services)) {

@@ -54,7 +54,9 @@ class MouseInputServices {
     virtual void moveGhostWindows(int32_t mouse, GhostRect rect) = 0;
 
     // ---- focus ----
-    virtual void changeForegroundWindow(WindowHandle window) = 0;  // without the wait
+    // Focus return at the first mouse event after a touch: decided at the call, carried out by
+    // a task (activating another thread's window waits for that thread).
+    virtual void startFocusReturn(WindowHandle window) = 0;
     virtual void startInstantFocusReturn(WindowHandle window) = 0;
     virtual void checkForegroundWindowAsync() = 0;  // without force
     virtual void focusOnMouseChange() = 0;

@@ -27,6 +27,8 @@
 #include "monitors/hid_monitor_associations.h"
 #include "monitors/screens.h"
 #include "support/input_win32.h"
+#include "support/task_slots.h"
+#include "support/task_starter.h"
 #include "support/time_and_text.h"
 
 namespace {
@@ -53,7 +55,10 @@ class SystemMouseInputServices : public MouseInputServices {
         SetCursorPos(point.x, point.y);
     }
     void startPointerRestore(PointI point) override {
-        futMoveMouse = std::async(std::launch::async, moveMouseAsync, point.x, point.y, true);
+        startSoon([point] {
+            storeTaskWithoutWaiting(futMoveMouse, std::async(std::launch::async, moveMouseAsync,
+                                                             point.x, point.y, true));
+        });
     }
     void startPointerMove(PointI point) override {
         futMoveMouse = std::async(std::launch::async, moveMouseAsync, point.x, point.y, false);
@@ -68,11 +73,12 @@ class SystemMouseInputServices : public MouseInputServices {
         ::moveGhostWindows(mouse, rect);
     }
 
-    void changeForegroundWindow(WindowHandle window) override {
-        ::changeForegroundWindow(window, false);
-    }
+    void startFocusReturn(WindowHandle window) override { changeForegroundWindowAsync(window); }
     void startInstantFocusReturn(WindowHandle window) override {
-        fut = std::async(std::launch::async, ::changeForegroundWindow, window, true);
+        startSoon([window] {
+            storeTaskWithoutWaiting(
+                fut, std::async(std::launch::async, ::changeForegroundWindow, window, true));
+        });
     }
     void checkForegroundWindowAsync() override { ::checkForegroundWindowAsync(false); }
     void focusOnMouseChange() override { ::focusOnMouseChange(); }
@@ -90,9 +96,13 @@ class SystemMouseInputServices : public MouseInputServices {
     void mouseHookPresumedDead() override { watchdogDetectorStep(LOG_MOUSE_HOOK_FAILURE); }
     void setWindowPlacements(int32_t screen) override { ::setWindowPlacements(screen); }
     void startDelayedClick(PointI point, int32_t delayMs) override {
-        std::thread(waitThenClick, point.x, point.y, std::string("down"), delayMs).detach();
+        startSoon([point, delayMs] {
+            std::thread(waitThenClick, point.x, point.y, std::string("down"), delayMs).detach();
+        });
     }
-    void startBenchmarkSaveCheck() override { std::thread(checkForBenchmarkSaveNeeded).detach(); }
+    void startBenchmarkSaveCheck() override {
+        startSoon([] { std::thread(checkForBenchmarkSaveNeeded).detach(); });
+    }
 
     std::string rawDeviceName(const RawInputRecord& record) override {
         return record.deviceDetailsRead ? record.deviceName : readRawInputDeviceName(record.device);
@@ -114,7 +124,7 @@ class SystemMouseInputServices : public MouseInputServices {
 
     void searchForHidToMonitorAssociations() override { ::searchForHidToMonitorAssociations(); }
     void startHidMonitorLearning(DeviceHandle device) override {
-        std::thread(checkAssignHidToMonitor, device).detach();
+        startSoon([device] { std::thread(checkAssignHidToMonitor, device).detach(); });
     }
 };
 

@@ -22,6 +22,7 @@ class FakeMouseInputServices : public MouseInputServices {
     PointI primarySize{1920, 1080};
     uintptr_t messageExtraInfo = 0;  // extra information of the message carrying raw input
     std::vector<std::string> calls;
+    bool penAtFocusRequest = false;  // lastMoveWasPen when the focus return was asked for
 
     static std::string at(const char* what, PointI p) {
         return std::string(what) + "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
@@ -65,8 +66,9 @@ class FakeMouseInputServices : public MouseInputServices {
     void moveGhostWindows(int32_t m, GhostRect r) override {
         calls.push_back(of("moveGhost", m) + at("", PointI{r.left, r.top}));
     }
-    void changeForegroundWindow(WindowHandle w) override {
-        calls.push_back(of("focus", reinterpret_cast<intptr_t>(w)));
+    void startFocusReturn(WindowHandle w) override {
+        calls.push_back(of("focusTask", reinterpret_cast<intptr_t>(w)));
+        penAtFocusRequest = lastMoveWasPen.load();
     }
     void startInstantFocusReturn(WindowHandle w) override {
         calls.push_back(of("instantFocus", reinterpret_cast<intptr_t>(w)));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "engine/globals.h"
@@ -83,6 +84,76 @@ TEST(FocusReturn, InputAttachIsUndoneByTheDetachThread) {
     Sleep(100);
     EXPECT_FALSE(stillAttached(target.threadId()));
     EXPECT_FALSE(stillAttached(first.threadId()));
+}
+
+// A window whose thread does not pump messages until it is released: activating it from
+// another thread waits for that thread.
+class BusyOwnerWindow {
+  public:
+    BusyOwnerWindow() {
+        release_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        thread_ = std::thread([this] {
+            HWND w = CreateWindowExA(0, "STATIC", "busy owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                     100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
+            threadId_ = GetCurrentThreadId();
+            window_ = w;
+            WaitForSingleObject(release_, 10000);
+            MSG msg;
+            while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+                DispatchMessageA(&msg);
+            }
+            DestroyWindow(w);
+        });
+        MouseEventRecorder::pumpUntil([this] { return window_.load() != nullptr; }, 3000);
+    }
+    ~BusyOwnerWindow() {
+        release();
+        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+        CloseHandle(release_);
+    }
+    void release() { SetEvent(release_); }
+    HWND window() const { return window_; }
+
+  private:
+    HANDLE release_ = nullptr;
+    std::thread thread_;
+    std::atomic<HWND> window_{nullptr};
+    std::atomic<DWORD> threadId_{0};
+};
+
+TEST(FocusReturn, TheHooksFocusReturnNeverWaitsForTheWindowsThread) {
+    ThreadWindow elsewhere(600, 100);
+    setForegroundAndFocus(elsewhere.window(), true);
+    BusyOwnerWindow target;
+    ASSERT_NE(target.window(), nullptr);
+    // The mouse on the primary monitor; the touch was on another screen.
+    initialiseArrays();
+    {
+        std::lock_guard<std::mutex> lock(screensMutex);
+        screens[0] = ScreenInfo{0, 0, 1920, 1080, 1.0f};
+    }
+    currentMouse = 0;
+    onScreen[0] = 0;
+    lastMoveWasPen = true;
+    lastPenScreen = 1;
+    dontReturnKeyboardFocusOnPenUpSameScreen = true;
+    changeForegroundLock = false;
+
+    // Should the call wait for the busy thread, this frees it, and the call would come back
+    // with the change done and its busy flag freed.
+    std::thread watchdog([&target] {
+        Sleep(3000);
+        target.release();
+    });
+    changeForegroundWindowAsync(target.window());
+    // The change still runs on its task, which holds the busy flag until it is done.
+    EXPECT_TRUE(changeForegroundLock.load());
+    target.release();
+    watchdog.join();
+    EXPECT_TRUE(becomesForeground(target.window()));
+    EXPECT_TRUE(MouseEventRecorder::pumpUntil([] { return !changeForegroundLock.load(); }, 3000));
+    lastMoveWasPen = false;
 }
 
 // A window closed before its focus return comes is left alone: the window in front stays, and

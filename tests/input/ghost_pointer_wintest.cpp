@@ -163,4 +163,63 @@ TEST_F(GhostPointerTest, CaptureReadsTheCursorOnScreen) {
     EXPECT_EQ(r.bottom - r.top, image.height);
 }
 
+// A black-and-white pointer: a 32 by 32 mask with an 8 by 8 white square at the top left.
+HCURSOR blackAndWhiteCursor() {
+    BYTE andPlane[128];
+    BYTE xorPlane[128];
+    for (int row = 0; row < 32; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const bool square = row < 8 && column == 0;
+            andPlane[row * 4 + column] = square ? 0x00 : 0xFF;
+            xorPlane[row * 4 + column] = square ? 0xFF : 0x00;
+        }
+    }
+    return CreateCursor(GetModuleHandleA(nullptr), 0, 0, 32, 32, andPlane, xorPlane);
+}
+
+// The capture worker looks at what lies under the pointer, so that showing the ghost later
+// (from the mouse hook) picks the fitting window without reading the screen itself.
+TEST_F(GhostPointerTest, ABlackAndWhitePointerOverWhiteUsesTheInvertedWindow) {
+    HCURSOR cursor = blackAndWhiteCursor();
+    ASSERT_NE(cursor, nullptr);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = cursor;
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = "CvnGhostBackground";
+    RegisterClassA(&wc);
+    HWND page = CreateWindowExA(0, wc.lpszClassName, "page", WS_POPUP | WS_VISIBLE, 400, 300, 200,
+                                200, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(page, nullptr);
+    SetForegroundWindow(page);
+    SetCursor(cursor);
+    screenLastMouse[0][0] = PointI{480, 380};
+    HWND normal = static_cast<HWND>(ghostCursorWnds[0].load());
+    HWND inverted = static_cast<HWND>(ghostCursorWndsInv[0].load());
+    // Captures as the hook does after a mouse event (the mouse's ghost hidden), then shows it.
+    auto shownAfterCapture = [&](HWND expected) {
+        return MouseEventRecorder::pumpUntil(
+            [&] {
+                hideGhostCursor(0);
+                requestCursorCapture(0);
+                settle();
+                showGhostCursor(0);
+                return IsWindowVisible(expected) != FALSE;
+            },
+            5000);
+    };
+    EXPECT_TRUE(shownAfterCapture(inverted));
+    EXPECT_FALSE(IsWindowVisible(normal));
+
+    SetClassLongPtrA(page, GCLP_HBRBACKGROUND,
+                     reinterpret_cast<LONG_PTR>(GetStockObject(BLACK_BRUSH)));
+    InvalidateRect(page, nullptr, TRUE);
+    UpdateWindow(page);
+    EXPECT_TRUE(shownAfterCapture(normal));
+    EXPECT_FALSE(IsWindowVisible(inverted));
+    DestroyWindow(page);
+    DestroyCursor(cursor);
+}
+
 }  // namespace

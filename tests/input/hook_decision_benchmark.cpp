@@ -49,7 +49,7 @@ class QuietServices : public MouseInputServices {
     void startCursorCapture(int32_t) override {}
     void createGhostPointers(int32_t) override {}
     void moveGhostWindows(int32_t, GhostRect) override {}
-    void changeForegroundWindow(WindowHandle) override {}
+    void startFocusReturn(WindowHandle) override {}
     void startInstantFocusReturn(WindowHandle) override {}
     void checkForegroundWindowAsync() override {}
     void focusOnMouseChange() override {}

@@ -40,7 +40,7 @@ TEST_F(MouseHookTest, TouchLeavesAGhostAndTheMouseMoveBringsPointerAndFocusBack)
     services.calls.clear();
     services.clock += 3000;
     EXPECT_EQ(send(HOOK_MOUSEMOVE, {2501, 300}), HookVerdict::Swallow);
-    EXPECT_EQ(services.calls, (std::vector<std::string>{"moveMouse(500,400)", "focus(10)",
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"moveMouse(500,400)", "focusTask(10)",
                                                         "hideGhost(0)", "capture(0)"}));
     EXPECT_FALSE(lastMoveWasPen);
     EXPECT_EQ(screenLastMouse[0][0].load(), (PointI{500, 400}));  // nothing remembered
@@ -48,7 +48,7 @@ TEST_F(MouseHookTest, TouchLeavesAGhostAndTheMouseMoveBringsPointerAndFocusBack)
     services.calls.clear();
     EXPECT_EQ(send(HOOK_MOUSEMOVE, {510, 400}), HookVerdict::Pass);
     EXPECT_EQ(screenLastMouse[0][0].load(), (PointI{510, 400}));
-    EXPECT_FALSE(services.called("focus(10)"));
+    EXPECT_FALSE(services.called("focusTask(10)"));
 }
 
 TEST_F(MouseHookTest, TheRestoresOwnEchoIsNotTheUsersMouse) {
@@ -62,12 +62,12 @@ TEST_F(MouseHookTest, TheRestoresOwnEchoIsNotTheUsersMouse) {
     EXPECT_FALSE(hookCallbackLock);
     // Elsewhere, or later than 250 ms, a move is the user's mouse again.
     EXPECT_EQ(send(HOOK_MOUSEMOVE, {501, 400}), HookVerdict::Swallow);
-    EXPECT_TRUE(services.called("focus(10)"));
+    EXPECT_TRUE(services.called("focusTask(10)"));
     tap({2500, 300});
     services.calls.clear();
     services.clock += 251;
     EXPECT_EQ(send(HOOK_MOUSEMOVE, {500, 400}), HookVerdict::Swallow);
-    EXPECT_TRUE(services.called("focus(10)"));
+    EXPECT_TRUE(services.called("focusTask(10)"));
 }
 
 TEST_F(MouseHookTest, InstantOptionReturnsFocusOnRelease) {
@@ -77,22 +77,40 @@ TEST_F(MouseHookTest, InstantOptionReturnsFocusOnRelease) {
     EXPECT_TRUE(services.called("instantFocus(10)"));
 }
 
+TEST_F(MouseHookTest, FocusReturnAfterTouchIsATaskAskedForWhileTheTouchStillCounts) {
+    tap({2500, 300});
+    services.calls.clear();
+    services.clock += 3000;
+    EXPECT_EQ(send(HOOK_MOUSEMOVE, {2501, 300}), HookVerdict::Swallow);
+    // The hook only asks; the activation of window A runs as a task, never inside the hook.
+    EXPECT_EQ(services.count("focusTask(10)"), 1u);
+    EXPECT_EQ(services.count("sleep(10)"), 0u);
+    // The task decides with the touch state of this event: lastMoveWasPen was still set when
+    // it was asked for, and the hook's tail cleared it afterwards.
+    EXPECT_TRUE(services.penAtFocusRequest);
+    EXPECT_FALSE(lastMoveWasPen);
+    EXPECT_FALSE(hookCallbackLock);
+}
+
 TEST_F(MouseHookTest, FirstMouseEventAfterTouchVariants) {
     struct Case {
         const char* name;
-        int keysUp;
-        bool bounded;
-        bool returnFocus;
-        uintptr_t message;
-        HookVerdict verdict;
-        bool focus;
+        int keysUp = 0;
+        bool bounded = false;
+        bool returnFocus = true;
+        uintptr_t message = HOOK_MOUSEMOVE;
+        HookVerdict verdict = HookVerdict::Swallow;
+        bool focus = false;
     };
     const Case cases[] = {
-        {"typed since the touch", 1, false, true, HOOK_MOUSEMOVE, HookVerdict::Swallow, false},
-        {"clipped by another program", 0, true, true, HOOK_MOUSEMOVE, HookVerdict::Swallow, false},
-        {"focus return off", 0, false, false, HOOK_MOUSEMOVE, HookVerdict::Swallow, false},
-        {"a release passes", 0, false, true, HOOK_LBUTTONUP, HookVerdict::Pass, true},
-        {"a press is swallowed", 0, false, true, HOOK_LBUTTONDOWN, HookVerdict::Swallow, true},
+        {.name = "typed since the touch", .keysUp = 1},
+        {.name = "clipped by another program", .bounded = true},
+        {.name = "focus return off", .returnFocus = false},
+        {.name = "a release passes",
+         .message = HOOK_LBUTTONUP,
+         .verdict = HookVerdict::Pass,
+         .focus = true},
+        {.name = "a press is swallowed", .message = HOOK_LBUTTONDOWN, .focus = true},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -104,7 +122,7 @@ TEST_F(MouseHookTest, FirstMouseEventAfterTouchVariants) {
         services.clock += 3000;
         EXPECT_EQ(send(c.message, {2500, 300}), c.verdict) << c.name;
         EXPECT_TRUE(services.called("moveMouse(500,400)")) << c.name;
-        EXPECT_EQ(services.called("focus(10)"), c.focus) << c.name;
+        EXPECT_EQ(services.called("focusTask(10)"), c.focus) << c.name;
     }
 }
 
