@@ -2,6 +2,7 @@
 #include "input/hook_reset.h"
 
 #include "engine/globals.h"
+#include "input/multi_mouse/mouse_registry.h"
 #include "input/watchdogs.h"
 
 void resetHooksAndListenersWith(HookResetSystem& system) {
@@ -29,7 +30,5 @@ void resetHooksAndListenersWith(HookResetSystem& system) {
         system.startMouseInputThread();
     }
     system.installHooks();
-    for (int32_t m = 0; m < mouseCount && m < MAX_DEVICES; ++m) {
-        mouseButtonDownBits[m] = 0;
-    }
+    resetMouseBitFlags();
 }

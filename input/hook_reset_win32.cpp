@@ -8,6 +8,7 @@
 
 #include "engine/corvane.h"
 #include "engine/globals.h"
+#include "engine/main_thread_requests_win32.h"
 #include "engine/window_names.h"
 #include "engine/logfile.h"
 #include "engine/thread_messages.h"
@@ -80,7 +81,5 @@ void resetHooksAndListeners() {
 }
 
 void sendResetHooksAndListenersMsg() {
-    PostThreadMessageA(Corvane::Instance()->mainThreadId, WM_MAIN_THREAD_REQUEST,
-                       static_cast<WPARAM>(static_cast<LONG_PTR>(SPECIAL_MESSAGE_WPARAM)),
-                       static_cast<LPARAM>(SPECIAL_MESSAGE_RESET_HOOKS));
+    postMainThreadRequest(SPECIAL_MESSAGE_WPARAM, SPECIAL_MESSAGE_RESET_HOOKS);
 }

@@ -54,9 +54,7 @@ bool keyWatchdogPassThrough(KeyHookServices& services) {
     if (!keyHookWatchdog(!rawKeyInputListenerTempDisabled.load())) {
         return false;
     }
-    if (services.nowMs() - lastAttemptedHookAndRawInputInstall.load() > HOOK_RESET_INTERVAL_MS) {
-        services.requestHookReset(LOG_KEY_RAW_INPUT_FAILURE);
-    }
+    services.requestHookReset(LOG_KEY_RAW_INPUT_FAILURE);
     return true;
 }
 
@@ -192,7 +190,7 @@ KeyVerdict keyUp(const KeyHookEvent& event, KeyHookServices& services) {
 KeyVerdict handleMessage(uintptr_t message, const KeyHookEvent& event, KeyHookServices& services) {
     switch (message) {
         case HOOK_KEYDOWN:
-            ++lowLevelKeyHookEventsWithoutDllHookEvent;
+            keyDownWithoutLibraryQuestion();
             lastKeyWasSysKey = false;
             returnFocusOnKeyDown(false, services);
             return KeyVerdict::Pass;

@@ -40,6 +40,7 @@ class KeyHookServices {
     virtual void checkForegroundWindowAsync() = 0;                 // with force
     virtual void setProgramPaused(bool paused) = 0;
     virtual void startKeyUpCheck() = 0;
-    // Logs the warning and asks the main thread to reset hooks and listeners.
+    // The watchdog's detector step: logs the warning and asks the main thread to reset hooks
+    // and listeners, unless a reset was attempted within the reset interval.
     virtual void requestHookReset(const char* warning) = 0;
 };

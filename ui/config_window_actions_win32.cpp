@@ -1,7 +1,6 @@
 // What the configuration window's controls do when used, Restore Defaults, and the end of the
 // window. Configuration thread.
 #include <windows.h>
-#include <shellapi.h>
 
 #include <mutex>
 #include <string>
@@ -13,6 +12,7 @@
 #include "engine/settings.h"
 #include "engine/thread_messages.h"
 #include "input/ghost_pointers.h"
+#include "input/hook_reset_win32.h"
 #include "input/input_messages.h"
 #include "input/key_hook_binding.h"
 #include "input/listener_windows_win32.h"
@@ -28,6 +28,7 @@
 #include "ui/config_window_win32.h"
 #include "ui/keyboard_assignment_windows_win32.h"
 #include "ui/tray_win32.h"
+#include "ui/web_page_win32.h"
 
 namespace {
 
@@ -110,13 +111,8 @@ void useMacroList(HWND window, int id) {
     writeConfigSettings(settings);
 }
 
-// In service mode the process has the service's rights; a browser started from it would have
-// them too. There the link only shows its address (its tooltip says so).
 void openWebLink() {
-    if (Corvane::Instance()->serviceMode) {
-        return;
-    }
-    ShellExecuteA(nullptr, nullptr, PRODUCT_WEB_SITE, nullptr, nullptr, SW_SHOWNORMAL);
+    openWebPage(PRODUCT_WEB_SITE, Corvane::Instance()->serviceMode, true);
 }
 
 HWND createTopWindow(const char* className, const char* title, int width, int height) {
@@ -254,12 +250,8 @@ void useConfigControl(HWND window, int id) {
 
 void endConfigWindow() {
     rawKeyInputListenerTempDisabled = true;
-    const DWORD mainThread = Corvane::Instance()->mainThreadId;
-    if (getTimeMillis() - lastAttemptedHookAndRawInputInstall > HOOK_RESET_INTERVAL_MS &&
-        mainThread != 0) {
-        PostThreadMessageA(mainThread, WM_MAIN_THREAD_REQUEST,
-                           static_cast<WPARAM>(static_cast<LONG_PTR>(SPECIAL_MESSAGE_WPARAM)),
-                           static_cast<LPARAM>(SPECIAL_MESSAGE_RESET_HOOKS));
+    if (getTimeMillis() - lastAttemptedHookAndRawInputInstall > HOOK_RESET_INTERVAL_MS) {
+        sendResetHooksAndListenersMsg();
     }
     scaleMouseCursor = getAccessibilityCursorScale();
     PostQuitMessage(0);

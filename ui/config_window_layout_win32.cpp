@@ -158,10 +158,6 @@ const std::string& helpTextOf(int id) {
     return none;
 }
 
-const char* const WEB_LINK_SERVICE_NOTE =
-    "Links are not opened while Corvane runs as a service. Please open this address in your "
-    "browser.";
-
 }  // namespace
 
 void createConfigControls(HWND window) {
@@ -235,10 +231,6 @@ void createConfigControls(HWND window) {
                                       ? std::string("Program Active Status")
                                       : helpTextOf(id);
         initTooltip(window, GetDlgItem(window, id), text);
-    }
-    // In service mode the program has the service's rights: its links open no browser.
-    if (Corvane::Instance()->serviceMode) {
-        initTooltip(window, GetDlgItem(window, ConfigId::WEB_LINK), WEB_LINK_SERVICE_NOTE);
     }
     setGUIControls(window);
 }

@@ -54,7 +54,7 @@ void openAsSessionUser(const std::string& address) {
 
 }  // namespace
 
-void openWebPage(const std::string& address, bool serviceMode) {
+void openWebPage(const std::string& address, bool serviceMode, bool showNormally) {
     if (address.empty()) {
         return;
     }
@@ -62,5 +62,6 @@ void openWebPage(const std::string& address, bool serviceMode) {
         openAsSessionUser(address);
         return;
     }
-    ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOW);
+    ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr,
+                  showNormally ? SW_SHOWNORMAL : SW_SHOW);
 }

@@ -5,15 +5,14 @@
 #include <future>
 #include <vector>
 
-#include "engine/corvane.h"
 #include "engine/globals.h"
 #include "engine/log_messages.h"
-#include "engine/logfile.h"
 #include "engine/thread_messages.h"
 #include "input/focus_return.h"
 #include "input/key_hook_binding.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "input/raw_input_win32.h"
+#include "input/watchdogs.h"
 #include "support/time_and_text.h"
 #include "ui/keyboard_assignment_windows_win32.h"
 
@@ -62,16 +61,7 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
     }
 
     void installKeyHookLibrary() override { installDllKeyHook(); }
-    void keyHookPresumedDead() override {
-        if (getTimeMillis() - lastAttemptedHookAndRawInputInstall.load() <=
-            HOOK_RESET_INTERVAL_MS) {
-            return;
-        }
-        writeToLogfile(LOG_LEVEL_WARNING, LOG_KEY_HOOK_FAILURE);
-        PostThreadMessageA(Corvane::Instance()->mainThreadId, WM_MAIN_THREAD_REQUEST,
-                           static_cast<WPARAM>(SPECIAL_MESSAGE_WPARAM),
-                           static_cast<LPARAM>(SPECIAL_MESSAGE_RESET_HOOKS));
-    }
+    void keyHookPresumedDead() override { watchdogDetectorStep(LOG_KEY_HOOK_FAILURE); }
     void refreshKeyboardAssignmentsView() override { ::refreshKeyboardAssignmentsView(); }
     std::optional<RawInputRecord> takePendingKeyboardInput() override {
         HWND window = static_cast<HWND>(rawInputKeyboardWnd.load());

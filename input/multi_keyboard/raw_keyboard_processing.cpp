@@ -11,12 +11,12 @@
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
 #include "input/raw_input_processing.h"
+#include "input/watchdogs.h"
 #include "support/input_predicates.h"
 
 namespace {
 
 constexpr int32_t WINDOW_ASSIGNED = -2;
-constexpr int32_t KEY_HOOK_SILENCE_LIMIT = 10;
 constexpr int64_t MIXED_TYPING_WINDOW_MS = 32;
 
 int32_t indexOfKeyboard(DeviceHandle device) {
@@ -77,16 +77,12 @@ int32_t registerKeyboard(const RawInputRecord& record) {
 
 // The keyboard-side watchdog; false when the event is to be dropped.
 bool keyHookWatchdogAllows(KeyboardInputServices& services) {
-    keyHookEventsWithoutRawInput = 0;
     const WindowHandle front = services.foregroundWindow();
-    if (front == nullptr || front != guiWnd.load()) {
-        ++keyRawInputEventsWithoutHook;
-    }
-    if (keyRawInputEventsWithoutHook <= KEY_HOOK_SILENCE_LIMIT) {
+    if (!keyRawInputWatchdog(front != nullptr && front == guiWnd.load())) {
         return true;
     }
     services.keyHookPresumedDead();
-    return !keyboardAssignmentPhase().empty();
+    return false;
 }
 
 void detectTypingSwitch(int32_t k, int64_t now) {

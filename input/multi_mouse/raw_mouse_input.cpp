@@ -7,6 +7,7 @@
 
 #include "engine/globals.h"
 #include "input/ghost_geometry.h"
+#include "input/multi_keyboard/keyboard_pairing.h"
 #include "input/multi_mouse/mixed_movement.h"
 #include "input/multi_mouse/mouse_decision_queue.h"
 #include "input/multi_mouse/mouse_registry.h"
@@ -294,6 +295,9 @@ bool processRawMouseInput(const RawInputRecord& record) {
     updateHeldButtons(m, raw.buttonFlags);
     if (noBlockMouseHookUntil.load() > now) {
         return false;
+    }
+    if (raw.buttonFlags == RawMouseButton::LEFT_DOWN) {
+        assignSelectedKeyboardToMouse(m);  // the click of a keyboard assignment, if one runs
     }
     mouseLastMoved[m] = now;
     const bool multi = multiMouseEnabled.load();

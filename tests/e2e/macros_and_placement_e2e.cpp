@@ -259,7 +259,7 @@ TEST_F(PauseScenario, AltShiftTPausesTouchSeparationAndTheKeyHookStaysForTheMacr
 
 // Resuming asks the main loop to reinstall hooks and listeners; the mouse hook comes back with
 // that reset.
-TEST_F(PauseScenario, DISABLED_AltShiftTAgainResumesTouchSeparation) {
+TEST_F(PauseScenario, AltShiftTAgainResumesTouchSeparation) {
     startCorvane("separate_mouse_and_touch=ON\n");
     focusedWindow("Typing here", RECT{200, 200, 700, 500});
     driver::injectKeyCombination({VK_MENU, VK_SHIFT, 'T'});

@@ -270,11 +270,13 @@ TEST_F(KeyHookTest, TwentyOneKeysWithoutRawInputStopTheMacrosAndAskForAReset) {
     EXPECT_EQ(services.calls,
               (std::vector<std::string>{std::string("reset: ") + LOG_KEY_RAW_INPUT_FAILURE}));
     EXPECT_EQ(onScreen[0], 0);
-    // Within 10000 ms of the last reset attempt nothing more is asked.
-    lastAttemptedHookAndRawInputInstall = services.clock - 10000;
+    // Every further key passes untouched and goes to the detector step again, which lets at
+    // most one request through per reset interval; nothing else happens.
     services.calls.clear();
     send(HOOK_KEYDOWN, VK_A);
-    EXPECT_TRUE(services.calls.empty());
+    EXPECT_EQ(services.calls,
+              (std::vector<std::string>{std::string("reset: ") + LOG_KEY_RAW_INPUT_FAILURE}));
+    EXPECT_EQ(lowLevelKeyHookEventsWithoutDllHookEvent, 20);  // passed keys are not counted
 }
 
 TEST_F(KeyHookTest, OtherHookCodesArePassedOn) {

@@ -1,0 +1,90 @@
+// The keyboard-hook library's hook is checked through the low-level hook's key-downs: when more
+// than five went by without a question from the library, the next reset removes it, and the next
+// raw key of a second keyboard installs it again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/globals.h"
+#include "input/hook_reset.h"
+#include "input/key_hook_logic.h"
+#include "input/key_query.h"
+#include "tests/input/fake_key_hook_services.h"
+#include "tests/input/multi_keyboard/fake_keyboard_input_services.h"
+#include "tests/input/multi_keyboard/keyboard_test_devices.h"
+
+namespace {
+
+constexpr uint32_t VK_A = 0x41;
+
+// Only whether the reset removed the library's hook.
+class LibraryOnlyReset : public HookResetSystem {
+  public:
+    int libraryRemovals = 0;
+    int64_t nowMs() override { return 1'000'000; }
+    void uninstallKeyHookLibrary() override { ++libraryRemovals; }
+    void removeProgramHooks() override {}
+    void unregisterAllListeners() override {}
+    void sleepMs(int32_t) override {}
+    void registerKeyboardRawInput() override {}
+    bool mouseListenerWindowExists() override { return true; }
+    void setUpMouseListenerWindow() override {}
+    void startMouseInputThread() override {}
+    void installHooks() override {}
+};
+
+class LibraryHookCheck : public KeyboardStateTest {
+  protected:
+    FakeKeyHookServices hookServices;
+    LibraryOnlyReset reset;
+
+    void SetUp() override {
+        KeyboardStateTest::SetUp();
+        rawKeyInputListenerTempDisabled = false;
+        lastAttemptedHookAndRawInputInstall = 0;
+        registerKeyboards({&kb::A, &kb::B});
+        kb::up(kb::A, kb::VK_A);  // the first raw key with two keyboards installs the library
+        ASSERT_EQ(services.count("installLibrary"), 1u);
+        ASSERT_TRUE(dllKeyHookInstalled);
+    }
+
+    // A key-down the low-level hook sees, with raw input keeping up.
+    void lowLevelKeyDown() {
+        keyHookEventsWithoutRawInput = 0;
+        KeyHookEvent event;
+        event.virtualKey = VK_A;
+        handleKeyHookEvent(true, HOOK_KEYDOWN, event, hookServices);
+    }
+};
+
+TEST_F(LibraryHookCheck, SixKeyDownsWithoutAQuestionRemoveTheLibraryAndTheNextKeyReinstallsIt) {
+    for (int i = 0; i < 6; ++i) {
+        lowLevelKeyDown();
+    }
+    EXPECT_EQ(lowLevelKeyHookEventsWithoutDllHookEvent, 6);
+    resetHooksAndListenersWith(reset);
+    EXPECT_EQ(reset.libraryRemovals, 1);
+    EXPECT_FALSE(dllKeyHookInstalled);
+
+    services.clock += 100;
+    kb::up(kb::B, kb::VK_A);
+    EXPECT_EQ(services.count("installLibrary"), 2u);
+    EXPECT_TRUE(dllKeyHookInstalled);
+}
+
+TEST_F(LibraryHookCheck, AQuestionFromTheLibraryKeepsItInstalledAtAReset) {
+    for (int i = 0; i < 6; ++i) {
+        lowLevelKeyDown();
+    }
+    answerKeyHookQuery(VK_A, 0x80000000u);  // a release: passes, and proves the library alive
+    EXPECT_EQ(lowLevelKeyHookEventsWithoutDllHookEvent, 0);
+    for (int i = 0; i < 5; ++i) {
+        lowLevelKeyDown();
+    }
+    resetHooksAndListenersWith(reset);
+    EXPECT_EQ(reset.libraryRemovals, 0);
+    EXPECT_TRUE(dllKeyHookInstalled);
+}
+
+}  // namespace
