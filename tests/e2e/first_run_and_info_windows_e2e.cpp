@@ -82,6 +82,11 @@ class ConfigurationOpen : public ::testing::Test {
         const auto found = corvane_.waitForWindows(CONFIG_WINDOW_CLASS, 1, START_MS);
         ASSERT_FALSE(found.empty());
         config_ = found.front().window;
+        // The window is found as soon as it exists; its controls come while it is created.
+        const ULONGLONG deadline = GetTickCount64() + START_MS;
+        while (GetDlgItem(config_, ABOUT_BUTTON) == nullptr && GetTickCount64() < deadline) {
+            Sleep(50);
+        }
     }
     void TearDown() override { corvane_.closeThroughTray(EXIT_MS); }
 
@@ -100,9 +105,7 @@ class ConfigurationOpen : public ::testing::Test {
 };
 
 TEST_F(ConfigurationOpen, AboutReadsPortableModeForAPortableCopy) {
-    if (GetDlgItem(config_, ABOUT_BUTTON) == nullptr) {
-        GTEST_SKIP() << "the configuration window has no Info / About button yet";
-    }
+    ASSERT_NE(GetDlgItem(config_, ABOUT_BUTTON), nullptr);
     HWND about = open(ABOUT_BUTTON, ABOUT_WINDOW_CLASS);
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(driver::windowText(about), "About Corvane");
@@ -114,9 +117,7 @@ TEST_F(ConfigurationOpen, AboutReadsPortableModeForAPortableCopy) {
 }
 
 TEST_F(ConfigurationOpen, ViewKeyboardAssignmentsListsTheActiveAssignmentsFirst) {
-    if (GetDlgItem(config_, VIEW_ASSIGNMENTS_BUTTON) == nullptr) {
-        GTEST_SKIP() << "the configuration window has no View Keyboard Assignments button yet";
-    }
+    ASSERT_NE(GetDlgItem(config_, VIEW_ASSIGNMENTS_BUTTON), nullptr);
     HWND view = open(VIEW_ASSIGNMENTS_BUTTON, VIEW_KEYBOARD_ASSIGNMENTS_CLASS);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(driver::controlText(view, 4).rfind("Active Keyboard Assignments\r\n", 0), 0u);
