@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/e2e/portable_corvane.h"
+#include "tests/e2e/scenario_waits.h"
 
 namespace {
 
@@ -62,20 +63,9 @@ std::string keysSeenText() {
     return text;
 }
 
-bool waitFor(const std::function<bool()>& condition, DWORD timeoutMs = 5000) {
-    return driver::pumpUntil(condition, timeoutMs);
-}
-
-void pumpFor(DWORD ms) {
-    waitFor([] { return false; }, ms);
-}
-
-bool cursorAt(POINT expected) {
-    return waitFor([expected] {
-        const POINT p = driver::cursorPosition();
-        return p.x == expected.x && p.y == expected.y;
-    });
-}
+using e2e::cursorAt;
+using e2e::pumpFor;
+using e2e::waitFor;
 
 bool inside(const RECT& outer, const RECT& inner) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&

@@ -10,12 +10,11 @@
 
 #include "engine/window_names.h"
 #include "tests/e2e/portable_corvane.h"
+#include "tests/e2e/scenario_waits.h"
 
 namespace {
 
-bool waitFor(const std::function<bool()>& condition, DWORD timeoutMs = 5000) {
-    return driver::pumpUntil(condition, timeoutMs);
-}
+using e2e::waitFor;
 
 std::vector<HWND> ghostWindows(const e2e::PortableCorvane& corvane) {
     std::vector<HWND> found;

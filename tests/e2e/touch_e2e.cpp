@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/e2e/portable_corvane.h"
+#include "tests/e2e/scenario_waits.h"
 
 namespace {
 
@@ -45,20 +46,9 @@ LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM wParam, L
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-bool waitFor(const std::function<bool()>& condition, DWORD timeoutMs = 5000) {
-    return driver::pumpUntil(condition, timeoutMs);
-}
-
-void pumpFor(DWORD ms) {
-    waitFor([] { return false; }, ms);
-}
-
-bool cursorAt(POINT expected) {
-    return waitFor([expected] {
-        const POINT p = driver::cursorPosition();
-        return p.x == expected.x && p.y == expected.y;
-    });
-}
+using e2e::cursorAt;
+using e2e::pumpFor;
+using e2e::waitFor;
 
 bool samePoint(POINT a, POINT b) {
     return a.x == b.x && a.y == b.y;
