@@ -159,6 +159,10 @@ class MacroScenario : public ::testing::Test {
         ASSERT_TRUE(corvane_->start());
         ASSERT_EQ(corvane_->waitForWindows("CorvaneRawInput_mouse", 1, 20000).size(), 1u);
         pumpFor(500);  // the mouse hook is installed when the listener window is created
+        // Several mice are on by default: the mouse's first movement registers it and puts it on
+        // the default screen. It is made here, so that a scenario's moves are not undone by it.
+        driver::injectMouseMove(ON_PRIMARY.x + 5, ON_PRIMARY.y);
+        pumpFor(300);
     }
 
     HWND focusedWindow(const char* title, const RECT& at) {
@@ -175,11 +179,14 @@ class MacroScenario : public ::testing::Test {
     // The mouse goes through the given points; leaving a screen resets the mouse's remembered
     // point there to the screen's default. Injected moves leave the display's pointer behind
     // while a mouse hook runs, and Wine reports a pointer event from there when a window
-    // appears; the display's pointer is taken along as a real mouse would.
+    // appears; the display's pointer is taken along as a real mouse would. Wine moves the
+    // display's pointer only when the position changes, and the injected move already changed
+    // it, hence the step aside first.
     void moveTheMouse(const std::vector<POINT>& points) {
         for (const POINT& p : points) {
             driver::injectMouseMove(p.x, p.y);
             pumpFor(150);
+            SetCursorPos(p.x + 1, p.y);
             SetCursorPos(p.x, p.y);
             pumpFor(150);
         }
@@ -301,10 +308,7 @@ TEST_F(PlacementScenario, AWindowMinimisedOnTheFirstMonitorIsRestoredOnTheSecond
     driver::saveScreenRectPng(RIGHT, driver::artifactPath(L"restored_on_second_monitor.png"));
 }
 
-// Disabled: since the merge of the parallel work this fails in every run on main (the window stays
-// where it was created, 1000,600 on the first monitor), while it passed on its own branch. The
-// cause is not found yet; the new-window rules are covered by the host tables meanwhile.
-TEST_F(PlacementScenario, DISABLED_ANewWindowOpensOnTheMonitorOfTheMouse) {
+TEST_F(PlacementScenario, ANewWindowOpensOnTheMonitorOfTheMouse) {
     moveTheMouse({ON_PRIMARY, ON_RIGHT});
     // Not over the mouse's earlier place: Wine reports a pointer move there to the hook when a
     // window appears under it, which would take the mouse back to the first monitor.
