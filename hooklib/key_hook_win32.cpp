@@ -20,7 +20,6 @@ namespace {
 // A hung or slow answering thread holds the typing application no longer than this; the key
 // then passes.
 constexpr UINT QUESTION_TIME_LIMIT_MS = 200;
-constexpr wchar_t PROGRAM_FILE_NAME[] = L"Corvane.exe";
 
 DWORD ownSession() {
     DWORD session = 0;
@@ -44,18 +43,21 @@ bool targetIsLive(HWND target) {
            windowProcess(target) == hookTargetProcess && hookTargetProcess != 0;
 }
 
-// The program beside this library: the only process whose window may receive the keys.
+// The length of a path's folder part, up to and including its last backslash; 0 without one.
+size_t folderLength(const wchar_t* path) {
+    const wchar_t* slash = std::wcsrchr(path, L'\\');
+    return slash == nullptr ? 0 : static_cast<size_t>(slash - path) + 1;
+}
+
+// The program beside this library: the only process whose window may receive the keys. It is
+// known by its folder, not its name: a portable copy runs as "...portable.exe".
 bool isProgramBesideLibrary(DWORD process) {
     wchar_t library[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameW(dllInstance, library, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
+    const size_t folder = folderLength(library);
+    if (length == 0 || length >= MAX_PATH || folder == 0) {
         return false;
     }
-    wchar_t* slash = std::wcsrchr(library, L'\\');
-    if (slash == nullptr || (slash - library) + 1 + std::wcslen(PROGRAM_FILE_NAME) >= MAX_PATH) {
-        return false;
-    }
-    std::wcscpy(slash + 1, PROGRAM_FILE_NAME);
     HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
     if (handle == nullptr) {
         return false;
@@ -64,7 +66,10 @@ bool isProgramBesideLibrary(DWORD process) {
     DWORD size = MAX_PATH;
     const BOOL read = QueryFullProcessImageNameW(handle, 0, image, &size);
     CloseHandle(handle);
-    return read && CompareStringOrdinal(image, -1, library, -1, TRUE) == CSTR_EQUAL;
+    // The image's own folder, not a folder below it.
+    return read && folderLength(image) == folder &&
+           CompareStringOrdinal(image, static_cast<int>(folder), library, static_cast<int>(folder),
+                                TRUE) == CSTR_EQUAL;
 }
 
 // Whether the hook may ask this window. The program check is remembered per window and process

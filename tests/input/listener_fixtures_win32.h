@@ -9,10 +9,12 @@
 #include <thread>
 
 #include "engine/corvane.h"
+#include "engine/globals.h"
 #include "engine/window_names.h"
 #include "input/ghost_pointers_win32.h"
 #include "input/listener_windows_win32.h"
 #include "input/listeners.h"
+#include "tests/driver/driver.h"
 
 namespace wintest {
 
@@ -44,6 +46,36 @@ inline bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
         Sleep(20);
     }
     return true;
+}
+
+// Whether this process started its listener threads already; they start once per process.
+inline bool listenersStarted = false;
+
+// Starts the listener threads unpaused with several mice and keyboards, as Initialisation does
+// once a type is known; waits until the listener and ghost-pointer windows exist.
+inline void startListenersOnce() {
+    if (listenersStarted) {
+        return;
+    }
+    listenersStarted = true;
+    registerInputWindowClasses();
+    programPaused = false;
+    multiMouseEnabled = true;
+    multiKeyboardEnabled = true;
+    rawKeyInputListenerTempDisabled = false;
+    // Mouse 0's ghost pointer is shown at its remembered place once created; Wine reports a
+    // window appearing under the display's pointer as a mouse move, so the pointer waits apart.
+    driver::cursorPosition();
+    SetCursorPos(3, 3);
+    rawInputListenerSetup();
+    waitUntil(
+        [] {
+            return IsWindow(static_cast<HWND>(rawInputMouseWnd.load())) &&
+                   IsWindow(static_cast<HWND>(rawInputKeyboardWnd.load())) &&
+                   IsWindow(static_cast<HWND>(ghostCursorWnds[0].load())) &&
+                   IsWindow(static_cast<HWND>(ghostCursorWndsInv[0].load()));
+        },
+        10000);
 }
 
 // A thread that runs a function and then its message loop until stop(): what the main thread

@@ -54,32 +54,6 @@ HWND invertedGhostWindow(int m) {
     return static_cast<HWND>(ghostCursorWndsInv[m].load());
 }
 
-bool listenersStarted = false;
-
-// Starts the listener threads once per process, as Initialisation does once a type is known.
-void startListeners() {
-    if (listenersStarted) {
-        return;
-    }
-    listenersStarted = true;
-    wintest::registerInputWindowClasses();
-    programPaused = false;
-    multiMouseEnabled = true;
-    multiKeyboardEnabled = true;
-    rawKeyInputListenerTempDisabled = false;
-    // Mouse 0's ghost pointer is shown at its remembered place once created; Wine reports a
-    // window appearing under the display's pointer as a mouse move, so the pointer waits apart.
-    driver::cursorPosition();
-    SetCursorPos(3, 3);
-    rawInputListenerSetup();
-    wintest::waitUntil(
-        [] {
-            return IsWindow(mouseWindow()) && IsWindow(keyboardWindow()) &&
-                   IsWindow(ghostWindow(0)) && IsWindow(invertedGhostWindow(0));
-        },
-        10000);
-}
-
 std::string classOf(HWND window) {
     char name[256] = {};
     GetClassNameA(window, name, sizeof(name));
@@ -115,7 +89,7 @@ int ghostWindowsOfThisProcess() {
 
 class Listeners : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { startListeners(); }
+    static void SetUpTestSuite() { wintest::startListenersOnce(); }
     void SetUp() override {
         programPaused = false;
         multiMouseEnabled = true;
@@ -470,10 +444,10 @@ TEST(RawInputRecords, GiveTheFieldsTheTestBuildersGive) {
 // Started while paused, the listeners create their windows but install no mouse hook and
 // record no thread id; a later request installs the hook. Needs a process of its own.
 TEST(ListenersWhilePaused, CreateWindowsButNoHookAndNoThreadIds) {
-    if (listenersStarted) {
+    if (wintest::listenersStarted) {
         GTEST_SKIP() << "the listeners of this process were started unpaused";
     }
-    listenersStarted = true;
+    wintest::listenersStarted = true;
     wintest::registerInputWindowClasses();
     programPaused = true;
     multiKeyboardEnabled = false;

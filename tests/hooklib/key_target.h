@@ -1,0 +1,83 @@
+// The typing application of the keyboard-hook tests (key_target_app.exe beside the tests), seen
+// from the test: started with its record file in a scratch folder, in front, and read back.
+#pragma once
+
+#include <windows.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/driver/driver.h"
+
+namespace keytarget {
+
+class KeyTarget {
+  public:
+    explicit KeyTarget(const std::wstring& scenario) : folder_(driver::scratchFolder(scenario)) {}
+    ~KeyTarget() {
+        driver::killProcess(process_);
+        driver::removeTree(folder_);
+    }
+    KeyTarget(const KeyTarget&) = delete;
+    KeyTarget& operator=(const KeyTarget&) = delete;
+
+    // Starts the application and waits until its window is in front.
+    bool start() {
+        process_ = driver::startProcess(driver::folderOfThisProgram() + L"\\key_target_app.exe",
+                                        L"\"" + recordPath() + L"\"");
+        if (process_ == nullptr || !waitForLine("ready", 10000)) {
+            return false;
+        }
+        return driver::pumpUntil(
+            [this] {
+                HWND front = GetForegroundWindow();
+                DWORD process = 0;
+                GetWindowThreadProcessId(front, &process);
+                return process == GetProcessId(process_);
+            },
+            5000);
+    }
+
+    // The lines recorded so far: "down <vk>", "up <vk>", "char <code>", "library <path>".
+    std::vector<std::string> lines() const {
+        std::istringstream text(driver::readFile(recordPath()));
+        std::vector<std::string> result;
+        for (std::string line; std::getline(text, line);) {
+            result.push_back(line);
+        }
+        return result;
+    }
+
+    bool has(const std::string& line) const {
+        for (const std::string& seen : lines()) {
+            if (seen == line) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool waitForLine(const std::string& line, DWORD timeoutMs) const {
+        return driver::pumpUntil([&] { return has(line); }, timeoutMs);
+    }
+
+    // The path the keyboard-hook library was mapped from; empty while it is not mapped.
+    std::string libraryPath() const {
+        static const std::string prefix = "library ";
+        for (const std::string& seen : lines()) {
+            if (seen.compare(0, prefix.size(), prefix) == 0) {
+                return seen.substr(prefix.size());
+            }
+        }
+        return {};
+    }
+
+  private:
+    std::wstring recordPath() const { return folder_ + L"\\keys.txt"; }
+
+    std::wstring folder_;
+    HANDLE process_ = nullptr;
+};
+
+}  // namespace keytarget

@@ -1,0 +1,73 @@
+// Several keyboards and a typing application in another process: with a second keyboard the
+// keyboard-input thread installs the library's hook, and its answers decide what the
+// application receives. The system's one keyboard types; the second keyboard is played through
+// the raw-input records its driver would deliver.
+#include <gtest/gtest.h>
+
+#include "engine/globals.h"
+#include "input/key_hook_binding.h"
+#include "input/multi_keyboard/held_keys.h"
+#include "input/raw_input_processing.h"
+#include "tests/driver/driver.h"
+#include "tests/hooklib/key_target.h"
+#include "tests/input/listener_fixtures_win32.h"
+#include "tests/input/raw_input_player.h"
+
+namespace {
+
+// Removes the library's hook before the process ends: Wine keeps calling a hook of an ended
+// process for about a second, and a next test's application would meet it.
+struct LibraryHookRemovedAtEnd {
+    ~LibraryHookRemovedAtEnd() { uninstallDllKeyHook(); }
+};
+
+bool systemKeyboardHoldsAKey() {
+    return keyboardHoldsAKey(keyboards[0], [](uint16_t) { return true; });
+}
+
+TEST(SeveralKeyboardsAndAnApplication, AKeyTheProgramSwallowsNeverReachesItAndOthersDo) {
+    wintest::startListenersOnce();
+    multiMouseEnabled = false;  // keys stay where the focus is unless a decision says otherwise
+    keytarget::KeyTarget target(L"several_keyboards");
+    ASSERT_TRUE(target.start());
+    const LibraryHookRemovedAtEnd tidy;
+
+    // The system's keyboard registers with its first key; no hook asks yet.
+    driver::injectKeyCombination({'A'});
+    ASSERT_TRUE(target.waitForLine("up 65", 5000));
+    // Its release is handled, and the second keyboard types later: keys of two keyboards
+    // within 32 ms are mixed typing, which swallows every key.
+    ASSERT_TRUE(
+        wintest::waitUntil([] { return keyboardCount == 1 && !systemKeyboardHoldsAKey(); }, 2000));
+    Sleep(100);
+    // A second keyboard registers with a release; with two keyboards the next key of the
+    // system's keyboard installs the library's hook from the keyboard-input thread.
+    processRawKeyboardInput(
+        raw::key(raw::device(0x5EC0, "\\\\?\\HID#VID_0002&PID_0002#second"), 'Z', false));
+    ASSERT_EQ(keyboardCount, 2);
+    Sleep(100);  // longer apart than mixed typing
+    driver::injectKeyCombination({'B'});
+    ASSERT_TRUE(target.waitForLine("up 66", 5000));
+    ASSERT_TRUE(wintest::waitUntil([] { return dllKeyHookInstalled.load(); }, 2000));
+
+    // The current keyboard types: the program lets the key through.
+    driver::injectKeyCombination({'P'});
+    ASSERT_TRUE(target.waitForLine("up 80", 5000));
+    EXPECT_TRUE(target.has("down 80"));
+    EXPECT_EQ(CompareStringOrdinal(driver::widen(target.libraryPath()).c_str(), -1,
+                                   (driver::folderOfThisProgram() + L"\\CorvaneHelper.dll").c_str(),
+                                   -1, TRUE),
+              CSTR_EQUAL)
+        << target.libraryPath();
+
+    // The second keyboard is the current one and still holds a key: a key of the system's
+    // keyboard is decided as redirected, swallowed in the application and not sent again.
+    currentKeyboard = 1;
+    kbIsAnyKeyDown[1] = true;
+    driver::injectKeyCombination({'S'});
+    EXPECT_TRUE(target.waitForLine("up 83", 5000));  // releases are never swallowed
+    EXPECT_FALSE(target.has("down 83"));
+    EXPECT_FALSE(target.has("char 115"));  // s
+}
+
+}  // namespace
