@@ -235,21 +235,7 @@ class ConfigWindow : public ::testing::Test {
                driver::sendToPipe(driver::instancePipeName(), "ShowConfig\0"s);
     }
 
-    HWND openWindow() {
-        if (!showConfig()) {
-            return nullptr;
-        }
-        std::vector<e2e::OwnWindow> found =
-            corvane_->waitForWindows(CONFIG_WINDOW_CLASS, 1, WAIT_MS);
-        if (found.empty()) {
-            return nullptr;
-        }
-        // The window is shown once its creation, controls included, is complete.
-        HWND window = found.front().window;
-        return driver::pumpUntil([&] { return IsWindowVisible(window) != FALSE; }, WAIT_MS)
-                   ? window
-                   : nullptr;
-    }
+    HWND openWindow() { return corvane_->openConfigWindow(WAIT_MS); }
 
     std::string config() const { return driver::readFile(corvane_->settingsPath()); }
 

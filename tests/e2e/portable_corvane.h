@@ -85,6 +85,24 @@ class PortableCorvane {
         }
     }
 
+    // Asks the running program for its configuration window, as a second start does, and waits
+    // until the window is shown, which it is once its controls exist; null at the time limit.
+    HWND openConfigWindow(DWORD timeoutMs) const {
+        const std::wstring pipe = driver::instancePipeName();
+        if (!driver::waitForPipe(pipe, timeoutMs) ||
+            !driver::sendToPipe(pipe, std::string("ShowConfig", sizeof("ShowConfig")))) {
+            return nullptr;
+        }
+        const std::vector<OwnWindow> found = waitForWindows(CONFIG_WINDOW_CLASS, 1, timeoutMs);
+        if (found.empty()) {
+            return nullptr;
+        }
+        HWND window = found.front().window;
+        return driver::pumpUntil([window] { return IsWindowVisible(window) != FALSE; }, timeoutMs)
+                   ? window
+                   : nullptr;
+    }
+
     // Closes the hidden tray window, which ends the program in order; false at the time limit.
     bool closeThroughTray(DWORD timeoutMs) {
         const std::vector<OwnWindow> tray = windowsOfClass(TRAY_WINDOW_CLASS);
@@ -110,6 +128,7 @@ class PortableCorvane {
     }
 
     std::wstring settingsPath() const { return folder_ + L"\\CONFIG.ini"; }
+    std::wstring folder() const { return folder_; }
     DWORD processId() const { return processId_; }
 
   private:

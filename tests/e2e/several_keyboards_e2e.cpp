@@ -1,0 +1,194 @@
+// The keyboard-hook library with the real program: multi keyboard switched on in the
+// configuration window installs the library's hook; the test process is the typing application
+// that the library is mapped into. Wine has one keyboard, so the program lets every key through;
+// whether the library asks the program's keyboard-input window shows when that window's thread
+// is suspended: each key then waits for the question's time limit and passes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/portable_corvane.h"
+#include "tests/e2e/scenario_waits.h"
+#include "ui/config_controls.h"
+
+namespace {
+
+using e2e::pumpFor;
+using e2e::waitFor;
+
+constexpr DWORD START_MS = 20000;
+// A question to a thread that does not answer costs the library's time limit (200 ms); it stays
+// well below this even on a loaded machine, while a hook without a limit never lets the key pass.
+constexpr ULONGLONG LONGEST_KEY_DELAY_MS = 1500;
+constexpr ULONGLONG SHORTEST_ASKED_DELAY_MS = 150;
+
+// When each key-down reached the test window, in the order they came.
+struct KeyArrival {
+    WPARAM key = 0;
+    ULONGLONG at = 0;
+};
+std::vector<KeyArrival> arrivals;
+
+LRESULT CALLBACK TypingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN) {
+        arrivals.push_back({wParam, GetTickCount64()});
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+int timesArrived(WPARAM key) {
+    int count = 0;
+    for (const KeyArrival& arrival : arrivals) {
+        count += arrival.key == key ? 1 : 0;
+    }
+    return count;
+}
+
+HWND typingWindow() {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = TypingWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+    windowClass.lpszClassName = "CvnKeyboardScenarioWindow";
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(0, windowClass.lpszClassName, "Typing here",
+                           WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 200, 500, 300, nullptr, nullptr,
+                           windowClass.hInstance, nullptr);
+}
+
+// The path this process mapped the keyboard-hook library from; empty when it is not mapped.
+std::wstring mappedLibraryPath() {
+    HMODULE library = GetModuleHandleW(L"CorvaneHelper.dll");
+    wchar_t path[MAX_PATH] = {};
+    if (library == nullptr || GetModuleFileNameW(library, path, MAX_PATH) == 0) {
+        return {};
+    }
+    return path;
+}
+
+bool samePath(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+// Keeps a thread of another process suspended while it lives.
+class SuspendedThread {
+  public:
+    explicit SuspendedThread(DWORD threadId)
+        : thread_(OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId)) {
+        suspended_ = thread_ != nullptr && SuspendThread(thread_) != static_cast<DWORD>(-1);
+    }
+    ~SuspendedThread() {
+        if (suspended_) {
+            ResumeThread(thread_);
+        }
+        if (thread_ != nullptr) {
+            CloseHandle(thread_);
+        }
+    }
+    SuspendedThread(const SuspendedThread&) = delete;
+    SuspendedThread& operator=(const SuspendedThread&) = delete;
+    bool suspended() const { return suspended_; }
+
+  private:
+    HANDLE thread_;
+    bool suspended_ = false;
+};
+
+class SeveralKeyboardsScenario : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        arrivals.clear();
+        window_ = typingWindow();
+        corvane_ = std::make_unique<e2e::PortableCorvane>(
+            L"several_keyboards", e2e::classicSettings() + "multi_keyboard_enabled=ON\n");
+    }
+    void TearDown() override {
+        if (corvane_->running()) {
+            corvane_->closeThroughTray(10000);
+        }
+        DestroyWindow(window_);
+    }
+
+    // Starts the program and switches multi keyboard off and on again in the configuration
+    // window, which installs the library's hook; then the test window takes the focus back.
+    void startWithTheLibrary() {
+        ASSERT_TRUE(corvane_->start());
+        ASSERT_EQ(corvane_->waitForWindows(KEYBOARD_LISTENER_CLASS, 1, START_MS).size(), 1u);
+        HWND config = corvane_->openConfigWindow(START_MS);
+        ASSERT_NE(config, nullptr);
+        ASSERT_TRUE(driver::clickControl(config, ConfigId::MULTI_KEYBOARD));
+        ASSERT_EQ(driver::readControl(config, ConfigId::MULTI_KEYBOARD).check, 0);
+        ASSERT_TRUE(driver::clickControl(config, ConfigId::MULTI_KEYBOARD));
+        ASSERT_EQ(driver::readControl(config, ConfigId::MULTI_KEYBOARD).check, 1);
+        SetForegroundWindow(window_);
+        ASSERT_TRUE(waitFor([this] { return GetForegroundWindow() == window_; }));
+    }
+
+    // Types the key and waits until it arrives; how long it took, or -1 when it never came.
+    LONGLONG typeAndTime(WORD key) {
+        const size_t before = arrivals.size();
+        const ULONGLONG start = GetTickCount64();
+        driver::injectKeyCombination({key});
+        const bool arrived = waitFor(
+            [&] {
+                for (size_t i = before; i < arrivals.size(); ++i) {
+                    if (arrivals[i].key == key) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            5000);
+        return arrived ? static_cast<LONGLONG>(arrivals.back().at - start) : -1;
+    }
+
+    // Types the key while the program's keyboard-input thread is suspended.
+    LONGLONG typeWhileTheKeyboardThreadHangs(WORD key) {
+        const std::vector<e2e::OwnWindow> listener =
+            corvane_->windowsOfClass(KEYBOARD_LISTENER_CLASS);
+        if (listener.empty()) {
+            ADD_FAILURE() << "no keyboard listener window";
+            return -1;
+        }
+        const SuspendedThread hanging(listener.front().threadId);
+        EXPECT_TRUE(hanging.suspended());
+        return typeAndTime(key);
+    }
+
+    HWND window_ = nullptr;
+    std::unique_ptr<e2e::PortableCorvane> corvane_;
+};
+
+TEST_F(SeveralKeyboardsScenario, TheLibraryAsksTheProgramAndAHungProgramNeverStopsTyping) {
+    startWithTheLibrary();
+    const LONGLONG answered = typeAndTime('A');
+    EXPECT_GE(answered, 0);
+    EXPECT_EQ(timesArrived('A'), 1);
+    EXPECT_TRUE(samePath(mappedLibraryPath(), corvane_->folder() + L"\\CorvaneHelper.dll"))
+        << driver::narrow(mappedLibraryPath());
+
+    // The question waits for the suspended thread up to the time limit, then the key passes.
+    const LONGLONG delayed = typeWhileTheKeyboardThreadHangs('H');
+    EXPECT_GE(delayed, static_cast<LONGLONG>(SHORTEST_ASKED_DELAY_MS));
+    EXPECT_LE(delayed, static_cast<LONGLONG>(LONGEST_KEY_DELAY_MS));
+    EXPECT_EQ(timesArrived('H'), 1);
+    // Typing goes on after the thread answers again.
+    EXPECT_GE(typeAndTime('J'), 0);
+}
+
+TEST_F(SeveralKeyboardsScenario, ATargetLeftByAKilledInstanceDoesNotStopTheNextOne) {
+    startWithTheLibrary();
+    ASSERT_GE(typeAndTime('A'), 0);  // the library is mapped here and keeps the killed target
+    ASSERT_FALSE(mappedLibraryPath().empty());
+    corvane_->kill();
+
+    startWithTheLibrary();
+    // The new instance's hook asks its own keyboard-input thread.
+    const LONGLONG delayed = typeWhileTheKeyboardThreadHangs('S');
+    EXPECT_GE(delayed, static_cast<LONGLONG>(SHORTEST_ASKED_DELAY_MS));
+    EXPECT_LE(delayed, static_cast<LONGLONG>(LONGEST_KEY_DELAY_MS));
+}
+
+}  // namespace
