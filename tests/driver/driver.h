@@ -54,6 +54,8 @@ extern const wchar_t* const LAUNCHER_PIPE;
 
 // ---- windows and input ----
 HWND waitForWindow(const std::string& className, DWORD timeoutMs);
+// Registers a window class of this program with an arrow pointer and the window colour.
+void registerWindowClass(const char* className, WNDPROC procedure);
 bool waitForNoWindow(const std::string& className, DWORD timeoutMs);
 // Each injection prints how long its SendInput took and keeps the time (see injectionTimes).
 void injectMouseMove(int x, int y, ULONG_PTR extraInfo = 0);

@@ -13,6 +13,7 @@
 
 #include "tests/e2e/portable_corvane.h"
 #include "tests/e2e/scenario_waits.h"
+#include "tests/e2e/scenario_windows.h"
 
 namespace {
 
@@ -79,16 +80,7 @@ RECT windowRect(HWND window) {
 }
 
 HWND testWindow(const char* title, const RECT& at) {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = RecordingWindowProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    windowClass.lpszClassName = "CvnMacroScenarioWindow";
-    RegisterClassA(&windowClass);
-    return CreateWindowExA(0, windowClass.lpszClassName, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                           at.left, at.top, at.right - at.left, at.bottom - at.top, nullptr,
-                           nullptr, windowClass.hInstance, nullptr);
+    return e2e::scenarioWindow("CvnMacroScenarioWindow", RecordingWindowProc, title, at);
 }
 
 // The display device id of the monitor with this rectangle.

@@ -11,6 +11,7 @@
 
 #include "tests/e2e/portable_corvane.h"
 #include "tests/e2e/scenario_waits.h"
+#include "tests/e2e/scenario_windows.h"
 #include "ui/config_controls.h"
 
 namespace {
@@ -47,15 +48,8 @@ int timesArrived(WPARAM key) {
 }
 
 HWND typingWindow() {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = TypingWindowProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    windowClass.lpszClassName = "CvnKeyboardScenarioWindow";
-    RegisterClassA(&windowClass);
-    return CreateWindowExA(0, windowClass.lpszClassName, "Typing here",
-                           WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 200, 500, 300, nullptr, nullptr,
-                           windowClass.hInstance, nullptr);
+    return e2e::scenarioWindow("CvnKeyboardScenarioWindow", TypingWindowProc, "Typing here",
+                               RECT{200, 200, 700, 500});
 }
 
 // The path this process mapped the keyboard-hook library from; empty when it is not mapped.

@@ -17,6 +17,7 @@
 
 #include "tests/e2e/portable_corvane.h"
 #include "tests/e2e/scenario_waits.h"
+#include "tests/e2e/scenario_windows.h"
 
 namespace {
 
@@ -77,16 +78,9 @@ std::vector<RECT> monitorRects() {
 }
 
 HWND testWindow(const char* title, POINT centre) {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = RecordingWindowProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    windowClass.lpszClassName = "CvnTouchScenarioWindow";
-    RegisterClassA(&windowClass);
-    return CreateWindowExA(0, windowClass.lpszClassName, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                           centre.x - 150, centre.y - 100, 300, 200, nullptr, nullptr,
-                           windowClass.hInstance, nullptr);
+    return e2e::scenarioWindow(
+        "CvnTouchScenarioWindow", RecordingWindowProc, title,
+        RECT{centre.x - 150, centre.y - 100, centre.x + 150, centre.y + 100});
 }
 
 std::string settingsWith(const std::string& lines) {

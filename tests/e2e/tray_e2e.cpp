@@ -15,6 +15,7 @@
 #include "tests/driver/mouse_hook_thread.h"
 #include "tests/e2e/mouse_hook_timing.h"
 #include "tests/e2e/portable_corvane.h"
+#include "tests/e2e/scenario_windows.h"
 
 namespace {
 
@@ -168,14 +169,8 @@ TEST_F(CorvaneTray, DisableAndEnableShowANotificationAndRemoveAndReinstallTheMou
 
 // The window the user works in, owned by the test.
 HWND userWindow() {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    windowClass.lpszClassName = "CvnTrayScenarioWindow";
-    RegisterClassA(&windowClass);
-    return CreateWindowExA(0, windowClass.lpszClassName, "Work", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                           100, 100, 400, 300, nullptr, nullptr, windowClass.hInstance, nullptr);
+    return e2e::scenarioWindow("CvnTrayScenarioWindow", DefWindowProcA, "Work",
+                               RECT{100, 100, 500, 400});
 }
 
 TEST_F(CorvaneTray, TheNotificationTakesNoFocusFromTheUsersWindow) {

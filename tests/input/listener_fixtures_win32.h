@@ -19,13 +19,7 @@
 namespace wintest {
 
 inline void registerClass(const char* name, WNDPROC procedure) {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    windowClass.lpszClassName = name;
-    RegisterClassA(&windowClass);
+    driver::registerWindowClass(name, procedure);
 }
 
 // The classes of the input threads' windows, as Initialisation registers them.
