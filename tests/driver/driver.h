@@ -96,6 +96,8 @@ bool pressCommand(HWND parent, int id);
 std::string readFile(const std::wstring& path);
 bool writeFile(const std::wstring& path, const std::string& content);
 bool fileExists(const std::wstring& path);
+// Whether two paths name the same file as the file system compares them (letter case ignored).
+bool samePath(const std::wstring& a, const std::wstring& b);
 std::wstring folderOfThisProgram();
 std::wstring roamingFolder();  // %APPDATA%
 std::wstring productFolder();  // %APPDATA%\Corvane

@@ -62,10 +62,6 @@ std::wstring mappedLibraryPath() {
     return path;
 }
 
-bool samePath(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
-}
-
 // Keeps a thread of another process suspended while it lives.
 class SuspendedThread {
   public:
@@ -160,7 +156,7 @@ TEST_F(SeveralKeyboardsScenario, TheLibraryAsksTheProgramAndAHungProgramNeverSto
     const LONGLONG answered = typeAndTime('A');
     EXPECT_GE(answered, 0);
     EXPECT_EQ(timesArrived('A'), 1);
-    EXPECT_TRUE(samePath(mappedLibraryPath(), corvane_->folder() + L"\\CorvaneHelper.dll"))
+    EXPECT_TRUE(driver::samePath(mappedLibraryPath(), corvane_->folder() + L"\\CorvaneHelper.dll"))
         << driver::narrow(mappedLibraryPath());
 
     // The question waits for the suspended thread up to the time limit, then the key passes.

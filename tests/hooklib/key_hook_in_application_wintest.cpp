@@ -74,11 +74,53 @@ TEST(KeyHookInAnApplication, AsksOncePerKeystrokeAndSwallowsWhatIsAnsweredNonzer
     EXPECT_FALSE(target.has("down 83"));
     EXPECT_FALSE(target.has("up 83"));
     EXPECT_FALSE(target.has("char 115"));  // s
-    EXPECT_EQ(CompareStringOrdinal(driver::widen(target.libraryPath()).c_str(), -1,
-                                   (driver::folderOfThisProgram() + L"\\CorvaneHelper.dll").c_str(),
-                                   -1, TRUE),
-              CSTR_EQUAL)
+    EXPECT_TRUE(driver::samePath(driver::widen(target.libraryPath()),
+                                 driver::folderOfThisProgram() + L"\\CorvaneHelper.dll"))
         << target.libraryPath();
+}
+
+// A copy of the library in another folder: the program beside it would be there, so this
+// process, which installs the copy's hook from the test programs' folder, is never asked.
+TEST(KeyHookInAnApplication, AnInstallerOutsideTheLibrarysFolderIsNeverAsked) {
+    const std::wstring folder = driver::scratchFolder(L"library_elsewhere");
+    ASSERT_TRUE(driver::copyInto(driver::folderOfThisProgram() + L"\\CorvaneHelper.dll", folder));
+    HMODULE copy = LoadLibraryW((folder + L"\\CorvaneHelper.dll").c_str());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, GetModuleHandleW(L"CorvaneHelper.dll"));
+    const auto install = reinterpret_cast<decltype(&InstallKeyHookDLL)>(
+        reinterpret_cast<void*>(GetProcAddress(copy, "InstallKeyHookDLL")));
+    const auto uninstall = reinterpret_cast<decltype(&UninstallKeyHookDLL)>(
+        reinterpret_cast<void*>(GetProcAddress(copy, "UninstallKeyHookDLL")));
+    ASSERT_NE(install, nullptr);
+    ASSERT_NE(uninstall, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(questionsMutex);
+        questions.clear();
+    }
+    keytarget::KeyTarget target(L"key_hook_elsewhere");
+    ASSERT_TRUE(target.start());
+    HWND answering = nullptr;
+    BOOL installed = FALSE;
+    wintest::LoopThread owner([&] {
+        wintest::registerClass(ANSWERING_CLASS, AnsweringWindowProc);
+        answering = CreateWindowExA(0, ANSWERING_CLASS, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    GetModuleHandleA(nullptr), nullptr);
+        installed = install(answering);
+    });
+    ASSERT_TRUE(installed);
+
+    driver::injectKeyCombination({'S'});
+    EXPECT_TRUE(target.waitForLine("up 83", 5000));
+    owner.run([uninstall] { uninstall(); });
+
+    EXPECT_TRUE(target.has("down 83"));  // the key the window would have swallowed passes
+    EXPECT_TRUE(questionsSoFar().empty());
+    EXPECT_TRUE(
+        driver::samePath(driver::widen(target.libraryPath()), folder + L"\\CorvaneHelper.dll"))
+        << target.libraryPath();
+    owner.stop();
+    FreeLibrary(copy);
+    driver::removeTree(folder);
 }
 
 }  // namespace

@@ -54,10 +54,8 @@ TEST(SeveralKeyboardsAndAnApplication, AKeyTheProgramSwallowsNeverReachesItAndOt
     driver::injectKeyCombination({'P'});
     ASSERT_TRUE(target.waitForLine("up 80", 5000));
     EXPECT_TRUE(target.has("down 80"));
-    EXPECT_EQ(CompareStringOrdinal(driver::widen(target.libraryPath()).c_str(), -1,
-                                   (driver::folderOfThisProgram() + L"\\CorvaneHelper.dll").c_str(),
-                                   -1, TRUE),
-              CSTR_EQUAL)
+    EXPECT_TRUE(driver::samePath(driver::widen(target.libraryPath()),
+                                 driver::folderOfThisProgram() + L"\\CorvaneHelper.dll"))
         << target.libraryPath();
 
     // The second keyboard is the current one and still holds a key: a key of the system's
