@@ -46,19 +46,28 @@ LRESULT CALLBACK AnsweringWindowProc(HWND window, UINT message, WPARAM wParam, L
     return wParam == SWALLOWED_KEY ? 1 : 0;
 }
 
+// Creates the answering window on the thread and installs the hook there: the hook belongs to
+// the installing thread, which also answers. Questions asked before are forgotten.
+BOOL installAnswering(wintest::LoopThread& owner, BOOL (*install)(HWND)) {
+    {
+        std::lock_guard<std::mutex> lock(questionsMutex);
+        questions.clear();
+    }
+    BOOL installed = FALSE;
+    owner.run([&] {
+        wintest::registerClass(ANSWERING_CLASS, AnsweringWindowProc);
+        HWND answering = CreateWindowExA(0, ANSWERING_CLASS, "", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                         nullptr, GetModuleHandleA(nullptr), nullptr);
+        installed = install(answering);
+    });
+    return installed;
+}
+
 TEST(KeyHookInAnApplication, AsksOncePerKeystrokeAndSwallowsWhatIsAnsweredNonzero) {
     keytarget::KeyTarget target(L"key_hook_in_application");
     ASSERT_TRUE(target.start());
-    HWND answering = nullptr;
-    BOOL installed = FALSE;
-    // The hook belongs to the installing thread, which also answers.
-    wintest::LoopThread owner([&] {
-        wintest::registerClass(ANSWERING_CLASS, AnsweringWindowProc);
-        answering = CreateWindowExA(0, ANSWERING_CLASS, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                    GetModuleHandleA(nullptr), nullptr);
-        installed = InstallKeyHookDLL(answering);
-    });
-    ASSERT_TRUE(installed);
+    wintest::LoopThread owner([] {});
+    ASSERT_TRUE(installAnswering(owner, InstallKeyHookDLL));
 
     for (WORD key : {'P', 'S', 'Q'}) {
         driver::injectKeyCombination({key});
@@ -93,21 +102,10 @@ TEST(KeyHookInAnApplication, AnInstallerOutsideTheLibrarysFolderIsNeverAsked) {
         reinterpret_cast<void*>(GetProcAddress(copy, "UninstallKeyHookDLL")));
     ASSERT_NE(install, nullptr);
     ASSERT_NE(uninstall, nullptr);
-    {
-        std::lock_guard<std::mutex> lock(questionsMutex);
-        questions.clear();
-    }
     keytarget::KeyTarget target(L"key_hook_elsewhere");
     ASSERT_TRUE(target.start());
-    HWND answering = nullptr;
-    BOOL installed = FALSE;
-    wintest::LoopThread owner([&] {
-        wintest::registerClass(ANSWERING_CLASS, AnsweringWindowProc);
-        answering = CreateWindowExA(0, ANSWERING_CLASS, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                    GetModuleHandleA(nullptr), nullptr);
-        installed = install(answering);
-    });
-    ASSERT_TRUE(installed);
+    wintest::LoopThread owner([] {});
+    ASSERT_TRUE(installAnswering(owner, install));
 
     driver::injectKeyCombination({'S'});
     EXPECT_TRUE(target.waitForLine("up 83", 5000));
