@@ -187,8 +187,13 @@ void paintGhost(HWND window) {
     if (inverted) {
         drawInvertedImage(paint, target.memory, mouse, rect);
     } else {
-        DrawIconEx(target.memory, 0, 0, cursorToDraw(mouse), rect.width, rect.height, 0, nullptr,
-                   DI_NORMAL);
+        // Wine cannot draw a cursor of another process, which Windows can; the standard arrow
+        // stands in there.
+        if (!DrawIconEx(target.memory, 0, 0, cursorToDraw(mouse), rect.width, rect.height, 0,
+                        nullptr, DI_NORMAL)) {
+            DrawIconEx(target.memory, 0, 0, standardArrow(), rect.width, rect.height, 0, nullptr,
+                       DI_NORMAL);
+        }
     }
     if (screen >= 0) {
         POINT position{rect.left, rect.top};
