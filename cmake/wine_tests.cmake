@@ -1,11 +1,25 @@
 # Tests that run the x64 build under Wine. The test command starts the X server and a
 # persistent wineserver for the prefix below; ctest itself only needs the environment.
 
+# Every x64 test takes one Wine slot (its own prefix, wineserver and X server; see
+# scripts/wine-slot.sh), so the test command runs several side by side. Tests that measure time
+# need the whole machine: ctest runs them alone.
+set(CORVANE_WHOLE_MACHINE_TESTS
+    "^(TouchScenario|CorvaneInputThreads|CorvaneTray|FocusReturn)\\.|^hook_cost_benchmark$")
+function(corvane_wine_test_properties timeout)
+    foreach(test ${ARGN})
+        set_tests_properties(${test} PROPERTIES ENVIRONMENT "${CORVANE_WINE_ENV}"
+            TIMEOUT ${timeout} RESOURCE_GROUPS "wine:1")
+        if(test MATCHES "${CORVANE_WHOLE_MACHINE_TESTS}")
+            set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
+        endif()
+    endforeach()
+endfunction()
+
 # Registers the TEST()s of a Wine test program, each with a time limit.
 function(corvane_wine_gtests target timeout)
     gtest_add_tests(TARGET ${target} TEST_LIST added)
-    set_tests_properties(${added} PROPERTIES ENVIRONMENT "${CORVANE_WINE_ENV}" TIMEOUT ${timeout}
-        ${ARGN})
+    corvane_wine_test_properties(${timeout} ${added})
 endfunction()
 
 # The test driver: a library of verbs for the end-to-end tests, and a command-line tool.
@@ -34,7 +48,7 @@ target_link_options(corvane_wine_tests PRIVATE ${STATIC_LINK})
 add_custom_command(TARGET corvane_wine_tests POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:CorvaneHelper>
         $<TARGET_FILE_DIR:corvane_wine_tests>)
-corvane_wine_gtests(corvane_wine_tests 60 RESOURCE_LOCK wine_session)
+corvane_wine_gtests(corvane_wine_tests 60)
 
 corvane_collect_tests(LAUNCHER_WINTESTS _wintest.cpp launcher)
 add_executable(launcher_wine_tests ${LAUNCHER_WINTESTS} ${WINE_TEST_START})
@@ -42,7 +56,7 @@ corvane_warnings(launcher_wine_tests)
 target_link_libraries(launcher_wine_tests PRIVATE launcher_code cvn_driver_lib
     GTest::gtest_main GTest::gmock)
 target_link_options(launcher_wine_tests PRIVATE ${STATIC_LINK})
-corvane_wine_gtests(launcher_wine_tests 60 RESOURCE_LOCK wine_session)
+corvane_wine_gtests(launcher_wine_tests 60)
 
 # End-to-end scenarios: the real programs, driven by the driver's verbs.
 corvane_collect_tests(E2E_SOURCES _e2e.cpp e2e)
@@ -51,7 +65,7 @@ corvane_warnings(corvane_e2e)
 target_link_libraries(corvane_e2e PRIVATE cvn_driver_lib GTest::gtest_main)
 target_link_options(corvane_e2e PRIVATE ${STATIC_LINK})
 add_dependencies(corvane_e2e Corvane CorvaneHelper CVN_LauncherService cvn_driver)
-corvane_wine_gtests(corvane_e2e 90 RESOURCE_LOCK wine_session)
+corvane_wine_gtests(corvane_e2e 90)
 
 file(GLOB WINE_EXTRAS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*/wine_extras.cmake)
 foreach(extra ${WINE_EXTRAS})

@@ -23,22 +23,60 @@ run_ctest() {
 run_ctest host "$(nproc)"
 run_ctest x86 4
 
+# The x64 tests run in several Wine slots side by side: each slot has its own Wine prefix,
+# wineserver and headless X server with three monitors, and ctest gives each test one slot
+# (scripts/wine-slot.sh). Tests that measure time run alone (see cmake/wine_tests.cmake).
+SLOTS="${CORVANE_WINE_SLOT_COUNT:-4}"
 . "$ROOT/scripts/wine-env.sh" "$BUILD/x64"
-export DISPLAY=":$(free_display)"
-cleanup() {
-    wine_stop
-    "$ROOT/scripts/xserver-dummy.sh" stop "${DISPLAY#:}" "$BUILD/x64/xserver"
+export CORVANE_WINE_SLOTS="$BUILD/x64/wine-slots"
+SPEC="$CORVANE_WINE_SLOTS/resources.json"
+stop_slots() {
+    local env
+    for env in "$CORVANE_WINE_SLOTS"/slot-*.env; do
+        [ -f "$env" ] || continue
+        (
+            . "$env"
+            wine_stop
+            "$ROOT/scripts/xserver-dummy.sh" stop "${DISPLAY#:}" "$SLOT_XSERVER"
+        )
+    done
 }
-trap cleanup EXIT
-# The layout must be in place before the wineserver starts: Wine reads it then.
-"$ROOT/scripts/xserver-dummy.sh" start "${DISPLAY#:}" "$BUILD/x64/xserver" || exit 1
-wine_start
+trap stop_slots EXIT
+stop_slots
+rm -rf "$CORVANE_WINE_SLOTS"
+mkdir -p "$CORVANE_WINE_SLOTS"
 # Wine takes the monitor layout from the X server when its server starts; make sure it has.
-for attempt in 1 2 3; do
-    monitors=$("$WINE64" "$BUILD/x64/bin/cvn_driver.exe" monitors 2>/dev/null | wc -l)
-    [ "$monitors" -ge 3 ] && break
-    echo "Wine sees $monitors monitor(s); restarting its server"
+start_wine_of_slot() {
+    . "$1"
     wine_start
+    local attempt monitors
+    for attempt in 1 2 3; do
+        monitors=$("$WINE64" "$BUILD/x64/bin/cvn_driver.exe" monitors 2>/dev/null | wc -l)
+        [ "$monitors" -ge 3 ] && return 0
+        echo "slot ${DISPLAY}: Wine sees $monitors monitor(s); restarting its server"
+        wine_start
+    done
+    return 1
+}
+echo "=== starting $SLOTS Wine slots"
+groups=""
+for n in $(seq 0 $((SLOTS - 1))); do
+    # The layout must be in place before the wineserver starts: Wine reads it then.
+    display=":$(free_display)"
+    "$ROOT/scripts/xserver-dummy.sh" start "${display#:}" "$BUILD/x64/xserver-$n" || exit 1
+    printf 'export WINEPREFIX=%q\nexport DISPLAY=%q\nSLOT_XSERVER=%q\n' \
+        "$BUILD/x64/wineprefix-$n" "$display" "$BUILD/x64/xserver-$n" \
+        >"$CORVANE_WINE_SLOTS/slot-$n.env"
+    groups="$groups${groups:+,}{\"id\": \"$n\", \"slots\": 1}"
+done
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"wine": [%s]}]}\n' "$groups" >"$SPEC"
+pids=""
+for n in $(seq 0 $((SLOTS - 1))); do
+    (start_wine_of_slot "$CORVANE_WINE_SLOTS/slot-$n.env") &
+    pids="$pids $!"
+done
+for pid in $pids; do
+    wait "$pid" || { echo "a Wine slot did not start"; exit 1; }
 done
 # A test that Wine itself failed to start (its output shows Wine's start-failure message and no
 # test began) is run once more, with a line saying so; every other failure stands.
@@ -46,8 +84,8 @@ run_wine_ctest() {
     echo "=== tests: x64"
     local report="$BUILD/x64/wine-tests.xml"
     rm -f "$report"
-    (cd "$BUILD/x64" && ctest --output-on-failure -j 4 --timeout 300 --output-junit "$report") &&
-        return 0
+    (cd "$BUILD/x64" && ctest --output-on-failure -j "$SLOTS" --resource-spec-file "$SPEC" \
+        --timeout 300 --output-junit "$report") && return 0
     if [ ! -f "$report" ]; then
         status=1
         return
@@ -65,10 +103,18 @@ run_wine_ctest() {
             continue
         fi
         echo "retrying $name: Wine failed to start it ($evidence)"
-        (cd "$BUILD/x64" && ctest --output-on-failure --timeout 300 -R "$pattern") || status=1
+        (cd "$BUILD/x64" && ctest --output-on-failure --resource-spec-file "$SPEC" \
+            --timeout 300 -R "$pattern") || status=1
     done <<<"$failures"
 }
 run_wine_ctest
+
+# The benchmark's figures, when it ran (a short run; see README for a full one).
+figures="$BUILD/x64/bin/artifacts/hook_benchmark.txt"
+if [ -f "$figures" ]; then
+    echo "=== benchmark figures ($figures)"
+    cat "$figures"
+fi
 
 if [ "$status" -eq 0 ]; then
     echo "=== all tests passed"

@@ -8,6 +8,9 @@
 //   cvn_driver read-file <path>
 //   cvn_driver monitors                                prints each monitor's rectangle
 //   cvn_driver screenshot <class> <png path>            saves the window's picture
+//   cvn_driver screen <png path>                        saves the whole desktop's picture
+//   cvn_driver close <class> <timeout ms>               asks the window to close (WM_CLOSE) and
+//                                                       waits until it is gone; exit 0 when gone
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -34,7 +37,8 @@ DWORD toMs(const char* text) {
 
 int usage() {
     std::fputs(
-        "usage: cvn_driver run|pipe-serve|pipe-send|find-window|move|cursor|read-file|screenshot "
+        "usage: cvn_driver "
+        "run|pipe-serve|pipe-send|find-window|move|cursor|read-file|screenshot|screen|close "
         "...\n",
         stderr);
     return 2;
@@ -94,6 +98,21 @@ int main(int argc, char** argv) {
     if (verb == "screenshot" && argc == 4) {
         HWND window = FindWindowA(argv[2], nullptr);
         return driver::saveWindowPng(window, driver::widen(argv[3])) ? 0 : 3;
+    }
+    if (verb == "screen" && argc == 3) {
+        const RECT desktop{
+            GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+            GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+            GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+        return driver::saveScreenRectPng(desktop, driver::widen(argv[2])) ? 0 : 3;
+    }
+    if (verb == "close" && argc == 4) {
+        HWND window = FindWindowA(argv[2], nullptr);
+        if (window == nullptr) {
+            return 1;
+        }
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return driver::waitForNoWindow(argv[2], toMs(argv[3])) ? 0 : 4;
     }
     if (verb == "read-file" && argc == 3) {
         std::fputs(driver::readFile(driver::widen(argv[2])).c_str(), stdout);

@@ -6,5 +6,4 @@ target_link_libraries(hook_cost_benchmark PRIVATE cvn_driver_lib)
 target_link_options(hook_cost_benchmark PRIVATE ${STATIC_LINK})
 add_dependencies(hook_cost_benchmark Corvane CorvaneHelper)
 add_test(NAME hook_cost_benchmark COMMAND hook_cost_benchmark 4000)
-set_tests_properties(hook_cost_benchmark PROPERTIES ENVIRONMENT "${CORVANE_WINE_ENV}" TIMEOUT 120
-    RESOURCE_LOCK wine_session)
+corvane_wine_test_properties(120 hook_cost_benchmark)
