@@ -109,6 +109,9 @@ run_wine_ctest() {
 }
 run_wine_ctest
 
+echo "=== run command"
+"$ROOT/scripts/check-run-script.sh" "$BUILD" || status=1
+
 # The benchmark's figures, when it ran (a short run; see README for a full one).
 figures="$BUILD/x64/bin/artifacts/hook_benchmark.txt"
 if [ -f "$figures" ]; then
