@@ -6,6 +6,12 @@
 # Ctrl+C ends Corvane the orderly way (as Quit in its tray menu does), then Wine and the
 # headless X server, and exits with status 0.
 set -eu
+# Started in the background of another script, this script begins with SIGINT ignored, and bash
+# cannot trap a signal ignored at its start: begin again with the signals restored.
+if [ -z "${CORVANE_RUN_SIGNALS_RESTORED:-}" ]; then
+    export CORVANE_RUN_SIGNALS_RESTORED=1
+    exec env --default-signal=INT,QUIT "$0" "$@"
+fi
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD="${CORVANE_BUILD:-$ROOT/build}"
 RUNDIR="$BUILD/x64/run"
@@ -51,15 +57,18 @@ finish() {
     echo
     if [ -n "$corvane" ] && kill -0 "$corvane" 2>/dev/null; then
         echo "Ending Corvane ..."
-        # Closing its hidden tray window ends the program in order; it saves its settings.
-        "$WINE64" "$BUILD/x64/bin/cvn_driver.exe" close CVNTrayWindowClass 10000 >/dev/null 2>&1 ||
-            true
-        for _ in $(seq 100); do
+        # Closing the first-run question without an answer ends the program, and so does
+        # closing its hidden tray window once it runs; it then saves its settings.
+        "$WINE64" "$BUILD/x64/bin/cvn_driver.exe" close cvnDefaultInstWindowClass 10000 \
+            >/dev/null 2>&1 ||
+            "$WINE64" "$BUILD/x64/bin/cvn_driver.exe" close CVNTrayWindowClass 10000 \
+                >/dev/null 2>&1 || true
+        for _ in $(seq 200); do
             kill -0 "$corvane" 2>/dev/null || break
             sleep 0.1
         done
         if kill -0 "$corvane" 2>/dev/null; then
-            echo "Corvane did not end within 10 s; ending Wine ends it."
+            echo "Corvane did not end within 20 s; ending Wine ends it."
         else
             echo "Corvane has ended."
         fi
