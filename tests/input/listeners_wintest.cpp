@@ -324,6 +324,20 @@ TEST_F(Listeners, RepeatedHookInstallRequestsHoldOneHook) {
         wintest::waitUntil([program] { return program->mouseHookHandle.load() != nullptr; }, 5000));
 }
 
+// Closing is the program's own business: a close request leaves both windows in place, paused
+// or not, with or without multi keyboard. A closed window would be gone within milliseconds.
+TEST_F(Listeners, ListenerWindowsRefuseACloseRequest) {
+    for (const bool paused : {false, true}) {
+        programPaused = paused;
+        multiKeyboardEnabled = !paused;
+        PostMessageA(mouseWindow(), WM_CLOSE, 0, 0);
+        PostMessageA(keyboardWindow(), WM_CLOSE, 0, 0);
+        EXPECT_FALSE(wintest::waitUntil(
+            [] { return !IsWindow(mouseWindow()) || !IsWindow(keyboardWindow()); }, 1500))
+            << "paused " << paused;
+    }
+}
+
 // The records WM_INPUT carries under Wine: device handle, name without NUL, deltas, keys.
 TEST_F(Listeners, InjectedInputBecomesRawInputRecords) {
     std::vector<RawInputRecord> records;
