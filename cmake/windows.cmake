@@ -62,7 +62,9 @@ target_link_options(Corvane PRIVATE ${STATIC_LINK})
 # --- the launcher service ----------------------------------------------------------------
 corvane_collect(LAUNCHER_LOGIC LAUNCHER_WIN32 launcher)
 list(FILTER LAUNCHER_WIN32 EXCLUDE REGEX "/launcher/service_main_win32\\.cpp$")
-corvane_object_library(launcher_code ${LAUNCHER_LOGIC} ${LAUNCHER_WIN32})
+# The launcher shares only the pipe serving with the main program.
+corvane_object_library(launcher_code ${LAUNCHER_LOGIC} ${LAUNCHER_WIN32}
+    ${PROJECT_SOURCE_DIR}/support/pipe_serving_win32.cpp)
 target_link_libraries(launcher_code INTERFACE wtsapi32 userenv advapi32 kernel32)
 add_executable(CVN_LauncherService WIN32 ${PROJECT_SOURCE_DIR}/launcher/service_main_win32.cpp
     ${PROJECT_SOURCE_DIR}/resources/launcher.rc)

@@ -4,14 +4,24 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <vector>
+
+#include "engine/file_copy_names.h"
 
 namespace {
 
+// A serial nobody can foresee: the high-resolution counter, which moves on between attempts.
+uint64_t unforeseenSerial(int attempt) {
+    LARGE_INTEGER counter{};
+    QueryPerformanceCounter(&counter);
+    return static_cast<uint64_t>(counter.QuadPart) * 0x9E3779B97F4A7C15ull +
+           static_cast<uint64_t>(attempt);
+}
+
 // A name of our own beside target; CREATE_NEW never opens what is already there.
 HANDLE createNewCopy(const std::wstring& target, std::wstring& name) {
-    const std::wstring stem = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-";
     for (int attempt = 0; attempt < 16; ++attempt) {
-        name = stem + std::to_wstring(attempt) + L".tmp";
+        name = newCopyName(target, GetCurrentProcessId(), unforeseenSerial(attempt));
         HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
@@ -19,6 +29,33 @@ HANDLE createNewCopy(const std::wstring& target, std::wstring& name) {
         }
     }
     return INVALID_HANDLE_VALUE;
+}
+
+// Whether a process of that id runs; one of another user that we may not open runs too.
+bool processRunning(uint32_t id) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (process == nullptr) {
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    }
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+
+std::vector<std::wstring> namesMatching(const std::wstring& pattern) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            names.emplace_back(found.cFileName);
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
 }
 
 bool writeAll(HANDLE file, const std::string& bytes) {
@@ -41,8 +78,19 @@ bool moveOverTarget(const std::wstring& newCopy, const std::wstring& target) {
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+void removeStaleCopies(const std::wstring& target) {
+    const size_t slash = target.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
+    const std::wstring targetName = target.substr(folder.size());
+    for (const std::wstring& name : staleCopies(targetName, namesMatching(target + L".*.tmp"),
+                                                GetCurrentProcessId(), processRunning)) {
+        DeleteFileW((folder + name).c_str());
+    }
+}
+
 bool replaceFileContents(const std::wstring& target, const std::string& bytes,
                          const ReplaceFileStep& replace) {
+    removeStaleCopies(target);
     std::wstring newCopy;
     HANDLE file = createNewCopy(target, newCopy);
     if (file == INVALID_HANDLE_VALUE) {

@@ -12,7 +12,13 @@ using ReplaceFileStep =
 // Moves the new copy over target, through to the disk.
 bool moveOverTarget(const std::wstring& newCopy, const std::wstring& target);
 
+// Removes the copies beside target that earlier saves left when they were killed: those of
+// processes that no longer run, and this process's own. Only while none of this process's saves
+// of target is under way.
+void removeStaleCopies(const std::wstring& target);
+
 // Writes bytes to a new file in target's folder, flushes it to the disk, then replaces target
-// with it. On any failure the new file is removed and target stays as it was.
+// with it. On any failure the new file is removed and target stays as it was. Stale copies
+// beside target are removed first; one save of target at a time.
 bool replaceFileContents(const std::wstring& target, const std::string& bytes,
                          const ReplaceFileStep& replace = moveOverTarget);

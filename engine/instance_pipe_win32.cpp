@@ -12,6 +12,7 @@
 #include "engine/instance_pipe.h"
 #include "engine/logfile.h"
 #include "engine/startup_system_win32.h"
+#include "support/pipe_serving_win32.h"
 #include "ui/config_window_win32.h"
 
 namespace {
@@ -56,7 +57,7 @@ class Win32InstancePipe : public InstancePipeSystem {
             return PipeCreateResult::Failed;  // never serve the pipe with a default access list
         }
         pipe_ = CreateNamedPipeW(
-            name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE,
+            name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
             PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
             PIPE_BUFFER_BYTES, PIPE_BUFFER_BYTES, 0, security);
         if (pipe_ == INVALID_HANDLE_VALUE) {
@@ -78,11 +79,8 @@ class Win32InstancePipe : public InstancePipeSystem {
     }
 
     PipeConnectResult waitForClient() override {
-        if (ConnectNamedPipe(pipe_, nullptr)) {
-            return PipeConnectResult::Connected;
-        }
-        switch (GetLastError()) {
-            case ERROR_PIPE_CONNECTED:  // the client came before the wait began
+        switch (connectPipeClient(pipe_)) {
+            case ERROR_SUCCESS:
                 return PipeConnectResult::Connected;
             case ERROR_NO_DATA:  // the client came and went before the wait began
                 return PipeConnectResult::ClientGone;
@@ -103,7 +101,9 @@ class Win32InstancePipe : public InstancePipeSystem {
     bool readOnce(std::string& bytes) override {
         char buffer[PIPE_READ_BUFFER_BYTES];
         DWORD read = 0;
-        if (!ReadFile(pipe_, buffer, sizeof(buffer), &read, nullptr)) {
+        // A client that writes nothing is let go after the time limit, so the next is served.
+        if (readPipeWithin(pipe_, buffer, sizeof(buffer), read, PIPE_CLIENT_WRITE_TIMEOUT_MS) !=
+            ERROR_SUCCESS) {
             return false;
         }
         bytes.assign(buffer, read);

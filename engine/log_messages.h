@@ -14,6 +14,9 @@ inline constexpr char LOG_SYSTEM_RESUMED[] = "System resumed. Reset hooks and li
 inline constexpr char LOG_CAUGHT_SIGNAL_PREFIX[] = "Caught signal: ";
 inline constexpr char LOG_CAUGHT_SIGNAL_SUFFIX[] = ". Cleaning up...";
 
+// warning: a save that could not put a new CONFIG.ini in place; the old file stays
+inline constexpr char LOG_SETTINGS_NOT_SAVED[] = "Settings not saved: CONFIG.ini left unchanged.";
+
 // warning: watchdogs, written right before a reset of hooks and listeners is requested
 inline constexpr char LOG_KEY_HOOK_FAILURE[] = "LL key hook failure? Reset hooks and listeners.";
 inline constexpr char LOG_KEY_RAW_INPUT_FAILURE[] =

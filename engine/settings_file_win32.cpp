@@ -11,6 +11,8 @@
 #include "engine/corvane.h"
 #include "engine/file_locations.h"
 #include "engine/globals.h"
+#include "engine/log_messages.h"
+#include "engine/logfile.h"
 #include "engine/session_user_win32.h"
 #include "engine/settings_build.h"
 #include "engine/settings_file_win32.h"
@@ -63,7 +65,13 @@ void loadSettingsFromINI() {
     foundDefaultInstallationType = false;
     defaultInstallationMulti = false;
     try {
-        const std::string text = ReadFile(settingsFilePathIn(settingsFolder()));
+        const std::wstring path = settingsFilePathIn(settingsFolder());
+        {
+            // Saves killed in earlier runs left their copies; nobody else will remove them.
+            std::lock_guard<std::mutex> lock(fileMutex);
+            removeStaleCopies(path);
+        }
+        const std::string text = ReadFile(path);
         applySettings(parseSettingsText(text, snapshotSettings()));
     } catch (const std::exception&) {
         // An unreadable file leaves the start values, as a missing one does.
@@ -87,7 +95,9 @@ void saveSettingsToINI() {
         if (!program->portableMode) {
             createFolderTree(folder);
         }
-        replaceFileContents(settingsFilePathIn(folder), bytes, replaceStep());
+        if (!replaceFileContents(settingsFilePathIn(folder), bytes, replaceStep())) {
+            writeToLogfile(LOG_LEVEL_WARNING, LOG_SETTINGS_NOT_SAVED);
+        }
     } catch (const std::exception&) {
         // A failed save leaves the old file; the settings stay in memory for the next one.
     }

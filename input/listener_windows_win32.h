@@ -19,5 +19,5 @@ HWND createHiddenToolWindow(const char* className, const char* title);
 // Destroys one of this process's own windows: at once on its own thread, else by posting
 // WM_DESTROY_OWN_WINDOW to it. Handles of other processes' windows are left alone.
 void destroyOwnWindow(HWND window);
-// Installs the low-level mouse hook for the calling thread's message loop.
+// Installs the low-level mouse hook for the calling thread's message loop, unless one is held.
 void installMouseHook();

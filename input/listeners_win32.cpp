@@ -68,11 +68,16 @@ void destroyOwnWindow(HWND window) {
 }
 
 void installMouseHook() {
+    // Any program can post the request: a hook already held is kept, so the chain never holds
+    // two of ours (each would cost every mouse event, and removal would find only the last).
+    Corvane* program = Corvane::Instance();
+    if (program->mouseHookHandle.load() != nullptr) {
+        return;
+    }
     // The hook hands slow work to these threads; started now, the hook never pays for it.
     startTaskStarter();
     startCursorCaptureWorker();
-    Corvane::Instance()->mouseHookHandle =
-        SetWindowsHookExA(WH_MOUSE_LL, MyMouseCallback, nullptr, 0);
+    program->mouseHookHandle = SetWindowsHookExA(WH_MOUSE_LL, MyMouseCallback, nullptr, 0);
 }
 
 WindowHandle getInputWindow(const std::string& className, const std::string& title,

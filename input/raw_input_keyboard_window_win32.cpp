@@ -13,6 +13,11 @@
 
 LRESULT CALLBACK RawInputKeyboardWindowProc(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) {
+    // Only the program ends this window (its thread's end); a close posted by another program
+    // would leave it deaf to the keyboards.
+    if (message == WM_CLOSE) {
+        return 0;
+    }
     // Without multi keyboard, or paused, every key passes (the default answer is 0).
     if (!multiKeyboardEnabled || programPaused) {
         return DefWindowProcA(window, message, wParam, lParam);

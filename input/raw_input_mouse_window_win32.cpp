@@ -51,6 +51,11 @@ void deviceChanged(WPARAM change, LPARAM device) {
 }  // namespace
 
 LRESULT CALLBACK RawInputMouseWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Only the program ends this window (its thread's end or DestroyWindow); a close posted by
+    // another program would leave it blind to the mouse.
+    if (message == WM_CLOSE) {
+        return 0;
+    }
     if (programPaused) {
         return DefWindowProcA(window, message, wParam, lParam);
     }

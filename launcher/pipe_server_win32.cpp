@@ -11,6 +11,7 @@
 #include "launcher/pipe_command.h"
 #include "launcher/pipe_server_win32.h"
 #include "launcher/pipe_service.h"
+#include "support/pipe_serving_win32.h"
 
 const wchar_t* const LAUNCHER_PIPE_NAME = L"\\\\.\\pipe\\CorvaneLauncherPipe";
 const wchar_t* const LAUNCHER_PIPE_ACCESS = L"D:(A;;GRGW;;;IU)(A;;GRGW;;;SY)";
@@ -55,7 +56,8 @@ class ConnectedClient : public PipeClient {
         const BOOL checked = CheckTokenMembership(nullptr, administrators, &member);
         if (!RevertToSelf()) {
             // This thread must not go on with the client's rights.
-            std::cerr << "Error ending the client's impersonation: " << GetLastError() << std::endl;
+            const DWORD error = GetLastError();
+            std::cerr << "Error ending the client's impersonation: " << error << std::endl;
             TerminateProcess(GetCurrentProcess(), 1);
         }
         return checked && member;
@@ -77,33 +79,33 @@ HANDLE createLauncherPipe() {
         attributes.lpSecurityDescriptor = descriptor;
     }
     return CreateNamedPipeW(
-        LAUNCHER_PIPE_NAME, PIPE_ACCESS_DUPLEX,
+        LAUNCHER_PIPE_NAME, PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
         PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
         PIPE_BUFFER_BYTES, PIPE_BUFFER_BYTES, 0, &attributes);
-}
-
-bool waitForClient(HANDLE pipe) {
-    return ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
 }
 
 void LauncherPipeServerThread(SessionSystem& system) {
     HANDLE pipe = createLauncherPipe();
     if (pipe == INVALID_HANDLE_VALUE) {
-        std::cerr << "Error creating named pipe on service side: " << GetLastError() << std::endl;
+        const DWORD error = GetLastError();
+        std::cerr << "Error creating named pipe on service side: " << error << std::endl;
         return;
     }
     while (launcherRunning.load()) {
-        if (!waitForClient(pipe)) {
-            std::cerr << "Error connecting to named pipe: " << GetLastError() << std::endl;
+        const DWORD connectError = connectPipeClient(pipe);
+        if (connectError != ERROR_SUCCESS) {
+            std::cerr << "Error connecting to named pipe: " << connectError << std::endl;
             CloseHandle(pipe);
             return;
         }
         char buffer[PIPE_READ_BYTES];
         DWORD read = 0;
-        if (!ReadFile(pipe, buffer, sizeof(buffer), &read, nullptr)) {
-            // A client that leaves without writing must not end the service's pipe for
-            // everyone else: drop that client and wait for the next.
-            std::cerr << "Error reading from named pipe: " << GetLastError() << std::endl;
+        const DWORD readError =
+            readPipeWithin(pipe, buffer, sizeof(buffer), read, PIPE_CLIENT_WRITE_TIMEOUT_MS);
+        if (readError != ERROR_SUCCESS) {
+            // A client that leaves, or holds the pipe without writing, must not end the
+            // service's pipe for everyone else: drop that client and wait for the next.
+            std::cerr << "Error reading from named pipe: " << readError << std::endl;
             DisconnectNamedPipe(pipe);
             system.sleepMs(PAUSE_BETWEEN_CLIENTS_MS);
             continue;

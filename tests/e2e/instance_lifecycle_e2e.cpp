@@ -179,6 +179,28 @@ TEST_F(InstanceLifecycle, SilentAndUnknownClientsDoNotStopTheInstancePipe) {
     EXPECT_EQ(result.exitCode, 0u);
 }
 
+// A client that connects and writes nothing is let go after a second: a second start then
+// hands over while that client still holds its end.
+TEST_F(InstanceLifecycle, ASilentClientDoesNotStopASecondStart) {
+    writeConfig(KNOWN_INSTALLATION);
+    startInstance();
+    HANDLE silent = CreateFileW(driver::instancePipeName().c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(silent, INVALID_HANDLE_VALUE);
+    const bool freed = driver::waitForPipe(driver::instancePipeName(), 4000);
+    const driver::ProcessResult second = driver::runProcess(exe_, L"", START_MS);
+    const bool shown = driver::waitForWindow(CONFIG_WINDOW_CLASS, 5000) != nullptr;
+    CloseHandle(silent);
+    EXPECT_TRUE(freed) << "the silent client still holds the pipe";
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0u) << "the second start could not hand over";
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(sendWhenFree("ExitNow\0"s));
+    const driver::ProcessResult result = finishInstance();
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0u);
+}
+
 TEST_F(InstanceLifecycle, APipeNameHeldByAnotherProcessIsNotServedAndClosingTheTrayWindowEnds) {
     writeConfig(KNOWN_INSTALLATION);
     // Another process made the name first and would take every client.

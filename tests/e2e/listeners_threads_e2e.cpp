@@ -85,4 +85,22 @@ TEST_F(CorvaneInputThreads, InjectedMovesGoThroughTheMouseHookOnTheMouseInputThr
     EXPECT_TRUE(corvane.running());
 }
 
+// Another program's close request is refused: both windows stay and keep their threads. A
+// closed window would be gone within milliseconds; a message sent cannot show it, since sent
+// messages are handled before posted ones.
+TEST_F(CorvaneInputThreads, ListenerWindowsSurviveACloseFromAnotherProgram) {
+    ASSERT_TRUE(PostMessageA(mouseListener.window, WM_CLOSE, 0, 0));
+    ASSERT_TRUE(PostMessageA(keyboardListener.window, WM_CLOSE, 0, 0));
+    const ULONGLONG until = GetTickCount64() + 1500;
+    while (GetTickCount64() < until && IsWindow(mouseListener.window) &&
+           IsWindow(keyboardListener.window)) {
+        Sleep(20);
+    }
+    EXPECT_TRUE(IsWindow(mouseListener.window));
+    EXPECT_TRUE(IsWindow(keyboardListener.window));
+    EXPECT_EQ(corvane.windowsOfClass(MOUSE_LISTENER_CLASS).size(), 1u);
+    EXPECT_EQ(corvane.windowsOfClass(KEYBOARD_LISTENER_CLASS).size(), 1u);
+    EXPECT_TRUE(corvane.running());
+}
+
 }  // namespace

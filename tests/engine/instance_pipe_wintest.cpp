@@ -78,6 +78,21 @@ TEST(InstancePipeWin32, AClientThatLeavesBeforeTheListenerWaitsDoesNotEndIt) {
     EXPECT_TRUE(waitFor(exitOnNextEvent, 5000));
 }
 
+// A client that connects and writes nothing is let go after its time limit, so "ExitNow" gets
+// in while the silent client still holds its end (for 5 s).
+TEST(InstancePipeWin32, ASilentClientDoesNotHoldThePipe) {
+    startListener();
+    HANDLE silent = CreateFileW(driver::instancePipeName().c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(silent, INVALID_HANDLE_VALUE);
+    const ULONGLONG silentUntil = GetTickCount64() + 5000;
+    EXPECT_TRUE(waitForPipe(4000)) << "the silent client still holds the pipe";
+    EXPECT_TRUE(driver::sendToPipe(driver::instancePipeName(), "ExitNow\0"s));
+    EXPECT_TRUE(waitFor(exitOnNextEvent, 500));
+    EXPECT_LT(GetTickCount64(), silentUntil);
+    CloseHandle(silent);
+}
+
 TEST(InstancePipeWin32, ANameAlreadyMadeByAnotherProcessIsLeftToIt) {
     HANDLE squatter = CreateNamedPipeW(driver::instancePipeName().c_str(), PIPE_ACCESS_DUPLEX,
                                        PIPE_TYPE_BYTE | PIPE_WAIT, PIPE_UNLIMITED_INSTANCES, 4096,

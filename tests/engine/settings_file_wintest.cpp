@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/settings_build.h"
 #include "engine/settings_file_win32.h"
 #include "engine/settings_parse.h"
@@ -87,7 +91,60 @@ TEST_F(SettingsFileTest, FailedReplaceLeavesTheOldFileByteForByte) {
     // The whole new text reached the disk beside the old file, and was then given up.
     EXPECT_EQ(newCopyContent, expectedBytes(fullState()));
     EXPECT_EQ(driver::readFile(configPath()), old);
-    EXPECT_EQ(filesIn(product_), std::vector<std::wstring>{L"CONFIG.ini"});
+    // No copy is left; the log (on in this state) says the save was given up.
+    std::vector<std::wstring> left = filesIn(product_);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::wstring>{L"CONFIG.ini", L"logfile.txt"}));
+    EXPECT_NE(driver::readFile(product_ + L"\\logfile.txt")
+                  .find("Settings not saved: CONFIG.ini left unchanged."),
+              std::string::npos);
+}
+
+// Copies planted under every name earlier versions tried for this process, and kept there
+// read-only, take no name a save needs.
+TEST_F(SettingsFileTest, PlantedClashingCopiesDoNotStopASave) {
+    CreateDirectoryW(roaming_.c_str(), nullptr);
+    CreateDirectoryW(product_.c_str(), nullptr);
+    const std::wstring stem = configPath() + L"." + std::to_wstring(GetCurrentProcessId()) + L"-";
+    std::vector<std::wstring> planted;
+    for (int n = 0; n < 16; ++n) {
+        planted.push_back(stem + std::to_wstring(n) + L".tmp");
+        ASSERT_TRUE(driver::writeFile(planted.back(), "planted"));
+        SetFileAttributesW(planted.back().c_str(), FILE_ATTRIBUTE_READONLY);
+    }
+    applySettings(fullState());
+    saveSettingsToINI();
+    EXPECT_EQ(driver::readFile(configPath()), expectedBytes(fullState()));
+    for (const std::wstring& name : planted) {
+        SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+// A save killed in an earlier run left its copy; the next start removes it, and only such copies.
+TEST_F(SettingsFileTest, StartRemovesCopiesWhoseWriterIsGone) {
+    CreateDirectoryW(roaming_.c_str(), nullptr);
+    CreateDirectoryW(product_.c_str(), nullptr);
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    HANDLE ended = driver::startProcess(self, L"--gtest_list_tests");
+    ASSERT_NE(ended, nullptr);
+    const DWORD endedId = GetProcessId(ended);
+    ASSERT_TRUE(driver::finishProcess(ended, 20000).finished);
+    const std::string settings = "default_installation_type=MULTI\r\n";
+    ASSERT_TRUE(driver::writeFile(configPath(), settings));
+    for (const std::wstring& name :
+         {L"CONFIG.ini." + std::to_wstring(endedId) + L"-3.tmp",
+          L"CONFIG.ini." + std::to_wstring(GetCurrentProcessId()) + L"-0.tmp",
+          std::wstring(L"CONFIG.ini.bak"), std::wstring(L"notes.1-1.tmp")}) {
+        ASSERT_TRUE(driver::writeFile(product_ + L"\\" + name, std::string(4096, 'x')));
+    }
+    loadSettingsFromINI();
+    EXPECT_TRUE(defaultInstallationMulti);
+    std::vector<std::wstring> left = filesIn(product_);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left,
+              (std::vector<std::wstring>{L"CONFIG.ini", L"CONFIG.ini.bak", L"notes.1-1.tmp"}));
+    EXPECT_EQ(driver::readFile(configPath()), settings);
 }
 
 TEST_F(SettingsFileTest, ReplaceTakesTheWholeNewContent) {

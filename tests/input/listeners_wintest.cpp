@@ -13,6 +13,7 @@
 #include "engine/window_names.h"
 #include "hooklib/key_hook.h"
 #include "input/device_names.h"
+#include "input/hook_reset_win32.h"
 #include "input/input_messages.h"
 #include "input/listeners.h"
 #include "input/raw_input_win32.h"
@@ -291,6 +292,50 @@ TEST_F(Listeners, HooksAreInstalledAndRemovedOnTheMainThread) {
     driver::injectMouseMove(start.x - 3, start.y);
     // The hook clears the count; the move's own raw event, handled after the hook, counts 1.
     EXPECT_TRUE(wintest::waitUntil([] { return mouseRawInputEventsWithoutHook <= 1; }, 5000));
+}
+
+// Any program can post the install request: however often it comes, one hook is held, so
+// removing that one leaves none of the program's hooks in the chain.
+TEST_F(Listeners, RepeatedHookInstallRequestsHoldOneHook) {
+    Corvane* program = Corvane::Instance();
+    ASSERT_NE(program->mouseHookHandle.load(), nullptr);
+    for (int i = 0; i < 100; ++i) {
+        PostMessageA(mouseWindow(), WM_INSTALL_MOUSE_HOOK, 1, 0);
+    }
+    // Posted messages are handled in order (a sent one would overtake them): once the ghost
+    // pointers posted last are new, every request has been handled.
+    const HWND oldGhost = ghostWindow(0);
+    PostMessageA(mouseWindow(), WM_CREATE_GHOST_POINTERS, 0, 0);
+    ASSERT_TRUE(wintest::waitUntil([oldGhost] { return ghostWindow(0) != oldGhost; }, 5000));
+    removeAllProgramHooks();
+
+    twoMiceWithTheSystemsMouseFirst();
+    mouseRawInputEventsWithoutHook = 21;
+    const POINT start = driver::cursorPosition();
+    // The system hands the move to every low-level hook before the injection returns.
+    driver::injectMouseMove(start.x + 4, start.y);
+    EXPECT_TRUE(wintest::waitUntil([] { return mouseRawInputEventsWithoutHook >= 22; }, 5000));
+    SendMessageA(mouseWindow(), WM_NULL, 0, 0);
+    EXPECT_EQ(mouseRawInputEventsWithoutHook, 22);  // no hook of ours cleared the count
+
+    // The program's own request installs it again.
+    EXPECT_EQ(getInputWindow(MOUSE_LISTENER_CLASS, MOUSE_LISTENER_TITLE, "mouse"), mouseWindow());
+    EXPECT_TRUE(
+        wintest::waitUntil([program] { return program->mouseHookHandle.load() != nullptr; }, 5000));
+}
+
+// Closing is the program's own business: a close request leaves both windows in place, paused
+// or not, with or without multi keyboard. A closed window would be gone within milliseconds.
+TEST_F(Listeners, ListenerWindowsRefuseACloseRequest) {
+    for (const bool paused : {false, true}) {
+        programPaused = paused;
+        multiKeyboardEnabled = !paused;
+        PostMessageA(mouseWindow(), WM_CLOSE, 0, 0);
+        PostMessageA(keyboardWindow(), WM_CLOSE, 0, 0);
+        EXPECT_FALSE(wintest::waitUntil(
+            [] { return !IsWindow(mouseWindow()) || !IsWindow(keyboardWindow()); }, 1500))
+            << "paused " << paused;
+    }
 }
 
 // The records WM_INPUT carries under Wine: device handle, name without NUL, deltas, keys.

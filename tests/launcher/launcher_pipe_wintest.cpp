@@ -1,14 +1,23 @@
-// The launcher pipe's access list and its wait for a client, under Wine (which keeps access
-// lists but does not enforce them on pipes).
+// The launcher pipe's access list, its wait for a client and its bounded read, under Wine (which
+// keeps access lists but does not enforce them on pipes).
 #include "launcher/pipe_server_win32.h"
 
 #include <gtest/gtest.h>
 #include <sddl.h>
 
+#include <chrono>
+#include <future>
+#include <iostream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "launcher/launcher_state.h"
 #include "launcher/launcher_win32.h"
+#include "support/pipe_serving_win32.h"
+#include "tests/driver/driver.h"
+#include "tests/launcher/fake_session_system.h"
 
 namespace {
 
@@ -65,13 +74,66 @@ TEST(LauncherPipe, AClientThatConnectedBeforeTheWaitIsServed) {
     DWORD written = 0;
     EXPECT_TRUE(WriteFile(client, "ExitNow", 8, &written, nullptr));
 
-    EXPECT_TRUE(waitForClient(pipe));
+    EXPECT_EQ(connectPipeClient(pipe), static_cast<DWORD>(ERROR_SUCCESS));
     char buffer[256] = {};
     DWORD read = 0;
-    EXPECT_TRUE(ReadFile(pipe, buffer, sizeof(buffer), &read, nullptr));
+    EXPECT_EQ(readPipeWithin(pipe, buffer, sizeof(buffer), read, PIPE_CLIENT_WRITE_TIMEOUT_MS),
+              static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_EQ(std::string(buffer, read), std::string("ExitNow", 8));
     CloseHandle(client);
     CloseHandle(pipe);
+}
+
+HANDLE openLauncherPipe() {
+    return CreateFileW(LAUNCHER_PIPE_NAME, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                       0, nullptr);
+}
+
+// Writes the bytes once the pipe takes a client; false when it took none in time.
+bool sendWhenFree(const std::string& bytes, DWORD timeoutMs) {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    while (!driver::sendToPipe(LAUNCHER_PIPE_NAME, bytes)) {
+        if (GetTickCount64() >= deadline) {
+            return false;
+        }
+        Sleep(20);
+    }
+    return true;
+}
+
+// A client that connects and writes nothing is let go after its time limit: the service's own
+// "ExitNow" gets in while the silent client still holds its end, and the dropped client's
+// line carries the real error code.
+TEST(LauncherPipe, ASilentClientDoesNotHoldThePipe) {
+    std::ostringstream errors;
+    std::streambuf* const standardError = std::cerr.rdbuf(errors.rdbuf());
+    FakeSessionSystem system;
+    launcherRunning = true;
+    std::promise<void> ended;
+    std::future<void> serverEnded = ended.get_future();
+    std::thread server([&system, &ended] {
+        LauncherPipeServerThread(system);
+        ended.set_value();
+    });
+    ASSERT_TRUE(driver::waitForPipe(LAUNCHER_PIPE_NAME, 5000));
+    HANDLE silent = openLauncherPipe();
+    EXPECT_NE(silent, INVALID_HANDLE_VALUE);
+
+    // The silent client holds its end for 5 s; the command must get in well before that.
+    const bool sent = sendWhenFree(std::string("ExitNow", 8), 4000);
+    const bool served =
+        serverEnded.wait_for(std::chrono::milliseconds(4000)) == std::future_status::ready;
+    CloseHandle(silent);
+    if (!served) {
+        sendWhenFree(std::string("ExitNow", 8), 5000);  // the silent client is gone now
+    }
+    server.join();
+    std::cerr.rdbuf(standardError);
+
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(served);
+    EXPECT_FALSE(launcherRunning.load());
+    EXPECT_EQ(errors.str().rfind("Error reading from named pipe: 1460\n", 0), 0u) << errors.str();
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// The wait for a pipe client and the read bounded in time; see pipe_serving_win32.h. The
+// serving thread.
+#include "support/pipe_serving_win32.h"
+
+namespace {
+
+// One overlapped operation with its own manual-reset event.
+class Operation {
+  public:
+    Operation() { overlapped_.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr); }
+    ~Operation() {
+        if (overlapped_.hEvent != nullptr) {
+            CloseHandle(overlapped_.hEvent);
+        }
+    }
+    Operation(const Operation&) = delete;
+    Operation& operator=(const Operation&) = delete;
+
+    bool ready() const { return overlapped_.hEvent != nullptr; }
+    OVERLAPPED* overlapped() { return &overlapped_; }
+
+    // Waits up to timeoutMs for the pending operation. An operation still pending then is
+    // cancelled and waited for, so that the buffer and this record outlive it.
+    DWORD finish(HANDLE pipe, DWORD& transferred, DWORD timeoutMs) {
+        if (WaitForSingleObject(overlapped_.hEvent, timeoutMs) == WAIT_OBJECT_0) {
+            return GetOverlappedResult(pipe, &overlapped_, &transferred, FALSE) ? ERROR_SUCCESS
+                                                                                : GetLastError();
+        }
+        CancelIoEx(pipe, &overlapped_);
+        // It may have completed in the meantime: then its result counts.
+        return GetOverlappedResult(pipe, &overlapped_, &transferred, TRUE) ? ERROR_SUCCESS
+                                                                           : ERROR_TIMEOUT;
+    }
+
+  private:
+    OVERLAPPED overlapped_{};
+};
+
+}  // namespace
+
+DWORD connectPipeClient(HANDLE pipe) {
+    Operation operation;
+    if (!operation.ready()) {
+        return GetLastError();
+    }
+    if (ConnectNamedPipe(pipe, operation.overlapped())) {
+        return ERROR_SUCCESS;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_PIPE_CONNECTED) {
+        return ERROR_SUCCESS;
+    }
+    if (error != ERROR_IO_PENDING) {
+        return error;
+    }
+    DWORD unused = 0;
+    return operation.finish(pipe, unused, INFINITE);
+}
+
+DWORD readPipeWithin(HANDLE pipe, void* buffer, DWORD size, DWORD& read, DWORD timeoutMs) {
+    read = 0;
+    Operation operation;
+    if (!operation.ready()) {
+        return GetLastError();
+    }
+    if (!ReadFile(pipe, buffer, size, nullptr, operation.overlapped()) &&
+        GetLastError() != ERROR_IO_PENDING) {
+        return GetLastError();
+    }
+    return operation.finish(pipe, read, timeoutMs);
+}

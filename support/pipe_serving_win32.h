@@ -1,0 +1,20 @@
+// Serving one client at a time on a named pipe made with FILE_FLAG_OVERLAPPED: the wait for a
+// client, and a read bounded in time, so a client that connects and writes nothing cannot hold
+// the pipe's one instance. The serving thread.
+#pragma once
+
+#include <windows.h>
+
+// How long a connected client has to write its message; every client of the program's pipes
+// writes right after it connects.
+constexpr DWORD PIPE_CLIENT_WRITE_TIMEOUT_MS = 1000;
+
+// Waits without a time limit for a client. ERROR_SUCCESS when one is connected (also when it
+// connected before the wait began), else the system's error code (ERROR_NO_DATA: the client
+// came and went before the wait began).
+DWORD connectPipeClient(HANDLE pipe);
+
+// One read of at most `size` bytes, waiting at most `timeoutMs` for the client to write.
+// ERROR_SUCCESS with `read` set, ERROR_TIMEOUT when nothing came in time (the read is then
+// cancelled), or the system's error code of the failed read.
+DWORD readPipeWithin(HANDLE pipe, void* buffer, DWORD size, DWORD& read, DWORD timeoutMs);
