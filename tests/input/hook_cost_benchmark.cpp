@@ -7,8 +7,9 @@
 // CPU time per event and the slowest single event, then the ratios Corvane / do-nothing hook,
 // and the hooking programs' memory after start, after the events and after some more. The
 // figures also go to the artifacts folder (hook_benchmark.txt).
-//   hook_cost_benchmark.exe [rounds] [events] [more events] [multi mouse on|off]
-//        defaults: 5 rounds, 10000 events, 1000 more; multi mouse as a new user has it
+//   hook_cost_benchmark.exe [rounds] [events] [more events] [multi mouse on|off] [settle ms]
+//        defaults: 5 rounds, 10000 events, 1000 more; multi mouse as a new user has it; the
+//        first event 1000 ms after the program's hook came
 //   hook_cost_benchmark.exe --hook          the do-nothing hook program (child process)
 // Exits with 1 when a round cannot run: a program does not start or its hook does not go.
 #include <windows.h>
@@ -31,7 +32,6 @@ namespace {
 constexpr char IDLE_HOOK_WINDOW_CLASS[] = "CvnIdleHookWindow";
 constexpr DWORD START_LIMIT_MS = 20000;
 constexpr DWORD CLOSE_LIMIT_MS = 10000;
-constexpr DWORD SETTLE_MS = 1000;  // start-up work done before the first event
 
 // ---- the do-nothing hook program ----
 
@@ -268,6 +268,7 @@ struct Options {
     int events = 10000;
     int moreEvents = 1000;
     std::string multiMouse;  // "ON", "OFF" or empty: as a new user has it
+    int settleMs = 1000;     // from the hook's coming to the first event
 };
 
 std::unique_ptr<HookingProgram> programFor(Setup setup, const Options& options) {
@@ -302,7 +303,7 @@ Round runRound(Setup setup, const Options& options) {
         process =
             OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, program->processId());
     }
-    Sleep(SETTLE_MS);
+    Sleep(static_cast<DWORD>(options.settleMs));
     round.atStart = memoryOf(process);
     EventPlayer player(round);
     const double cpuBefore = cpuMicroseconds(process);
@@ -412,7 +413,8 @@ std::string report(const Options& options, const std::vector<Round> (&bySetup)[3
                        " events per setup, interleaved (moves, a click per 100 events, a touch "
                        "tap per 1000); multi mouse " +
                        (options.multiMouse.empty() ? "as a new user has it" : options.multiMouse) +
-                       "\nmedian [lowest - highest] over the rounds\n";
+                       "; first event " + std::to_string(options.settleMs) +
+                       " ms after the hook came\nmedian [lowest - highest] over the rounds\n";
     for (Setup setup : SETUPS) {
         const std::vector<Round>& rounds = bySetup[static_cast<int>(setup)];
         text += std::string(nameOf(setup)) + ":\n";
@@ -463,6 +465,9 @@ Options optionsFrom(int argc, char** argv) {
     if (argc > 4) {
         options.multiMouse = std::string(argv[4]) == "off" ? "OFF" : "ON";
     }
+    if (argc > 5) {
+        options.settleMs = std::atoi(argv[5]);
+    }
     return options;
 }
 
@@ -473,7 +478,8 @@ int main(int argc, char** argv) {
         return runIdleHookProgram();
     }
     const Options options = optionsFrom(argc, argv);
-    if (options.rounds <= 0 || options.events <= 0 || options.moreEvents <= 0) {
+    if (options.rounds <= 0 || options.events <= 0 || options.moreEvents <= 0 ||
+        options.settleMs < 0) {
         return 2;
     }
     driver::cursorPosition();  // loads the display driver before the first pointer move
