@@ -95,14 +95,22 @@ std::optional<RawInputRecord> readRawInputRecord(HRAWINPUT input) {
         size < sizeof(RAWINPUTHEADER)) {
         return std::nullopt;
     }
-    // RAWINPUT holds pointers: keep the buffer aligned for them.
-    std::vector<uint64_t> buffer((size + sizeof(uint64_t) - 1) / sizeof(uint64_t) +
-                                 sizeof(RAWINPUT) / sizeof(uint64_t) + 1);
+    // RAWINPUT holds pointers: keep the buffer aligned for them. Every mouse and keyboard
+    // record fits in the fixed buffer, so the hot path allocates nothing; only a digitizer's
+    // longer reports take the heap.
+    constexpr size_t FIXED_WORDS = sizeof(RAWINPUT) / sizeof(uint64_t) + 1;
+    uint64_t fixed[FIXED_WORDS] = {};
+    std::vector<uint64_t> large;
+    uint64_t* buffer = fixed;
+    if (size > sizeof(RAWINPUT)) {
+        large.resize((size + sizeof(uint64_t) - 1) / sizeof(uint64_t) + FIXED_WORDS);
+        buffer = large.data();
+    }
     UINT read = size;
-    if (GetRawInputData(input, RID_INPUT, buffer.data(), &read, sizeof(RAWINPUTHEADER)) != size) {
+    if (GetRawInputData(input, RID_INPUT, buffer, &read, sizeof(RAWINPUTHEADER)) != size) {
         return std::nullopt;
     }
-    const auto* raw = reinterpret_cast<const RAWINPUT*>(buffer.data());
+    const auto* raw = reinterpret_cast<const RAWINPUT*>(buffer);
     const uintptr_t extraInfo =
         raw->header.dwType == RIM_TYPEMOUSE ? 0 : static_cast<uintptr_t>(GetMessageExtraInfo());
     return recordFromRawInput(*raw, size, extraInfo);

@@ -1,44 +1,63 @@
-// Wine benchmark of the low-level mouse hook's cost: injects 20,000 mouse moves while another
-// process holds a do-nothing low-level mouse hook, then while Corvane runs (a portable copy of
-// Corvane.exe from this program's folder), and prints both times and their ratio. Each run
-// starts with the first events after the hook came (a few moves, then a touch: move, press and
-// release with the touch signature); the slowest single event of each run is printed too, since
-// a hook that answers one event late holds that event up however fast the others are. Also
-// prints what starting one thread costs here, the price a thread started per event would add
-// to every event.
-//   hook_cost_benchmark.exe [moves] [on|off]          runs the measurement (default 20000), with
-//                                                     multi mouse on (default) or off
-//   hook_cost_benchmark.exe --hook <ready event>      the do-nothing hook (child process)
+// Wine benchmark of what Corvane's low-level mouse hook costs. Rounds of three setups run
+// interleaved in one invocation: no hook, a do-nothing hook program, and Corvane (a portable
+// copy of Corvane.exe from this program's folder). Every round starts a fresh program, injects
+// the same events (relative moves, clicks, and a touch tap now and then), and ends the program
+// with WM_CLOSE, waiting until its process, and with it its hook, is gone. Per setup it prints
+// the median and spread over the rounds of the SendInput time per event, the hooking process's
+// CPU time per event and the slowest single event, then the ratios Corvane / do-nothing hook,
+// and the hooking programs' memory after start, after the events and after some more. The
+// figures also go to the artifacts folder (hook_benchmark.txt).
+//   hook_cost_benchmark.exe [rounds] [events] [more events] [multi mouse on|off] [settle ms]
+//        defaults: 5 rounds, 10000 events, 1000 more; multi mouse as a new user has it; the
+//        first event 1000 ms after the program's hook came
+//   hook_cost_benchmark.exe --hook          the do-nothing hook program (child process)
+// Exits with 1 when a round cannot run: a program does not start or its hook does not go.
 #include <windows.h>
 
+#include <psapi.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "engine/window_names.h"
 #include "tests/driver/driver.h"
+#include "tests/e2e/portable_corvane.h"
 
 namespace {
+
+constexpr char IDLE_HOOK_WINDOW_CLASS[] = "CvnIdleHookWindow";
+constexpr DWORD START_LIMIT_MS = 20000;
+constexpr DWORD CLOSE_LIMIT_MS = 10000;
+
+// ---- the do-nothing hook program ----
 
 LRESULT CALLBACK passOn(int code, WPARAM message, LPARAM event) {
     return CallNextHookEx(nullptr, code, message, event);
 }
 
-// The child's main thread: the hook and a plain message loop, like Corvane's mouse-input thread;
-// WM_QUIT ends it.
-int runHookChild(const char* readyName) {
-    HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, readyName);
-    if (ready == nullptr) {
-        return 2;
+LRESULT CALLBACK idleWindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
     }
+    return DefWindowProcA(window, message, w, l);
+}
+
+// A hidden window to receive WM_CLOSE, the hook and a plain message loop, all on the main
+// thread, like Corvane's mouse-input thread.
+int runIdleHookProgram() {
+    driver::registerWindowClass(IDLE_HOOK_WINDOW_CLASS, idleWindowProcedure);
     HHOOK hook = SetWindowsHookExA(WH_MOUSE_LL, passOn, GetModuleHandleA(nullptr), 0);
-    if (hook == nullptr) {
+    HWND window = CreateWindowExA(0, IDLE_HOOK_WINDOW_CLASS, "", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (hook == nullptr || window == nullptr) {
         return 3;
     }
     MSG msg;
-    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the queue exists before the parent posts
-    SetEvent(ready);
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
@@ -47,91 +66,84 @@ int runHookChild(const char* readyName) {
     return 0;
 }
 
-// A child process holding a do-nothing hook until it is told to quit.
-class IdleHookProcess {
+// ---- the hooking programs as the benchmark drives them ----
+
+// A program holding a low-level mouse hook: started, then closed with WM_CLOSE.
+class HookingProgram {
   public:
-    IdleHookProcess() {
-        const std::string suffix = std::to_string(GetCurrentProcessId());
-        const std::string readyName = "CvnHookCostReady_" + suffix;
-        ready_ = CreateEventA(nullptr, TRUE, FALSE, readyName.c_str());
+    virtual ~HookingProgram() = default;
+    virtual bool start() = 0;  // true once its hook is in the chain
+    virtual DWORD processId() const = 0;
+    virtual bool close() = 0;  // true once its process has ended
+};
+
+class IdleHookProgram : public HookingProgram {
+  public:
+    ~IdleHookProgram() override { driver::killProcess(process_); }
+    bool start() override {
         char self[MAX_PATH] = {};
         GetModuleFileNameA(nullptr, self, MAX_PATH);
-        std::string command = std::string("\"") + self + "\" --hook " + readyName;
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        started_ = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                  nullptr, &startup, &process_) != FALSE;
-        if (started_) {
-            HANDLE waitFor[2] = {ready_, process_.hProcess};
-            started_ = WaitForMultipleObjects(2, waitFor, FALSE, 30000) == WAIT_OBJECT_0;
-        }
+        process_ = driver::startProcess(driver::widen(self), L"--hook");
+        return process_ != nullptr &&
+               driver::waitForWindow(IDLE_HOOK_WINDOW_CLASS, START_LIMIT_MS) != nullptr;
     }
-    ~IdleHookProcess() {
-        if (process_.hProcess != nullptr) {
-            PostThreadMessageA(process_.dwThreadId, WM_QUIT, 0, 0);
-            if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) {
-                TerminateProcess(process_.hProcess, 1);
-            }
-            CloseHandle(process_.hProcess);
-            CloseHandle(process_.hThread);
-        }
-        CloseHandle(ready_);
+    DWORD processId() const override { return GetProcessId(process_); }
+    bool close() override {
+        PostMessageA(FindWindowA(IDLE_HOOK_WINDOW_CLASS, nullptr), WM_CLOSE, 0, 0);
+        const bool ended = driver::finishProcess(process_, CLOSE_LIMIT_MS).finished;
+        process_ = nullptr;
+        return ended;
     }
-    IdleHookProcess(const IdleHookProcess&) = delete;
-    IdleHookProcess& operator=(const IdleHookProcess&) = delete;
-    bool started() const { return started_; }
 
   private:
-    HANDLE ready_ = nullptr;
-    PROCESS_INFORMATION process_{};
-    bool started_ = false;
-};
-
-// Corvane as a portable copy that knows its installation type, so its hooks start at once.
-class RunningCorvane {
-  public:
-    explicit RunningCorvane(bool multiMouse) : folder_(driver::scratchFolder(L"hook_cost")) {
-        const std::wstring bin = driver::folderOfThisProgram();
-        driver::copyInto(bin + L"\\Corvane.exe", folder_, L"Corvaneportable.exe");
-        driver::copyInto(bin + L"\\CorvaneHelper.dll", folder_);
-        driver::writeFile(
-            folder_ + L"\\CONFIG.ini",
-            std::string("default_installation_type=CLASSIC\ninstalled_version=221\n") +
-                "multi_mouse_enabled=" + (multiMouse ? "ON" : "OFF") + "\n");
-        process_ = driver::startProcess(folder_ + L"\\Corvaneportable.exe", L"");
-        started_ = process_ != nullptr && waitForMouseListener(GetProcessId(process_));
-        Sleep(1000);  // the hook comes with the listener window; let start-up settle
-    }
-    ~RunningCorvane() {
-        driver::killProcess(process_);
-        driver::removeTree(folder_);
-    }
-    RunningCorvane(const RunningCorvane&) = delete;
-    RunningCorvane& operator=(const RunningCorvane&) = delete;
-    bool started() const { return started_; }
-
-  private:
-    static bool waitForMouseListener(DWORD process) {
-        for (int i = 0; i < 400; ++i) {
-            HWND window = nullptr;
-            while ((window = FindWindowExA(nullptr, window, MOUSE_LISTENER_CLASS, nullptr)) !=
-                   nullptr) {
-                DWORD owner = 0;
-                GetWindowThreadProcessId(window, &owner);
-                if (owner == process) {
-                    return true;
-                }
-            }
-            Sleep(50);
-        }
-        return false;
-    }
-    std::wstring folder_;
     HANDLE process_ = nullptr;
-    bool started_ = false;
 };
 
-double nowSeconds() {
+class CorvaneProgram : public HookingProgram {
+  public:
+    explicit CorvaneProgram(const std::string& settings) : corvane_(L"hook_cost", settings) {}
+    bool start() override {
+        // Its hook comes with the mouse listener window.
+        return corvane_.start() &&
+               !corvane_.waitForWindows(MOUSE_LISTENER_CLASS, 1, START_LIMIT_MS).empty();
+    }
+    DWORD processId() const override { return corvane_.processId(); }
+    bool close() override { return corvane_.closeThroughTray(CLOSE_LIMIT_MS); }
+
+  private:
+    e2e::PortableCorvane corvane_;
+};
+
+// ---- what a round measures ----
+
+enum class Setup { NoHook, IdleHook, Corvane };
+constexpr Setup SETUPS[] = {Setup::NoHook, Setup::IdleHook, Setup::Corvane};
+
+const char* nameOf(Setup setup) {
+    constexpr const char* NAMES[] = {"no hook", "do-nothing hook", "Corvane"};
+    return NAMES[static_cast<int>(setup)];
+}
+
+constexpr double MB = 1024.0 * 1024.0;
+
+struct Memory {
+    double workingSetMb = -1.0;  // negative: not read
+    double privateMb = -1.0;     // PrivateUsage as the system reports it
+    double committedMb = -1.0;   // private committed regions, counted here
+};
+
+struct Round {
+    bool ran = false;
+    double latencyUs = 0.0;  // SendInput time per event
+    double cpuUs = -1.0;     // the hooking process's CPU time per event; negative: none
+    double slowestMs = 0.0;
+    std::string slowest;  // which event it was
+    Memory atStart;
+    Memory afterEvents;
+    Memory afterMore;
+};
+
+double secondsNow() {
     LARGE_INTEGER counter;
     LARGE_INTEGER frequency;
     QueryPerformanceCounter(&counter);
@@ -139,128 +151,356 @@ double nowSeconds() {
     return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// What one run measured: the time of the moves, and the slowest single event of the run.
-struct Run {
-    double seconds = -1.0;
-    double slowestMs = 0.0;
-    std::string slowest;
+// Kernel and user time of the process in microseconds; negative when it cannot be read.
+double cpuMicroseconds(HANDLE process) {
+    FILETIME created;
+    FILETIME ended;
+    FILETIME kernel;
+    FILETIME user;
+    if (process == nullptr || !GetProcessTimes(process, &created, &ended, &kernel, &user)) {
+        return -1.0;
+    }
+    const auto ticks = [](const FILETIME& t) {
+        return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    return static_cast<double>(ticks(kernel) + ticks(user)) / 10.0;
+}
+
+// The committed private memory of the process, region by region: heap, thread stacks and
+// other private allocations. Wine reports PrivateUsage as 0 for another process; this sum
+// means the same on Windows and under Wine.
+double privateCommittedMb(HANDLE process) {
+    size_t total = 0;
+    MEMORY_BASIC_INFORMATION region{};
+    for (const char* at = nullptr;
+         VirtualQueryEx(process, at, &region, sizeof region) == sizeof region;
+         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) {
+            total += region.RegionSize;
+        }
+    }
+    return static_cast<double>(total) / MB;
+}
+
+Memory memoryOf(HANDLE process) {
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof counters;
+    if (process == nullptr ||
+        !GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                              sizeof counters)) {
+        return Memory{};
+    }
+    return Memory{static_cast<double>(counters.WorkingSetSize) / MB,
+                  static_cast<double>(counters.PrivateUsage) / MB, privateCommittedMb(process)};
+}
+
+// The events of a round, the same in every round: relative moves of a pixel back and forth as
+// a mouse reports them, a click every hundred events, and a touch tap (move, press, release
+// with the touch signature) every thousand.
+class EventPlayer {
+  public:
+    explicit EventPlayer(Round& round) : round_(round) {}
+
+    // Plays events number first .. first + count - 1; returns the SendInput time in seconds.
+    double play(int first, int count) {
+        double total = 0.0;
+        for (int i = first; i < first + count; ++i) {
+            total += send(i);
+        }
+        return total;
+    }
+
+  private:
+    double send(int index) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        const char* what = eventAt(index, input);
+        const double start = secondsNow();
+        SendInput(1, &input, sizeof input);
+        const double seconds = secondsNow() - start;
+        if (seconds * 1000.0 > round_.slowestMs) {
+            round_.slowestMs = seconds * 1000.0;
+            round_.slowest = std::string(what) + (index == 0 ? " (the first event)" : "") + " #" +
+                             std::to_string(index);
+        }
+        return seconds;
+    }
+
+    static const char* eventAt(int index, INPUT& input) {
+        MOUSEINPUT& mi = input.mi;
+        switch (index % 1000) {
+            case 500:
+                mi.dwExtraInfo = driver::TOUCH_EXTRA_INFO;
+                mi.dx = 1000 * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+                mi.dy = 600 * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+                mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+                return "touch move";
+            case 501:
+                mi.dwExtraInfo = driver::TOUCH_EXTRA_INFO;
+                mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+                return "touch press";
+            case 502:
+                mi.dwExtraInfo = driver::TOUCH_EXTRA_INFO;
+                mi.dwFlags = MOUSEEVENTF_LEFTUP;
+                return "touch release";
+            default:
+                break;
+        }
+        switch (index % 100) {
+            case 50:
+                mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+                return "press";
+            case 51:
+                mi.dwFlags = MOUSEEVENTF_LEFTUP;
+                return "release";
+            default:
+                mi.dwFlags = MOUSEEVENTF_MOVE;
+                mi.dx = (index % 2 == 0) ? 1 : -1;
+                return "move";
+        }
+    }
+
+    Round& round_;
 };
 
-// Sends one input and keeps it as the run's slowest event when it is.
-void send(INPUT& input, const char* what, Run& run) {
-    const double start = nowSeconds();
-    SendInput(1, &input, sizeof input);
-    const double ms = (nowSeconds() - start) * 1000.0;
-    if (ms > run.slowestMs) {
-        run.slowestMs = ms;
-        run.slowest = what;
+struct Options {
+    int rounds = 5;
+    int events = 10000;
+    int moreEvents = 1000;
+    std::string multiMouse;  // "ON", "OFF" or empty: as a new user has it
+    int settleMs = 1000;     // from the hook's coming to the first event
+};
+
+std::unique_ptr<HookingProgram> programFor(Setup setup, const Options& options) {
+    switch (setup) {
+        case Setup::NoHook:
+            return nullptr;
+        case Setup::IdleHook:
+            return std::make_unique<IdleHookProgram>();
+        case Setup::Corvane:
+            return std::make_unique<CorvaneProgram>(
+                e2e::classicSettings() +
+                (options.multiMouse.empty() ? ""
+                                            : "multi_mouse_enabled=" + options.multiMouse + "\n"));
     }
+    return nullptr;
 }
 
-// One relative move of a pixel per call, back and forth, as a mouse reports them.
-double injectMoves(int count, Run& run) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = MOUSEEVENTF_MOVE;
-    const double start = nowSeconds();
-    for (int i = 0; i < count; ++i) {
-        input.mi.dx = (i % 2 == 0) ? 1 : -1;
-        send(input, i == 0 ? "first move" : "move", run);
-    }
-    return nowSeconds() - start;
-}
-
-// A tap with the touch signature at a point of the primary screen.
-void injectTouch(POINT at, Run& run) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwExtraInfo = driver::TOUCH_EXTRA_INFO;
-    input.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    send(input, "touch move", run);
-    input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    send(input, "touch press", run);
-    input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    send(input, "touch release", run);
-}
-
-// The first events after the hook came, a touch among them, then the measured moves. The
-// touch and the first move after it are the events a touch road answers specially.
-Run measure(int moves) {
-    Run run;
+// One round of a setup; prints why when it cannot run.
+Round runRound(Setup setup, const Options& options) {
+    Round round;
+    // Wine makes raw input only while some window is in front; the program of the last round
+    // may have taken the front with it.
+    driver::putDesktopInFront(2000);
     SetCursorPos(700, 500);
-    injectMoves(moves / 40, run);
-    injectTouch(POINT{1000, 600}, run);
-    Sleep(200);  // the pointer is restored after the release
-    Run afterTouch;
-    injectMoves(moves / 40, afterTouch);
-    if (afterTouch.slowestMs > run.slowestMs) {
-        run.slowestMs = afterTouch.slowestMs;
-        run.slowest = afterTouch.slowest + " after the touch";
+    std::unique_ptr<HookingProgram> program = programFor(setup, options);
+    HANDLE process = nullptr;
+    if (program != nullptr) {
+        if (!program->start()) {
+            std::fprintf(stderr, "%s did not start its hook\n", nameOf(setup));
+            return round;
+        }
+        process =
+            OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, program->processId());
     }
-    run.seconds = injectMoves(moves, run);
-    return run;
+    Sleep(static_cast<DWORD>(options.settleMs));
+    round.atStart = memoryOf(process);
+    EventPlayer player(round);
+    const double cpuBefore = cpuMicroseconds(process);
+    double seconds = player.play(0, options.events);
+    round.afterEvents = memoryOf(process);
+    seconds += player.play(options.events, options.moreEvents);
+    const double cpuAfter = cpuMicroseconds(process);
+    round.afterMore = memoryOf(process);
+    const int count = options.events + options.moreEvents;
+    round.latencyUs = seconds * 1e6 / count;
+    if (cpuBefore >= 0.0 && cpuAfter >= 0.0) {
+        round.cpuUs = (cpuAfter - cpuBefore) / count;
+    }
+    if (process != nullptr) {
+        CloseHandle(process);
+    }
+    round.ran = program == nullptr || program->close();
+    if (!round.ran) {
+        std::fprintf(stderr, "%s did not end after WM_CLOSE: its hook may still be there\n",
+                     nameOf(setup));
+    }
+    return round;
 }
 
-Run timeWithIdleHook(int moves) {
-    IdleHookProcess hook;
-    if (!hook.started()) {
-        std::fprintf(stderr, "the do-nothing hook process did not start\n");
-        return Run{};
+// ---- the figures ----
+
+struct Spread {
+    double median = 0.0;
+    double low = 0.0;
+    double high = 0.0;
+};
+
+template <typename Read>
+Spread spreadOf(const std::vector<Round>& rounds, Read read) {
+    std::vector<double> values;
+    for (const Round& round : rounds) {
+        values.push_back(read(round));
     }
-    return measure(moves);
+    std::sort(values.begin(), values.end());
+    if (values.empty()) {
+        return Spread{};
+    }
+    const size_t n = values.size();
+    const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+    return Spread{median, values.front(), values.back()};
 }
 
-Run timeWithCorvane(int moves, bool multiMouse) {
-    RunningCorvane corvane(multiMouse);
-    if (!corvane.started()) {
-        std::fprintf(stderr, "Corvane did not start its input threads\n");
-        return Run{};
-    }
-    return measure(moves);
+std::string format(const char* pattern, double a, double b = 0.0, double c = 0.0) {
+    char text[160];
+    std::snprintf(text, sizeof text, pattern, a, b, c);
+    return text;
 }
 
-double threadStartMicroseconds(int count) {
-    const double start = nowSeconds();
-    for (int i = 0; i < count; ++i) {
-        std::thread([] {}).detach();
+std::string spreadText(const Spread& s, const char* unit) {
+    return format("%8.1f", s.median) + " " + unit + format(" [%.1f - %.1f]", s.low, s.high);
+}
+
+// The hooking programs' memory at the three points, Corvane's excess over the do-nothing
+// program and its growth after the first events, each figure a median over the rounds.
+std::string memoryReport(const Options& options, const std::vector<Round>& idle,
+                         const std::vector<Round>& corvane) {
+    struct Figure {
+        const char* name;
+        double Memory::*field;
+    };
+    constexpr Figure FIGURES[] = {{"working set", &Memory::workingSetMb},
+                                  {"PrivateUsage", &Memory::privateMb},
+                                  {"private committed", &Memory::committedMb}};
+    constexpr Memory Round::*POINTS[] = {&Round::atStart, &Round::afterEvents, &Round::afterMore};
+    const auto median = [](const std::vector<Round>& rounds, Memory Round::*point,
+                           double Memory::*field) {
+        return spreadOf(rounds, [=](const Round& r) { return (r.*point).*field; }).median;
+    };
+    std::string text = "memory in MB, median over the rounds: after start, after " +
+                       std::to_string(options.events) + " events, after " +
+                       std::to_string(options.moreEvents) + " more\n";
+    for (const Figure& figure : FIGURES) {
+        text += std::string("  ") + figure.name + "\n";
+        for (const auto* rounds : {&idle, &corvane}) {
+            text += rounds == &idle ? "    do-nothing hook" : "    Corvane        ";
+            for (Memory Round::*point : POINTS) {
+                text += format("  %8.2f", median(*rounds, point, figure.field));
+            }
+            text += "\n";
+        }
+        const Spread growth = spreadOf(corvane, [&](const Round& r) {
+            return r.afterMore.*figure.field - r.afterEvents.*figure.field;
+        });
+        text += format(
+            "    Corvane over the do-nothing program: %.2f MB after start, %.2f MB at "
+            "the end (target under 8 MB)\n",
+            median(corvane, &Round::atStart, figure.field) -
+                median(idle, &Round::atStart, figure.field),
+            median(corvane, &Round::afterMore, figure.field) -
+                median(idle, &Round::afterMore, figure.field));
+        text += format(
+            "    Corvane's growth over the last events: %.3f MB [%.3f - %.3f] "
+            "(target none)\n",
+            growth.median, growth.low, growth.high);
     }
-    return (nowSeconds() - start) * 1e6 / count;
+    return text;
+}
+
+std::string report(const Options& options, const std::vector<Round> (&bySetup)[3]) {
+    std::string text = "hook cost: " + std::to_string(options.rounds) + " rounds of " +
+                       std::to_string(options.events) + " + " + std::to_string(options.moreEvents) +
+                       " events per setup, interleaved (moves, a click per 100 events, a touch "
+                       "tap per 1000); multi mouse " +
+                       (options.multiMouse.empty() ? "as a new user has it" : options.multiMouse) +
+                       "; first event " + std::to_string(options.settleMs) +
+                       " ms after the hook came\nmedian [lowest - highest] over the rounds\n";
+    for (Setup setup : SETUPS) {
+        const std::vector<Round>& rounds = bySetup[static_cast<int>(setup)];
+        text += std::string(nameOf(setup)) + ":\n";
+        text += "  SendInput per event    " +
+                spreadText(spreadOf(rounds, [](const Round& r) { return r.latencyUs; }), "us") +
+                "\n";
+        if (setup != Setup::NoHook) {
+            text += "  hooking CPU per event  " +
+                    spreadText(spreadOf(rounds, [](const Round& r) { return r.cpuUs; }), "us") +
+                    "\n";
+        }
+        text += "  slowest event          " +
+                spreadText(spreadOf(rounds, [](const Round& r) { return r.slowestMs; }), "ms") +
+                "\n";
+        for (size_t i = 0; i < rounds.size(); ++i) {
+            const Round& r = rounds[i];
+            text += "    round " + std::to_string(i + 1) + format(": %.1f us", r.latencyUs) +
+                    (r.cpuUs >= 0.0 ? format(", %.1f us CPU", r.cpuUs) : "") +
+                    format(", slowest %.2f ms: ", r.slowestMs) + r.slowest + "\n";
+        }
+    }
+    const std::vector<Round>& idle = bySetup[static_cast<int>(Setup::IdleHook)];
+    const std::vector<Round>& corvane = bySetup[static_cast<int>(Setup::Corvane)];
+    const auto latency = [](const Round& r) { return r.latencyUs; };
+    const auto cpu = [](const Round& r) { return r.cpuUs; };
+    text += "Corvane / do-nothing hook, on the medians:\n";
+    text += format("  SendInput per event   %.3f (target 1.1 at most)\n",
+                   spreadOf(corvane, latency).median / spreadOf(idle, latency).median);
+    text += format("  hooking CPU per event %.3f (target 1.2 at most)\n",
+                   spreadOf(corvane, cpu).median / spreadOf(idle, cpu).median);
+    text += format("  slowest event         %.2f ms, worst round %.2f ms (target under 50 ms)\n",
+                   spreadOf(corvane, [](const Round& r) { return r.slowestMs; }).median,
+                   spreadOf(corvane, [](const Round& r) { return r.slowestMs; }).high);
+    return text + memoryReport(options, idle, corvane);
+}
+
+Options optionsFrom(int argc, char** argv) {
+    Options options;
+    if (argc > 1) {
+        options.rounds = std::atoi(argv[1]);
+    }
+    if (argc > 2) {
+        options.events = std::atoi(argv[2]);
+    }
+    if (argc > 3) {
+        options.moreEvents = std::atoi(argv[3]);
+    }
+    if (argc > 4) {
+        options.multiMouse = std::string(argv[4]) == "off" ? "OFF" : "ON";
+    }
+    if (argc > 5) {
+        options.settleMs = std::atoi(argv[5]);
+    }
+    return options;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--hook") {
-        return runHookChild(argv[2]);
+    if (argc == 2 && std::string(argv[1]) == "--hook") {
+        return runIdleHookProgram();
     }
-    const int moves = argc > 1 ? std::atoi(argv[1]) : 20000;
-    if (moves <= 0) {
+    const Options options = optionsFrom(argc, argv);
+    if (options.rounds <= 0 || options.events <= 0 || options.moreEvents <= 0 ||
+        options.settleMs < 0) {
         return 2;
     }
     driver::cursorPosition();  // loads the display driver before the first pointer move
-    // The do-nothing hook is measured before and after Corvane, so that a drift of the
-    // machine's speed during the run favours neither side.
-    const Run idleBefore = timeWithIdleHook(moves / 2);
-    const bool multiMouse = !(argc > 2 && std::string(argv[2]) == "off");
-    const Run corvane = timeWithCorvane(moves, multiMouse);
-    const Run idleAfter = timeWithIdleHook(moves - moves / 2);
-    if (idleBefore.seconds <= 0.0 || corvane.seconds <= 0.0 || idleAfter.seconds <= 0.0) {
-        return 1;
+    std::vector<Round> bySetup[3];
+    for (int r = 0; r < options.rounds; ++r) {
+        // Each round starts with another setup, so that a drift of the machine's speed or an
+        // after-effect of the previous program favours none of them.
+        for (int s = 0; s < 3; ++s) {
+            const Setup setup = SETUPS[(r + s) % 3];
+            Round round = runRound(setup, options);
+            if (!round.ran) {
+                return 1;
+            }
+            std::printf("round %d, %s: %.1f us per event, slowest %.2f ms\n", r + 1, nameOf(setup),
+                        round.latencyUs, round.slowestMs);
+            std::fflush(stdout);
+            bySetup[static_cast<int>(setup)].push_back(round);
+        }
     }
-    const double idle = idleBefore.seconds + idleAfter.seconds;
-    const Run& idleSlowest = idleBefore.slowestMs >= idleAfter.slowestMs ? idleBefore : idleAfter;
-    const double perThread = threadStartMicroseconds(2000);
-    std::printf("moves injected: %d, multi mouse %s\n", moves, multiMouse ? "on" : "off");
-    std::printf("do-nothing hook: %.3f s (%.1f us per move)\n", idle, idle * 1e6 / moves);
-    std::printf("Corvane running: %.3f s (%.1f us per move)\n", corvane.seconds,
-                corvane.seconds * 1e6 / moves);
-    std::printf("ratio: %.3f\n", corvane.seconds / idle);
-    std::printf("one thread started and detached: %.1f us\n", perThread);
-    std::printf("slowest single event, do-nothing hook: %.2f ms (%s)\n", idleSlowest.slowestMs,
-                idleSlowest.slowest.c_str());
-    std::printf("slowest single event, Corvane running: %.2f ms (%s; target under 50 ms)\n",
-                corvane.slowestMs, corvane.slowest.c_str());
+    const std::string text = report(options, bySetup);
+    std::fputs(text.c_str(), stdout);
+    driver::writeFile(driver::artifactPath(L"hook_benchmark.txt"), text);
     return 0;
 }

@@ -1,9 +1,10 @@
-# Wine benchmark of Corvane's low-level mouse hook against a do-nothing hook, and a ctest entry
-# that runs it with fewer moves.
+# Wine benchmark of Corvane's low-level mouse hook against a do-nothing hook program and no
+# hook, and a ctest entry that runs it briefly: it prints the figures and writes them to the
+# artifacts folder (hook_benchmark.txt), and fails only when the benchmark cannot run.
 add_executable(hook_cost_benchmark ${PROJECT_SOURCE_DIR}/tests/input/hook_cost_benchmark.cpp)
 corvane_warnings(hook_cost_benchmark)
 target_link_libraries(hook_cost_benchmark PRIVATE cvn_driver_lib)
 target_link_options(hook_cost_benchmark PRIVATE ${STATIC_LINK})
 add_dependencies(hook_cost_benchmark Corvane CorvaneHelper)
-add_test(NAME hook_cost_benchmark COMMAND hook_cost_benchmark 4000)
+add_test(NAME hook_cost_benchmark COMMAND hook_cost_benchmark 3 1000 100)
 corvane_wine_test_properties(120 hook_cost_benchmark)
