@@ -1,0 +1,29 @@
+#!/bin/bash
+# Builds and runs the benchmarks. First the host benchmark of the mouse-input thread's decisions
+# per event (Google Benchmark), then the Wine benchmark of what Corvane's low-level mouse hook
+# costs against a do-nothing hook and no hook (on a headless X server with three monitors).
+#   benchmark.sh [rounds [events [more events]]]   defaults: 5 rounds, 10000 and 1000 events
+# The Wine benchmark's figures also go to build/x64/bin/artifacts/hook_benchmark.txt.
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD="${CORVANE_BUILD:-$ROOT/build}"
+"$ROOT/scripts/install-deps.sh"
+
+echo "=== host: the hook's decisions per event"
+"$ROOT/scripts/build.sh" host "$BUILD" hook_decision_benchmark >/dev/null
+"$BUILD/host/hook_decision_benchmark"
+
+echo "=== Wine: the hook's cost per injected event, CPU, slowest event, memory"
+"$ROOT/scripts/build.sh" x64 "$BUILD" hook_cost_benchmark >/dev/null
+. "$ROOT/scripts/wine-env.sh" "$BUILD/x64"
+export DISPLAY=":$(free_display)"
+XSERVER="$BUILD/x64/xserver-benchmark"
+cleanup() {
+    wine_stop
+    "$ROOT/scripts/xserver-dummy.sh" stop "${DISPLAY#:}" "$XSERVER"
+}
+trap cleanup EXIT
+"$ROOT/scripts/xserver-dummy.sh" start "${DISPLAY#:}" "$XSERVER"
+wine_start
+(cd "$BUILD/x64/bin" && "$WINE64" hook_cost_benchmark.exe "$@")
+echo "The figures are also in $BUILD/x64/bin/artifacts/hook_benchmark.txt"
