@@ -24,7 +24,10 @@ wineserver_socket() {
 }
 
 check_with() {
-    local signal=$1 log="$BUILD/x64/run-check-$1.log" picture="$BUILD/x64/run-check-$1.png"
+    local signal=$1 log="$BUILD/x64/run-check-$1.log"
+    # Kept with the tests' other pictures.
+    local picture="$BUILD/x64/bin/artifacts/run_display_$1.png"
+    mkdir -p "$BUILD/x64/bin/artifacts"
     rm -f "$log" "$picture"
     env -u DISPLAY CORVANE_BUILD="$BUILD" setsid "$ROOT/scripts/run.sh" >"$log" 2>&1 &
     local script=$!
