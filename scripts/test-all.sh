@@ -29,7 +29,7 @@ run_ctest x86 4
 SLOTS="${CORVANE_WINE_SLOT_COUNT:-4}"
 . "$ROOT/scripts/wine-env.sh" "$BUILD/x64"
 export CORVANE_WINE_SLOTS="$BUILD/x64/wine-slots"
-SPEC="$CORVANE_WINE_SLOTS/resources.json"
+RESOURCES="$CORVANE_WINE_SLOTS/resources.json"
 stop_slots() {
     local env
     for env in "$CORVANE_WINE_SLOTS"/slot-*.env; do
@@ -69,7 +69,7 @@ for n in $(seq 0 $((SLOTS - 1))); do
         >"$CORVANE_WINE_SLOTS/slot-$n.env"
     groups="$groups${groups:+,}{\"id\": \"$n\", \"slots\": 1}"
 done
-printf '{"version": {"major": 1, "minor": 0}, "local": [{"wine": [%s]}]}\n' "$groups" >"$SPEC"
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"wine": [%s]}]}\n' "$groups" >"$RESOURCES"
 pids=""
 for n in $(seq 0 $((SLOTS - 1))); do
     (start_wine_of_slot "$CORVANE_WINE_SLOTS/slot-$n.env") &
@@ -84,7 +84,7 @@ run_wine_ctest() {
     echo "=== tests: x64"
     local report="$BUILD/x64/wine-tests.xml"
     rm -f "$report"
-    (cd "$BUILD/x64" && ctest --output-on-failure -j "$SLOTS" --resource-spec-file "$SPEC" \
+    (cd "$BUILD/x64" && ctest --output-on-failure -j "$SLOTS" --resource-spec-file "$RESOURCES" \
         --timeout 300 --output-junit "$report") && return 0
     if [ ! -f "$report" ]; then
         status=1
@@ -103,7 +103,7 @@ run_wine_ctest() {
             continue
         fi
         echo "retrying $name: Wine failed to start it ($evidence)"
-        (cd "$BUILD/x64" && ctest --output-on-failure --resource-spec-file "$SPEC" \
+        (cd "$BUILD/x64" && ctest --output-on-failure --resource-spec-file "$RESOURCES" \
             --timeout 300 -R "$pattern") || status=1
     done <<<"$failures"
 }

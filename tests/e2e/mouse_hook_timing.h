@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "tests/driver/driver.h"
+#include "tests/e2e/suspended_thread.h"
 
 namespace e2e {
 
@@ -29,15 +30,8 @@ inline DWORD millisecondsToInjectAMove() {
 
 // Runs the injection while the given thread of Corvane is suspended.
 inline DWORD millisecondsToInjectAMoveWhileSuspended(DWORD threadId) {
-    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId);
-    if (thread == nullptr) {
-        return 0;
-    }
-    SuspendThread(thread);
-    const DWORD elapsed = millisecondsToInjectAMove();
-    ResumeThread(thread);
-    CloseHandle(thread);
-    return elapsed;
+    const SuspendedThread held(threadId);
+    return held.opened() ? millisecondsToInjectAMove() : 0;
 }
 
 // A move held this long went through a hook whose thread did not answer.

@@ -12,6 +12,7 @@
 #include "tests/e2e/portable_corvane.h"
 #include "tests/e2e/scenario_waits.h"
 #include "tests/e2e/scenario_windows.h"
+#include "tests/e2e/suspended_thread.h"
 #include "ui/config_controls.h"
 
 namespace {
@@ -61,30 +62,6 @@ std::wstring mappedLibraryPath() {
     }
     return path;
 }
-
-// Keeps a thread of another process suspended while it lives.
-class SuspendedThread {
-  public:
-    explicit SuspendedThread(DWORD threadId)
-        : thread_(OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId)) {
-        suspended_ = thread_ != nullptr && SuspendThread(thread_) != static_cast<DWORD>(-1);
-    }
-    ~SuspendedThread() {
-        if (suspended_) {
-            ResumeThread(thread_);
-        }
-        if (thread_ != nullptr) {
-            CloseHandle(thread_);
-        }
-    }
-    SuspendedThread(const SuspendedThread&) = delete;
-    SuspendedThread& operator=(const SuspendedThread&) = delete;
-    bool suspended() const { return suspended_; }
-
-  private:
-    HANDLE thread_;
-    bool suspended_ = false;
-};
 
 class SeveralKeyboardsScenario : public ::testing::Test {
   protected:
@@ -142,7 +119,7 @@ class SeveralKeyboardsScenario : public ::testing::Test {
             ADD_FAILURE() << "no keyboard listener window";
             return -1;
         }
-        const SuspendedThread hanging(listener.front().threadId);
+        const e2e::SuspendedThread hanging(listener.front().threadId);
         EXPECT_TRUE(hanging.suspended());
         return typeAndTime(key);
     }

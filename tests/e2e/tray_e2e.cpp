@@ -16,6 +16,7 @@
 #include "tests/e2e/mouse_hook_timing.h"
 #include "tests/e2e/portable_corvane.h"
 #include "tests/e2e/scenario_windows.h"
+#include "tests/e2e/suspended_thread.h"
 
 namespace {
 
@@ -297,18 +298,19 @@ LRESULT CALLBACK ProbeHook(int code, WPARAM message, LPARAM data) {
 
 // How long the marked move takes to reach the probe while Corvane's mouse-input thread is held.
 DWORD probeDelayWhileSuspended(DWORD mouseThread) {
-    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, mouseThread);
-    if (thread == nullptr) {
-        return 0;
+    ULONGLONG before = 0;
+    ULONGLONG injected = 0;
+    {
+        const e2e::SuspendedThread held(mouseThread);
+        if (!held.opened()) {
+            return 0;
+        }
+        probeSeenAt = 0;
+        const POINT to = e2e::besideThePointer();
+        before = GetTickCount64();
+        driver::injectMouseMove(to.x, to.y, PROBE_MARK);
+        injected = GetTickCount64();
     }
-    probeSeenAt = 0;
-    SuspendThread(thread);
-    const POINT to = e2e::besideThePointer();
-    const ULONGLONG before = GetTickCount64();
-    driver::injectMouseMove(to.x, to.y, PROBE_MARK);
-    const ULONGLONG injected = GetTickCount64();
-    ResumeThread(thread);
-    CloseHandle(thread);
     // A move Corvane's held hook kept from the probe counts as held all along.
     const ULONGLONG seen = probeSeenAt == 0 ? injected : probeSeenAt.load();
     return static_cast<DWORD>(seen - before);
