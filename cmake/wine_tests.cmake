@@ -27,9 +27,10 @@ file(GLOB DRIVER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/driver/*.
 list(FILTER DRIVER_SOURCES EXCLUDE REGEX "/(driver_main|desktop_in_front_environment)\\.cpp$")
 # Every Wine test program starts each test with the desktop window in front.
 set(WINE_TEST_START ${PROJECT_SOURCE_DIR}/tests/driver/desktop_in_front_environment.cpp)
-# The driver reads the screen the way the program does.
+# The driver reads the screen and serves pipes the way the program does.
 add_library(cvn_driver_lib STATIC ${DRIVER_SOURCES}
-    ${PROJECT_SOURCE_DIR}/support/screen_pixels_win32.cpp)
+    ${PROJECT_SOURCE_DIR}/support/screen_pixels_win32.cpp
+    ${PROJECT_SOURCE_DIR}/support/pipe_serving_win32.cpp)
 corvane_warnings(cvn_driver_lib)
 target_include_directories(cvn_driver_lib PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(cvn_driver_lib PUBLIC user32 gdi32 advapi32 kernel32)

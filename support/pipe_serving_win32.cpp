@@ -38,7 +38,7 @@ class Operation {
 
 }  // namespace
 
-DWORD connectPipeClient(HANDLE pipe) {
+DWORD connectPipeClient(HANDLE pipe, DWORD timeoutMs) {
     Operation operation;
     if (!operation.ready()) {
         return GetLastError();
@@ -54,7 +54,7 @@ DWORD connectPipeClient(HANDLE pipe) {
         return error;
     }
     DWORD unused = 0;
-    return operation.finish(pipe, unused, INFINITE);
+    return operation.finish(pipe, unused, timeoutMs);
 }
 
 DWORD readPipeWithin(HANDLE pipe, void* buffer, DWORD size, DWORD& read, DWORD timeoutMs) {

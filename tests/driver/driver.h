@@ -43,7 +43,6 @@ class PipeServer {
 
   private:
     HANDLE pipe_ = INVALID_HANDLE_VALUE;
-    HANDLE event_ = nullptr;
 };
 // Opens an existing pipe without waiting and writes the bytes in one write.
 bool sendToPipe(const std::wstring& name, const std::string& bytes);
