@@ -57,7 +57,8 @@ check_with() {
     done
     [ "$status" -eq 0 ] || fail "$signal: run.sh ended with status $status (see $log)"
     pgrep -f "$BUILD/x64/run/Corvane.exe" >/dev/null && fail "$signal: Corvane still runs"
-    [ -n "$display" ] && xrandr -display "$display" >/dev/null 2>&1 &&
+    # Known by its configuration file: another X server may take the display number at once.
+    pgrep -f "$BUILD/x64/xserver-run/xorg.conf" >/dev/null &&
         fail "$signal: the X server $display still runs"
     [ -e "$(wineserver_socket)" ] && fail "$signal: the wineserver still runs"
     grep -q "Corvane has ended." "$log" || fail "$signal: Corvane was not ended in order"

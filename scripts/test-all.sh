@@ -48,13 +48,13 @@ mkdir -p "$CORVANE_WINE_SLOTS"
 # Wine takes the monitor layout from the X server when its server starts; make sure it has.
 start_wine_of_slot() {
     . "$1"
-    wine_start
+    wine_start headless
     local attempt monitors
     for attempt in 1 2 3; do
         monitors=$("$WINE64" "$BUILD/x64/bin/cvn_driver.exe" monitors 2>/dev/null | wc -l)
         [ "$monitors" -ge 3 ] && return 0
         echo "slot ${DISPLAY}: Wine sees $monitors monitor(s); restarting its server"
-        wine_start
+        wine_start headless
     done
     return 1
 }

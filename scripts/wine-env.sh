@@ -7,6 +7,8 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # Creates the prefix on first use (about 8 s), then keeps one wineserver for the whole run.
+#   wine_start [headless]
+# "headless" when the display is one of our headless X servers (scripts/xserver-dummy.sh).
 wine_start() {
     wine_stop  # a server left from an earlier run would keep its old view of the display
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -14,9 +16,22 @@ wine_start() {
         wineserver -w
     fi
     wineserver -p
+    wine_window_management "${1:-}"
     # Start Wine's own background processes now, with no terminal: started later by a test,
     # they would inherit its output pipe and keep ctest waiting until they end.
     "$WINE64" wineboot </dev/null >/dev/null 2>&1 || true
+}
+
+# No window manager runs on a headless X server, and Wine waits 2 s for one on every window it
+# hides or destroys; there Wine places its windows itself. On a real display the window manager
+# does, as usual.
+wine_window_management() {
+    local key='HKCU\Software\Wine\X11 Driver'
+    if [ "$1" = headless ]; then
+        "$WINE64" reg add "$key" /v Managed /d N /f </dev/null >/dev/null 2>&1
+    else
+        "$WINE64" reg delete "$key" /v Managed /f </dev/null >/dev/null 2>&1 || true
+    fi
 }
 
 # Ends the prefix's wineserver and waits until it and its processes are gone, so that nothing

@@ -1,11 +1,11 @@
-# Opening and closing the configuration window a hundred times: each close of an activated window
-# waits up to 2 s under Wine without a window manager.
+# Opening and closing the configuration window a hundred times.
 set_tests_properties(ConfigWindowInProcess.OpenedAndClosedAHundredTimesLeavesNothingBehind
-    PROPERTIES TIMEOUT 420)
+    PROPERTIES TIMEOUT 420 COST 40)
 
-# A thousand pause/resume cycles, each resume rebuilding hooks and listeners (100 ms each).
+# A thousand pause/resume cycles, each resume rebuilding hooks and listeners (100 ms each); the
+# longest test, so ctest starts it first.
 set_tests_properties(NotificationTest.AThousandPauseResumeCyclesLeaveNothingBehind
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT 300 COST 150)
 
 # The tray scenarios ask the shell whether Corvane's icon is registered.
 target_link_libraries(corvane_e2e PRIVATE shell32)
