@@ -2,17 +2,27 @@
 # persistent wineserver for the prefix below; ctest itself only needs the environment.
 
 # Every x64 test takes one Wine slot (its own prefix, wineserver and X server; see
-# scripts/wine-slot.sh), so the test command runs several side by side. Tests that measure time
-# need the whole machine: ctest runs them alone.
-set(CORVANE_WHOLE_MACHINE_TESTS
-    "^(TouchScenario|CorvaneInputThreads|CorvaneTray|FocusReturn)\\.|^hook_cost_benchmark$")
+# scripts/wine-slot.sh), so the test command runs several side by side. The machine is shared out
+# in four parts: a test takes one; a test that measures time takes two, so that little else runs
+# beside it; a benchmark needs the whole machine and takes all four. Tests that measure time and
+# benchmarks carry the label "timed": the test command runs them last, when nothing else runs.
+set(CORVANE_MACHINE_PARTS 4)
+set(CORVANE_TIMING_TESTS
+    "^(TouchScenario|CorvaneInputThreads|CorvaneTray|FocusReturn|SeveralKeyboardsScenario)\\.|^NotificationTest\\.APopupOfAnotherThreadIsRemovedAfterAboutASecond$")
+set(CORVANE_WHOLE_MACHINE_TESTS "^hook_cost_benchmark$")
 function(corvane_wine_test_properties timeout)
     foreach(test ${ARGN})
-        set_tests_properties(${test} PROPERTIES ENVIRONMENT "${CORVANE_WINE_ENV}"
-            TIMEOUT ${timeout} RESOURCE_GROUPS "wine:1")
+        set(labels timed)
         if(test MATCHES "${CORVANE_WHOLE_MACHINE_TESTS}")
-            set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
+            set(groups "wine:1,machine:${CORVANE_MACHINE_PARTS}")
+        elseif(test MATCHES "${CORVANE_TIMING_TESTS}")
+            set(groups "wine:1,machine:2")
+        else()
+            set(groups "wine:1,machine:1")
+            set(labels untimed)
         endif()
+        set_tests_properties(${test} PROPERTIES ENVIRONMENT "${CORVANE_WINE_ENV}"
+            TIMEOUT ${timeout} RESOURCE_GROUPS "${groups}" LABELS ${labels})
     endforeach()
 endfunction()
 

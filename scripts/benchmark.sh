@@ -24,6 +24,6 @@ cleanup() {
 }
 trap cleanup EXIT
 "$ROOT/scripts/xserver-dummy.sh" start "${DISPLAY#:}" "$XSERVER"
-wine_start headless
+wine_start
 (cd "$BUILD/x64/bin" && "$WINE64" hook_cost_benchmark.exe "$@")
 echo "The figures are also in $BUILD/x64/bin/artifacts/hook_benchmark.txt"

@@ -38,8 +38,10 @@ check_with() {
         sleep 0.2
     done
     grep -q "Ctrl+C ends Corvane." "$log" || fail "$signal: Corvane did not start (see $log)"
-    # The first-run question shows once Corvane runs; give it time to appear in the picture.
-    sleep 3
+    # The first-run question shows once Corvane runs: the picture is taken when it is there.
+    (. "$ROOT/scripts/wine-env.sh" "$BUILD/x64" && . "$BUILD/x64/run/session.env" &&
+        "$WINE64" "$BUILD/x64/bin/cvn_driver.exe" find-window cvnDefaultInstWindowClass 20000 \
+            >/dev/null 2>&1) || fail "$signal: the first-run question did not show"
     CORVANE_BUILD="$BUILD" "$ROOT/scripts/run.sh" --screenshot "$picture" >/dev/null 2>&1 ||
         fail "$signal: no picture of the display"
     [ -s "$picture" ] || fail "$signal: the picture is empty"

@@ -43,9 +43,7 @@ echo "Building Corvane (x64) in $BUILD/x64 ..."
 . "$ROOT/scripts/wine-env.sh" "$BUILD/x64"
 
 XSERVER=""
-display_kind=""
 if [ -z "${DISPLAY:-}" ]; then
-    display_kind=headless
     export DISPLAY=":$(free_display)"
     XSERVER="$BUILD/x64/xserver-run"
     echo "No display: starting a headless X server on $DISPLAY with three monitors" \
@@ -88,7 +86,7 @@ finish() {
 trap finish INT TERM
 
 echo "Starting Wine (its prefix $WINEPREFIX is made on the first run, which takes a while) ..."
-wine_start $display_kind
+wine_start
 # A copy outside the build folder: the program's folder decides its mode (a copy beside
 # CVN_LauncherService.exe would start in service mode).
 mkdir -p "$RUNDIR"

@@ -2,30 +2,28 @@
 # Builds the host, x64 and x86 builds and runs every test: host tests (sanitizers), binary
 # inspection of both Windows builds, and the x64 unit and end-to-end tests under Wine on a
 # headless X server with three monitors. Exits non-zero when anything fails.
+#
+# The order saves time: the x64 build comes first, and the x64 tests that do not measure time
+# run in the background while the host and x86 builds and the host tests run at the lowest
+# priority beside them; the tests that measure time run last, with nothing else running.
 set -u
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD="${CORVANE_BUILD:-$ROOT/build}"
 "$ROOT/scripts/install-deps.sh" || exit 1
 
-for kind in host x64 x86; do
-    echo "=== build $kind"
-    "$ROOT/scripts/build.sh" "$kind" "$BUILD" || { echo "build $kind failed"; exit 1; }
-done
-
 status=0
+build() {
+    echo "=== build $1"
+    "$ROOT/scripts/build.sh" "$1" "$BUILD" || { echo "build $1 failed"; return 1; }
+}
 run_ctest() {
     echo "=== tests: $1"
-    local build="$1" jobs="$2"
-    shift 2
-    (cd "$BUILD/$build" && ctest --output-on-failure -j "$jobs" --timeout 300 "$@") || status=1
+    (cd "$BUILD/$1" && ctest --output-on-failure -j "$2" --timeout 300)
 }
-
-run_ctest host "$(nproc)"
-run_ctest x86 4
 
 # The x64 tests run in several Wine slots side by side: each slot has its own Wine prefix,
 # wineserver and headless X server with three monitors, and ctest gives each test one slot
-# (scripts/wine-slot.sh). Tests that measure time run alone (see cmake/wine_tests.cmake).
+# (scripts/wine-slot.sh) and a share of the machine (see cmake/wine_tests.cmake).
 SLOTS="${CORVANE_WINE_SLOT_COUNT:-4}"
 . "$ROOT/scripts/wine-env.sh" "$BUILD/x64"
 export CORVANE_WINE_SLOTS="$BUILD/x64/wine-slots"
@@ -41,7 +39,8 @@ stop_slots() {
         )
     done
 }
-trap stop_slots EXIT
+# Background work (slots starting, the run command's check, tests) ends on its own first.
+trap 'wait; stop_slots' EXIT
 stop_slots
 rm -rf "$CORVANE_WINE_SLOTS"
 mkdir -p "$CORVANE_WINE_SLOTS"
@@ -58,59 +57,90 @@ start_wine_of_slot() {
     done
     return 1
 }
-echo "=== starting $SLOTS Wine slots"
-groups=""
-for n in $(seq 0 $((SLOTS - 1))); do
-    # The layout must be in place before the wineserver starts: Wine reads it then.
-    display=":$(free_display)"
-    "$ROOT/scripts/xserver-dummy.sh" start "${display#:}" "$BUILD/x64/xserver-$n" || exit 1
-    printf 'export WINEPREFIX=%q\nexport DISPLAY=%q\nSLOT_XSERVER=%q\n' \
-        "$BUILD/x64/wineprefix-$n" "$display" "$BUILD/x64/xserver-$n" \
-        >"$CORVANE_WINE_SLOTS/slot-$n.env"
-    groups="$groups${groups:+,}{\"id\": \"$n\", \"slots\": 1}"
-done
-printf '{"version": {"major": 1, "minor": 0}, "local": [{"wine": [%s]}]}\n' "$groups" >"$RESOURCES"
-pids=""
-for n in $(seq 0 $((SLOTS - 1))); do
-    (start_wine_of_slot "$CORVANE_WINE_SLOTS/slot-$n.env") &
-    pids="$pids $!"
-done
-for pid in $pids; do
-    wait "$pid" || { echo "a Wine slot did not start"; exit 1; }
-done
+start_slots() {
+    echo "=== starting $SLOTS Wine slots"
+    local n display groups="" pids=""
+    for n in $(seq 0 $((SLOTS - 1))); do
+        # The layout must be in place before the wineserver starts: Wine reads it then.
+        display=":$(free_display)"
+        "$ROOT/scripts/xserver-dummy.sh" start "${display#:}" "$BUILD/x64/xserver-$n" || return 1
+        printf 'export WINEPREFIX=%q\nexport DISPLAY=%q\nSLOT_XSERVER=%q\n' \
+            "$BUILD/x64/wineprefix-$n" "$display" "$BUILD/x64/xserver-$n" \
+            >"$CORVANE_WINE_SLOTS/slot-$n.env"
+        groups="$groups${groups:+,}{\"id\": \"$n\", \"slots\": 1}"
+    done
+    # The machine's four parts: see cmake/wine_tests.cmake (CORVANE_MACHINE_PARTS).
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"wine": [%s], %s}]}\n' "$groups" \
+        '"machine": [{"id": "parts", "slots": 4}]' >"$RESOURCES"
+    for n in $(seq 0 $((SLOTS - 1))); do
+        start_wine_of_slot "$CORVANE_WINE_SLOTS/slot-$n.env" &
+        pids="$pids $!"
+    done
+    for n in $pids; do
+        wait "$n" || { echo "a Wine slot did not start"; return 1; }
+    done
+}
+
+# Runs the x64 tests of one kind: "untimed" (every test that does not measure time) or "timed".
 # A test that Wine itself failed to start (its output shows Wine's start-failure message and no
 # test began) is run once more, with a line saying so; every other failure stands.
 run_wine_ctest() {
-    echo "=== tests: x64"
-    local report="$BUILD/x64/wine-tests.xml"
+    local kind=$1 selection
+    [ "$kind" = timed ] && selection=(-L '^timed$') || selection=(-LE '^timed$')
+    echo "=== tests: x64, $kind"
+    local report="$BUILD/x64/wine-tests-$kind.xml"
     rm -f "$report"
     (cd "$BUILD/x64" && ctest --output-on-failure -j "$SLOTS" --resource-spec-file "$RESOURCES" \
-        --timeout 300 --output-junit "$report") && return 0
-    if [ ! -f "$report" ]; then
-        status=1
-        return
-    fi
-    local failures kind name pattern evidence
+        --timeout 300 --output-junit "$report" "${selection[@]}") && return 0
+    [ -f "$report" ] || return 1
+    local failures name pattern evidence result=0
     # ctest failed, so there is at least one failed test; none found means the report is unreadable.
     if ! failures=$(python3 "$ROOT/scripts/wine_start_failures.py" "$report") ||
         [ -z "$failures" ]; then
-        status=1
-        return
+        return 1
     fi
     while IFS=$'\t' read -r kind name pattern evidence; do
         if [ "$kind" != retry ]; then
-            status=1
+            result=1
             continue
         fi
         echo "retrying $name: Wine failed to start it ($evidence)"
         (cd "$BUILD/x64" && ctest --output-on-failure --resource-spec-file "$RESOURCES" \
-            --timeout 300 -R "$pattern") || status=1
+            --timeout 300 -R "$pattern") || result=1
     done <<<"$failures"
+    return "$result"
 }
-run_wine_ctest
+
+build x64 || exit 1
+start_slots || exit 1
+
+RUN_CHECK_LOG="$BUILD/x64/run-check.log"
+"$ROOT/scripts/check-run-script.sh" "$BUILD" >"$RUN_CHECK_LOG" 2>&1 &
+run_check=$!
+UNTIMED_LOG="$BUILD/x64/wine-tests-untimed.log"
+run_wine_ctest untimed >"$UNTIMED_LOG" 2>&1 &
+untimed=$!
+
+(
+    renice -n 19 -p "$BASHPID" >/dev/null
+    build host && build x86 || exit 2
+    result=0
+    run_ctest host "$(nproc)" || result=1
+    run_ctest x86 4 || result=1
+    exit "$result"
+)
+case $? in
+    0) ;;
+    1) status=1 ;;
+    *) exit 1 ;;
+esac
 
 echo "=== run command"
-"$ROOT/scripts/check-run-script.sh" "$BUILD" || status=1
+wait "$run_check" || status=1
+cat "$RUN_CHECK_LOG"
+wait "$untimed" || status=1
+cat "$UNTIMED_LOG"
+run_wine_ctest timed || status=1
 
 # The benchmark's figures, when it ran (a short run; see README for a full one).
 figures="$BUILD/x64/bin/artifacts/hook_benchmark.txt"

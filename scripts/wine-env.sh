@@ -23,14 +23,16 @@ wine_start() {
 }
 
 # No window manager runs on a headless X server, and Wine waits 2 s for one on every window it
-# hides or destroys; there Wine places its windows itself. On a real display the window manager
-# does, as usual.
+# hides or destroys. The Win32 unit tests, which open and close windows by the hundred, have Wine
+# place their windows itself there. The programs keep windows a window manager would place: an
+# unmanaged window takes the focus from the X server's own focus rules, so a scenario's window
+# could lose the focus depending on what an earlier test left on the display.
 wine_window_management() {
-    local key='HKCU\Software\Wine\X11 Driver'
+    local unit_tests='HKCU\Software\Wine\AppDefaults\corvane_wine_tests.exe\X11 Driver'
     if [ "$1" = headless ]; then
-        "$WINE64" reg add "$key" /v Managed /d N /f </dev/null >/dev/null 2>&1
+        "$WINE64" reg add "$unit_tests" /v Managed /d N /f </dev/null >/dev/null 2>&1
     else
-        "$WINE64" reg delete "$key" /v Managed /f </dev/null >/dev/null 2>&1 || true
+        "$WINE64" reg delete "$unit_tests" /f </dev/null >/dev/null 2>&1 || true
     fi
 }
 

@@ -70,6 +70,7 @@ TEST_F(CorvaneInputThreads, InjectedMovesGoThroughTheMouseHookOnTheMouseInputThr
     // The first mouse move hides mouse 0's ghost pointer, shown when it was created. Let it
     // pass first.
     const auto ghosts = corvane.waitForWindows(GHOST_POINTER_CLASS, 2, 10000);
+    ASSERT_EQ(ghosts.size(), 2u);
     millisecondsToInjectAMove();
     for (int i = 0;
          i < 100 && (IsWindowVisible(ghosts.at(0).window) || IsWindowVisible(ghosts.at(1).window));

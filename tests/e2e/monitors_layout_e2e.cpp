@@ -71,7 +71,9 @@ class ThreeMonitorCorvane : public ::testing::Test {
             << "needs the dummy-driver X server with the default layout of "
                "scripts/xserver-dummy.sh, set before the wineserver started";
         ASSERT_TRUE(corvane.start());
+        // Each input thread makes its window in its own time.
         ASSERT_EQ(corvane.waitForWindows(MOUSE_LISTENER_CLASS, 1, 20000).size(), 1u);
+        ASSERT_EQ(corvane.waitForWindows(KEYBOARD_LISTENER_CLASS, 1, 20000).size(), 1u);
     }
 };
 
@@ -95,6 +97,8 @@ class ThreeMonitorCorvaneLayoutChange : public ThreeMonitorCorvane {
 TEST_F(ThreeMonitorCorvaneLayoutChange, AResizedMonitorIsTakenInStride) {
     const auto mouseBefore = corvane.windowsOfClass(MOUSE_LISTENER_CLASS);
     const auto keyboardBefore = corvane.windowsOfClass(KEYBOARD_LISTENER_CLASS);
+    ASSERT_EQ(mouseBefore.size(), 1u);
+    ASSERT_EQ(keyboardBefore.size(), 1u);
     ASSERT_TRUE(driver::setDisplayLayout("1920x1080,1024x768@right,1024x768@left", 20000));
     ASSERT_TRUE(driver::waitForMonitorRect(RECT{1920, 0, 2944, 768}, 20000));
     driver::announceDisplayChange();
