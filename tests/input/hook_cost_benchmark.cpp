@@ -353,12 +353,7 @@ struct Spread {
     double high = 0.0;
 };
 
-template <typename Read>
-Spread spreadOf(const std::vector<Round>& rounds, Read read) {
-    std::vector<double> values;
-    for (const Round& round : rounds) {
-        values.push_back(read(round));
-    }
+Spread spreadOfValues(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     if (values.empty()) {
         return Spread{};
@@ -366,6 +361,28 @@ Spread spreadOf(const std::vector<Round>& rounds, Read read) {
     const size_t n = values.size();
     const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
     return Spread{median, values.front(), values.back()};
+}
+
+template <typename Read>
+Spread spreadOf(const std::vector<Round>& rounds, Read read) {
+    std::vector<double> values;
+    for (const Round& round : rounds) {
+        values.push_back(read(round));
+    }
+    return spreadOfValues(values);
+}
+
+// Corvane's figure over the baseline's of the same round. On a machine shared with other work
+// every program's figures follow the load (measured: the do-nothing hook's CPU per event ranged
+// from about 100 to 800 us between the rounds of one run); the programs of one round run within
+// a minute of each other, so the ratio within a round is the one the load reaches least.
+template <typename Read>
+Spread pairedRatios(const std::vector<Round>& corvane, const std::vector<Round>& base, Read read) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < corvane.size() && i < base.size(); ++i) {
+        ratios.push_back(read(corvane[i]) / read(base[i]));
+    }
+    return spreadOfValues(ratios);
 }
 
 std::string format(const char* pattern, double a, double b = 0.0, double c = 0.0) {
@@ -473,11 +490,19 @@ std::string report(const Options& options, const std::vector<Round> (&bySetup)[S
     const auto cpu = [](const Round& r) { return r.cpuUs; };
     for (Setup baseline : {Setup::IdleHook, Setup::IdleRawHook}) {
         const std::vector<Round>& base = bySetup[static_cast<int>(baseline)];
-        text += std::string("Corvane / ") + nameOf(baseline) + ", on the medians:\n";
-        text += format("  SendInput per event   %.3f (target 1.1 at most)\n",
-                       spreadOf(corvane, latency).median / spreadOf(base, latency).median);
-        text += format("  hooking CPU per event %.3f (target 1.2 at most)\n",
-                       spreadOf(corvane, cpu).median / spreadOf(base, cpu).median);
+        const Spread latencyPaired = pairedRatios(corvane, base, latency);
+        const Spread cpuPaired = pairedRatios(corvane, base, cpu);
+        text += std::string("Corvane / ") + nameOf(baseline) +
+                ": ratio of the medians; median [lowest - highest] of the ratios within a round\n";
+        text += format("  SendInput per event   %.3f;",
+                       spreadOf(corvane, latency).median / spreadOf(base, latency).median) +
+                format(" %.3f [%.3f - %.3f]", latencyPaired.median, latencyPaired.low,
+                       latencyPaired.high) +
+                " (target 1.1 at most)\n";
+        text += format("  hooking CPU per event %.3f;",
+                       spreadOf(corvane, cpu).median / spreadOf(base, cpu).median) +
+                format(" %.3f [%.3f - %.3f]", cpuPaired.median, cpuPaired.low, cpuPaired.high) +
+                " (target 1.2 at most)\n";
     }
     text += format("Corvane's slowest event %.2f ms, worst round %.2f ms (target under 50 ms)\n",
                    spreadOf(corvane, [](const Round& r) { return r.slowestMs; }).median,
