@@ -57,7 +57,10 @@ add_executable(Corvane WIN32 ${PROJECT_SOURCE_DIR}/engine/main_win32.cpp
 add_dependencies(Corvane corvane_artwork)
 corvane_warnings(Corvane)
 target_link_libraries(Corvane PRIVATE corvane_win32)
-target_link_options(Corvane PRIVATE ${STATIC_LINK})
+# Every thread's stack reserve, 1 MB as Windows programs usually have (the linker's default is
+# 2 MB). Windows commits only the pages a stack uses, but Wine commits each thread's whole
+# reserve (1 MB at the least), so Corvane's long-lived threads cost 1 MB each instead of 2.
+target_link_options(Corvane PRIVATE ${STATIC_LINK} -Wl,--stack,0x100000)
 
 # --- the launcher service ----------------------------------------------------------------
 corvane_collect(LAUNCHER_LOGIC LAUNCHER_WIN32 launcher)

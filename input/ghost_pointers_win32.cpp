@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/globals_win32.h"
+#include "input/cursor_shape_memo.h"
 #include "input/ghost_geometry.h"
 #include "input/ghost_pointers.h"
 #include "input/ghost_pointers_win32.h"
@@ -48,15 +49,11 @@ HCURSOR cursorToDraw(int mouse) {
     return ghostCursors[mouse].hCursor;
 }
 
-// The icon information of a cursor with its bitmaps freed again: hot spot, colour or not.
-struct CursorShape {
-    bool readable = false;
-    bool hasColor = false;
-};
-
-CursorShape readCursorShape(HCURSOR cursor) {
+// The icon information of a cursor with its bitmaps freed again: readable, colour or not.
+CursorShape readCursorShape(const void* handle) {
     CursorShape shape;
     ICONINFO info{};
+    HCURSOR cursor = static_cast<HCURSOR>(const_cast<void*>(handle));
     if (cursor == nullptr || !GetIconInfo(cursor, &info)) {
         return shape;
     }
@@ -83,13 +80,16 @@ GhostRect ghostRectOf(int mouse, int screen) {
 // reads it right after each mouse event (the pointer then stands where its ghost will be drawn,
 // and the mouse's own ghost is hidden) and showing the ghost only looks the answer up.
 std::atomic<bool> ghostOverWhite[MAX_DEVICES] = {};
+// The shape of the pointer each mouse's ghost draws; the capture worker's alone.
+CursorShapeMemo drawnShapes[MAX_DEVICES];
 
 void readBackgroundUnderGhost(int mouse) {
     const int screen = onScreen[mouse].load();
     if (screen < 0) {
         return;
     }
-    const CursorShape shape = readCursorShape(cursorToDraw(mouse));
+    const CursorShape shape =
+        rememberedCursorShape(drawnShapes[mouse], cursorToDraw(mouse), readCursorShape);
     const GhostRect rect = ghostRectOf(mouse, screen);
     ghostOverWhite[mouse] =
         shape.readable && !shape.hasColor &&

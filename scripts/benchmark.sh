@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds and runs the benchmarks. First the host benchmark of the mouse-input thread's decisions
 # per event (Google Benchmark), then the Wine benchmark of what Corvane's low-level mouse hook
-# costs against a do-nothing hook and no hook (on a headless X server with three monitors).
+# costs against a do-nothing hook (with and without raw input from the mouse) and no hook, and
+# what its memory is made of (on a headless X server with three monitors).
 #   benchmark.sh [rounds [events [more events]]]   defaults: 5 rounds, 10000 and 1000 events
 # The Wine benchmark's figures also go to build/x64/bin/artifacts/hook_benchmark.txt.
 set -eu

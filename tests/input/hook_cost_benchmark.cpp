@@ -1,16 +1,19 @@
-// Wine benchmark of what Corvane's low-level mouse hook costs. Rounds of three setups run
-// interleaved in one invocation: no hook, a do-nothing hook program, and Corvane (a portable
-// copy of Corvane.exe from this program's folder). Every round starts a fresh program, injects
-// the same events (relative moves, clicks, and a touch tap now and then), and ends the program
-// with WM_CLOSE, waiting until its process, and with it its hook, is gone. Per setup it prints
-// the median and spread over the rounds of the SendInput time per event, the hooking process's
-// CPU time per event and the slowest single event, then the ratios Corvane / do-nothing hook,
-// and the hooking programs' memory after start, after the events and after some more. The
-// figures also go to the artifacts folder (hook_benchmark.txt).
+// Wine benchmark of what Corvane's low-level mouse hook costs. Rounds of four setups run
+// interleaved in one invocation: no hook, a do-nothing hook program, the same program also
+// reading raw input from the mouse (as Corvane must, to tell several mice apart), and Corvane
+// (a portable copy of Corvane.exe from this program's folder). Every round starts a fresh program,
+// injects the same events (relative moves, clicks, and a touch tap now and then), and ends the
+// program with WM_CLOSE, waiting until its process, and with it its hook, is gone. Per setup it
+// prints the median and spread over the rounds of the SendInput time per event, the hooking
+// process's CPU time per event and the slowest single event, then the ratios of Corvane to both
+// do-nothing programs, the hooking programs' memory after start, after the events and after some
+// more, and what their committed memory is made of. The figures also go to the artifacts folder
+// (hook_benchmark.txt).
 //   hook_cost_benchmark.exe [rounds] [events] [more events] [multi mouse on|off] [settle ms]
 //        defaults: 5 rounds, 10000 events, 1000 more; multi mouse as a new user has it; the
 //        first event 1000 ms after the program's hook came
-//   hook_cost_benchmark.exe --hook          the do-nothing hook program (child process)
+//   hook_cost_benchmark.exe --hook [raw]    the do-nothing hook program (child process), with
+//                                           raw input from the mouse when "raw" follows
 // Exits with 1 when a round cannot run: a program does not start or its hook does not go.
 #include <windows.h>
 
@@ -26,12 +29,15 @@
 #include "engine/window_names.h"
 #include "tests/driver/driver.h"
 #include "tests/e2e/portable_corvane.h"
+#include "tests/input/process_memory_map.h"
 
 namespace {
 
 constexpr char IDLE_HOOK_WINDOW_CLASS[] = "CvnIdleHookWindow";
 constexpr DWORD START_LIMIT_MS = 20000;
 constexpr DWORD CLOSE_LIMIT_MS = 10000;
+constexpr size_t LARGEST_ALLOCATIONS = 12;
+constexpr DWORD REST_MS = 500;
 
 // ---- the do-nothing hook program ----
 
@@ -40,6 +46,13 @@ LRESULT CALLBACK passOn(int code, WPARAM message, LPARAM event) {
 }
 
 LRESULT CALLBACK idleWindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_INPUT) {
+        // Read like any raw-input reader does: the size, then the record.
+        RAWINPUT input{};
+        UINT size = sizeof input;
+        GetRawInputData(reinterpret_cast<HRAWINPUT>(l), RID_INPUT, &input, &size,
+                        sizeof(RAWINPUTHEADER));
+    }
     if (message == WM_DESTROY) {
         PostQuitMessage(0);
         return 0;
@@ -47,15 +60,20 @@ LRESULT CALLBACK idleWindowProcedure(HWND window, UINT message, WPARAM w, LPARAM
     return DefWindowProcA(window, message, w, l);
 }
 
-// A hidden window to receive WM_CLOSE, the hook and a plain message loop, all on the main
-// thread, like Corvane's mouse-input thread.
-int runIdleHookProgram() {
+// A hidden window to receive WM_CLOSE (and raw input when asked), the hook and a plain message
+// loop, all on the main thread, like Corvane's mouse-input thread.
+int runIdleHookProgram(bool rawInput) {
     driver::registerWindowClass(IDLE_HOOK_WINDOW_CLASS, idleWindowProcedure);
     HHOOK hook = SetWindowsHookExA(WH_MOUSE_LL, passOn, GetModuleHandleA(nullptr), 0);
     HWND window = CreateWindowExA(0, IDLE_HOOK_WINDOW_CLASS, "", WS_POPUP, 0, 0, 0, 0, nullptr,
                                   nullptr, GetModuleHandleA(nullptr), nullptr);
     if (hook == nullptr || window == nullptr) {
         return 3;
+    }
+    // The generic desktop page's mouse, also while another program is in front.
+    const RAWINPUTDEVICE mouse{0x01, 0x02, RIDEV_INPUTSINK, window};
+    if (rawInput && !RegisterRawInputDevices(&mouse, 1, sizeof mouse)) {
+        return 4;
     }
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
@@ -79,11 +97,12 @@ class HookingProgram {
 
 class IdleHookProgram : public HookingProgram {
   public:
+    explicit IdleHookProgram(bool rawInput) : rawInput_(rawInput) {}
     ~IdleHookProgram() override { driver::killProcess(process_); }
     bool start() override {
         char self[MAX_PATH] = {};
         GetModuleFileNameA(nullptr, self, MAX_PATH);
-        process_ = driver::startProcess(driver::widen(self), L"--hook");
+        process_ = driver::startProcess(driver::widen(self), rawInput_ ? L"--hook raw" : L"--hook");
         return process_ != nullptr &&
                driver::waitForWindow(IDLE_HOOK_WINDOW_CLASS, START_LIMIT_MS) != nullptr;
     }
@@ -96,6 +115,7 @@ class IdleHookProgram : public HookingProgram {
     }
 
   private:
+    bool rawInput_;
     HANDLE process_ = nullptr;
 };
 
@@ -116,11 +136,13 @@ class CorvaneProgram : public HookingProgram {
 
 // ---- what a round measures ----
 
-enum class Setup { NoHook, IdleHook, Corvane };
-constexpr Setup SETUPS[] = {Setup::NoHook, Setup::IdleHook, Setup::Corvane};
+enum class Setup { NoHook, IdleHook, IdleRawHook, Corvane };
+constexpr Setup SETUPS[] = {Setup::NoHook, Setup::IdleHook, Setup::IdleRawHook, Setup::Corvane};
+constexpr int SETUP_COUNT = 4;
 
 const char* nameOf(Setup setup) {
-    constexpr const char* NAMES[] = {"no hook", "do-nothing hook", "Corvane"};
+    constexpr const char* NAMES[] = {"no hook", "do-nothing hook", "do-nothing hook + raw input",
+                                     "Corvane"};
     return NAMES[static_cast<int>(setup)];
 }
 
@@ -141,6 +163,7 @@ struct Round {
     Memory atStart;
     Memory afterEvents;
     Memory afterMore;
+    ProcessMemoryMap memoryMap;  // at the end
 };
 
 double secondsNow() {
@@ -166,22 +189,6 @@ double cpuMicroseconds(HANDLE process) {
     return static_cast<double>(ticks(kernel) + ticks(user)) / 10.0;
 }
 
-// The committed private memory of the process, region by region: heap, thread stacks and
-// other private allocations. Wine reports PrivateUsage as 0 for another process; this sum
-// means the same on Windows and under Wine.
-double privateCommittedMb(HANDLE process) {
-    size_t total = 0;
-    MEMORY_BASIC_INFORMATION region{};
-    for (const char* at = nullptr;
-         VirtualQueryEx(process, at, &region, sizeof region) == sizeof region;
-         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) {
-            total += region.RegionSize;
-        }
-    }
-    return static_cast<double>(total) / MB;
-}
-
 Memory memoryOf(HANDLE process) {
     PROCESS_MEMORY_COUNTERS_EX counters{};
     counters.cb = sizeof counters;
@@ -191,7 +198,8 @@ Memory memoryOf(HANDLE process) {
         return Memory{};
     }
     return Memory{static_cast<double>(counters.WorkingSetSize) / MB,
-                  static_cast<double>(counters.PrivateUsage) / MB, privateCommittedMb(process)};
+                  static_cast<double>(counters.PrivateUsage) / MB,
+                  readProcessMemoryMap(process, 0).privateMb()};
 }
 
 // The events of a round, the same in every round: relative moves of a pixel back and forth as
@@ -276,7 +284,9 @@ std::unique_ptr<HookingProgram> programFor(Setup setup, const Options& options) 
         case Setup::NoHook:
             return nullptr;
         case Setup::IdleHook:
-            return std::make_unique<IdleHookProgram>();
+            return std::make_unique<IdleHookProgram>(false);
+        case Setup::IdleRawHook:
+            return std::make_unique<IdleHookProgram>(true);
         case Setup::Corvane:
             return std::make_unique<CorvaneProgram>(
                 e2e::classicSettings() +
@@ -306,16 +316,23 @@ Round runRound(Setup setup, const Options& options) {
     Sleep(static_cast<DWORD>(options.settleMs));
     round.atStart = memoryOf(process);
     EventPlayer player(round);
-    const double cpuBefore = cpuMicroseconds(process);
+    // The CPU time counts while the events play; the memory is read at rest, once the short
+    // tasks the events started (each a thread with its own stack) have ended.
+    const double cpuAtStart = cpuMicroseconds(process);
     double seconds = player.play(0, options.events);
+    const double cpuAfterEvents = cpuMicroseconds(process);
+    Sleep(REST_MS);
     round.afterEvents = memoryOf(process);
+    const double cpuBeforeMore = cpuMicroseconds(process);
     seconds += player.play(options.events, options.moreEvents);
-    const double cpuAfter = cpuMicroseconds(process);
+    const double cpuAfterMore = cpuMicroseconds(process);
+    Sleep(REST_MS);
     round.afterMore = memoryOf(process);
+    round.memoryMap = readProcessMemoryMap(process, LARGEST_ALLOCATIONS);
     const int count = options.events + options.moreEvents;
     round.latencyUs = seconds * 1e6 / count;
-    if (cpuBefore >= 0.0 && cpuAfter >= 0.0) {
-        round.cpuUs = (cpuAfter - cpuBefore) / count;
+    if (cpuAtStart >= 0.0 && cpuAfterMore >= 0.0) {
+        round.cpuUs = (cpuAfterEvents - cpuAtStart + cpuAfterMore - cpuBeforeMore) / count;
     }
     if (process != nullptr) {
         CloseHandle(process);
@@ -336,12 +353,7 @@ struct Spread {
     double high = 0.0;
 };
 
-template <typename Read>
-Spread spreadOf(const std::vector<Round>& rounds, Read read) {
-    std::vector<double> values;
-    for (const Round& round : rounds) {
-        values.push_back(read(round));
-    }
+Spread spreadOfValues(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     if (values.empty()) {
         return Spread{};
@@ -349,6 +361,28 @@ Spread spreadOf(const std::vector<Round>& rounds, Read read) {
     const size_t n = values.size();
     const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
     return Spread{median, values.front(), values.back()};
+}
+
+template <typename Read>
+Spread spreadOf(const std::vector<Round>& rounds, Read read) {
+    std::vector<double> values;
+    for (const Round& round : rounds) {
+        values.push_back(read(round));
+    }
+    return spreadOfValues(values);
+}
+
+// Corvane's figure over the baseline's of the same round. On a machine shared with other work
+// every program's figures follow the load (measured: the do-nothing hook's CPU per event ranged
+// from about 100 to 800 us between the rounds of one run); the programs of one round run within
+// a minute of each other, so the ratio within a round is the one the load reaches least.
+template <typename Read>
+Spread pairedRatios(const std::vector<Round>& corvane, const std::vector<Round>& base, Read read) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < corvane.size() && i < base.size(); ++i) {
+        ratios.push_back(read(corvane[i]) / read(base[i]));
+    }
+    return spreadOfValues(ratios);
 }
 
 std::string format(const char* pattern, double a, double b = 0.0, double c = 0.0) {
@@ -362,9 +396,9 @@ std::string spreadText(const Spread& s, const char* unit) {
 }
 
 // The hooking programs' memory at the three points, Corvane's excess over the do-nothing
-// program and its growth after the first events, each figure a median over the rounds.
-std::string memoryReport(const Options& options, const std::vector<Round>& idle,
-                         const std::vector<Round>& corvane) {
+// programs and its growth after the first events, each figure a median over the rounds; then
+// what each program's committed memory was made of at the end of its last round.
+std::string memoryReport(const Options& options, const std::vector<Round> (&bySetup)[SETUP_COUNT]) {
     struct Figure {
         const char* name;
         double Memory::*field;
@@ -373,41 +407,56 @@ std::string memoryReport(const Options& options, const std::vector<Round>& idle,
                                   {"PrivateUsage", &Memory::privateMb},
                                   {"private committed", &Memory::committedMb}};
     constexpr Memory Round::*POINTS[] = {&Round::atStart, &Round::afterEvents, &Round::afterMore};
-    const auto median = [](const std::vector<Round>& rounds, Memory Round::*point,
-                           double Memory::*field) {
-        return spreadOf(rounds, [=](const Round& r) { return (r.*point).*field; }).median;
+    constexpr Setup HOOKING[] = {Setup::IdleHook, Setup::IdleRawHook, Setup::Corvane};
+    constexpr size_t NAME_WIDTH = 28;
+    const auto median = [&](Setup setup, Memory Round::*point, double Memory::*field) {
+        return spreadOf(bySetup[static_cast<int>(setup)],
+                        [=](const Round& r) { return (r.*point).*field; })
+            .median;
     };
     std::string text = "memory in MB, median over the rounds: after start, after " +
                        std::to_string(options.events) + " events, after " +
                        std::to_string(options.moreEvents) + " more\n";
     for (const Figure& figure : FIGURES) {
         text += std::string("  ") + figure.name + "\n";
-        for (const auto* rounds : {&idle, &corvane}) {
-            text += rounds == &idle ? "    do-nothing hook" : "    Corvane        ";
+        for (Setup setup : HOOKING) {
+            const std::string name = nameOf(setup);
+            text += "    " + name + std::string(NAME_WIDTH - name.size(), ' ');
             for (Memory Round::*point : POINTS) {
-                text += format("  %8.2f", median(*rounds, point, figure.field));
+                text += format("  %8.2f", median(setup, point, figure.field));
             }
             text += "\n";
         }
-        const Spread growth = spreadOf(corvane, [&](const Round& r) {
-            return r.afterMore.*figure.field - r.afterEvents.*figure.field;
-        });
-        text += format(
-            "    Corvane over the do-nothing program: %.2f MB after start, %.2f MB at "
-            "the end (target under 8 MB)\n",
-            median(corvane, &Round::atStart, figure.field) -
-                median(idle, &Round::atStart, figure.field),
-            median(corvane, &Round::afterMore, figure.field) -
-                median(idle, &Round::afterMore, figure.field));
+        for (Setup baseline : {Setup::IdleHook, Setup::IdleRawHook}) {
+            text +=
+                std::string("    Corvane over the ") + nameOf(baseline) +
+                format(" program: %.2f MB after start, %.2f MB at the end (target under 8 MB)\n",
+                       median(Setup::Corvane, &Round::atStart, figure.field) -
+                           median(baseline, &Round::atStart, figure.field),
+                       median(Setup::Corvane, &Round::afterMore, figure.field) -
+                           median(baseline, &Round::afterMore, figure.field));
+        }
+        const Spread growth =
+            spreadOf(bySetup[static_cast<int>(Setup::Corvane)], [&](const Round& r) {
+                return r.afterMore.*figure.field - r.afterEvents.*figure.field;
+            });
         text += format(
             "    Corvane's growth over the last events: %.3f MB [%.3f - %.3f] "
             "(target none)\n",
             growth.median, growth.low, growth.high);
     }
+    text += "committed memory at the end of the last round\n";
+    for (Setup setup : HOOKING) {
+        const std::vector<Round>& rounds = bySetup[static_cast<int>(setup)];
+        if (!rounds.empty()) {
+            text += std::string("  ") + nameOf(setup) + ": " +
+                    describeMemoryMap(rounds.back().memoryMap) + "\n";
+        }
+    }
     return text;
 }
 
-std::string report(const Options& options, const std::vector<Round> (&bySetup)[3]) {
+std::string report(const Options& options, const std::vector<Round> (&bySetup)[SETUP_COUNT]) {
     std::string text = "hook cost: " + std::to_string(options.rounds) + " rounds of " +
                        std::to_string(options.events) + " + " + std::to_string(options.moreEvents) +
                        " events per setup, interleaved (moves, a click per 100 events, a touch "
@@ -436,19 +485,29 @@ std::string report(const Options& options, const std::vector<Round> (&bySetup)[3
                     format(", slowest %.2f ms: ", r.slowestMs) + r.slowest + "\n";
         }
     }
-    const std::vector<Round>& idle = bySetup[static_cast<int>(Setup::IdleHook)];
     const std::vector<Round>& corvane = bySetup[static_cast<int>(Setup::Corvane)];
     const auto latency = [](const Round& r) { return r.latencyUs; };
     const auto cpu = [](const Round& r) { return r.cpuUs; };
-    text += "Corvane / do-nothing hook, on the medians:\n";
-    text += format("  SendInput per event   %.3f (target 1.1 at most)\n",
-                   spreadOf(corvane, latency).median / spreadOf(idle, latency).median);
-    text += format("  hooking CPU per event %.3f (target 1.2 at most)\n",
-                   spreadOf(corvane, cpu).median / spreadOf(idle, cpu).median);
-    text += format("  slowest event         %.2f ms, worst round %.2f ms (target under 50 ms)\n",
+    for (Setup baseline : {Setup::IdleHook, Setup::IdleRawHook}) {
+        const std::vector<Round>& base = bySetup[static_cast<int>(baseline)];
+        const Spread latencyPaired = pairedRatios(corvane, base, latency);
+        const Spread cpuPaired = pairedRatios(corvane, base, cpu);
+        text += std::string("Corvane / ") + nameOf(baseline) +
+                ": ratio of the medians; median [lowest - highest] of the ratios within a round\n";
+        text += format("  SendInput per event   %.3f;",
+                       spreadOf(corvane, latency).median / spreadOf(base, latency).median) +
+                format(" %.3f [%.3f - %.3f]", latencyPaired.median, latencyPaired.low,
+                       latencyPaired.high) +
+                " (target 1.1 at most)\n";
+        text += format("  hooking CPU per event %.3f;",
+                       spreadOf(corvane, cpu).median / spreadOf(base, cpu).median) +
+                format(" %.3f [%.3f - %.3f]", cpuPaired.median, cpuPaired.low, cpuPaired.high) +
+                " (target 1.2 at most)\n";
+    }
+    text += format("Corvane's slowest event %.2f ms, worst round %.2f ms (target under 50 ms)\n",
                    spreadOf(corvane, [](const Round& r) { return r.slowestMs; }).median,
                    spreadOf(corvane, [](const Round& r) { return r.slowestMs; }).high);
-    return text + memoryReport(options, idle, corvane);
+    return text + memoryReport(options, bySetup);
 }
 
 Options optionsFrom(int argc, char** argv) {
@@ -474,8 +533,8 @@ Options optionsFrom(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string(argv[1]) == "--hook") {
-        return runIdleHookProgram();
+    if (argc >= 2 && std::string(argv[1]) == "--hook") {
+        return runIdleHookProgram(argc == 3 && std::string(argv[2]) == "raw");
     }
     const Options options = optionsFrom(argc, argv);
     if (options.rounds <= 0 || options.events <= 0 || options.moreEvents <= 0 ||
@@ -483,12 +542,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     driver::cursorPosition();  // loads the display driver before the first pointer move
-    std::vector<Round> bySetup[3];
+    std::vector<Round> bySetup[SETUP_COUNT];
     for (int r = 0; r < options.rounds; ++r) {
         // Each round starts with another setup, so that a drift of the machine's speed or an
         // after-effect of the previous program favours none of them.
-        for (int s = 0; s < 3; ++s) {
-            const Setup setup = SETUPS[(r + s) % 3];
+        for (int s = 0; s < SETUP_COUNT; ++s) {
+            const Setup setup = SETUPS[(r + s) % SETUP_COUNT];
             Round round = runRound(setup, options);
             if (!round.ran) {
                 return 1;
