@@ -53,14 +53,21 @@ TEST_F(CorvaneInputThreads, ListenerWindowsAreInvisibleAndOnTwoThreads) {
 TEST_F(CorvaneInputThreads, Mouse0HasItsTwoGhostPointerWindows) {
     const auto ghosts = corvane.waitForWindows(GHOST_POINTER_CLASS, 2, 10000);
     ASSERT_EQ(ghosts.size(), 2u);
-    LONG_PTR userData[2] = {};
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(titleOf(ghosts[i].window), "Corvane Pointer");
         EXPECT_EQ(ghosts[i].threadId, mouseListener.threadId);
         driver::expectToolWindowStyles(ghosts[i].window);
-        userData[i] = GetWindowLongPtrA(ghosts[i].window, GWLP_USERDATA);
     }
-    EXPECT_EQ(userData[0] + userData[1], -100);  // 0 for the normal, -100 for the inverted one
+    // A window gets its mouse number right after it is made, so a window just found may not
+    // carry it yet: 0 for the normal ghost, -100 for the inverted one.
+    LONG_PTR userData[2] = {};
+    const auto numbered = [&] {
+        for (size_t i = 0; i < 2; ++i) {
+            userData[i] = GetWindowLongPtrA(ghosts[i].window, GWLP_USERDATA);
+        }
+        return userData[0] + userData[1] == -100;
+    };
+    EXPECT_TRUE(driver::pumpUntil(numbered, 5000));
     EXPECT_TRUE(userData[0] == 0 || userData[1] == 0);
 }
 
