@@ -418,6 +418,17 @@ std::string memoryReport(const Options& options, const std::vector<Round> (&bySe
                        std::to_string(options.events) + " events, after " +
                        std::to_string(options.moreEvents) + " more\n";
     for (const Figure& figure : FIGURES) {
+        bool reported = false;
+        for (Setup setup : HOOKING) {
+            for (Memory Round::*point : POINTS) {
+                reported = reported || median(setup, point, figure.field) > 0.0;
+            }
+        }
+        if (!reported) {  // Wine reports no private bytes for another process
+            text += std::string("  ") + figure.name +
+                    ": read as 0 for every program here; private committed stands for it\n";
+            continue;
+        }
         text += std::string("  ") + figure.name + "\n";
         for (Setup setup : HOOKING) {
             const std::string name = nameOf(setup);
