@@ -68,7 +68,6 @@ LRESULT CALLBACK GUIWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 void showGUI() {
-#include "engine/window_names.h"
     HWND window =
         CreateWindowExA(WS_EX_TOPMOST, CONFIG_WINDOW_CLASS, "Corvane Configurator",
                         WS_VISIBLE | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT,

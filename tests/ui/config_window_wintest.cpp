@@ -5,7 +5,6 @@
 #include "ui/config_window_win32.h"
 
 #include <gtest/gtest.h>
-#include <tlhelp32.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "support/restracker.h"
 #include "tests/driver/driver.h"
 #include "tests/engine/settings_wine_fixture.h"
+#include "tests/support/process_usage_win32.h"
 #include "ui/config_controls.h"
 #include "ui/window_classes_win32.h"
 
@@ -25,8 +25,10 @@ namespace {
 
 constexpr DWORD WAIT_MS = 5000;
 
-// What the process holds. Under Wine the system's GDI, USER and handle counts read 0; the
-// windows of the process and the resource tracker's records are counted beside them.
+// What the process holds. Under Wine the system's GDI and USER object counts read 0; the windows
+// of the process and the resource tracker's records (the GDI objects the program makes) are
+// counted beside them. (The process's GDI handle table is no help here: under Wine it also holds
+// the window system's own display contexts, which grow by about one every five openings.)
 struct Usage {
     DWORD gdiObjects = 0;
     DWORD userObjects = 0;
@@ -57,24 +59,12 @@ int windowsOfThisProcess() {
     return count;
 }
 
-int threadsOfThisProcess() {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    int count = 0;
-    THREADENTRY32 entry{};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-        count += entry.th32OwnerProcessID == GetCurrentProcessId() ? 1 : 0;
-    }
-    CloseHandle(snapshot);
-    return count;
-}
-
 Usage usageNow() {
     Usage usage;
     usage.gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     usage.userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-    GetProcessHandleCount(GetCurrentProcess(), &usage.handles);
-    usage.threads = threadsOfThisProcess();
+    usage.handles = wintest::handlesOfThisProcess();
+    usage.threads = wintest::threadsOfThisProcess();
     usage.windows = windowsOfThisProcess();
     std::lock_guard<std::mutex> lock(g_resourcesMutex);
     usage.trackedResources = g_resources.size();
@@ -130,7 +120,7 @@ TEST_F(ConfigWindowInProcess, OpenedAndClosedAHundredTimesLeavesNothingBehind) {
         ASSERT_TRUE(openAndClose()) << "round " << i;
     }
     // A thread that has just left its loop may still be on its way out.
-    driver::pumpUntil([&] { return threadsOfThisProcess() <= before.threads; }, WAIT_MS);
+    driver::pumpUntil([&] { return wintest::threadsOfThisProcess() <= before.threads; }, WAIT_MS);
     const Usage after = usageNow();
     std::printf(
         "gdi %lu->%lu user %lu->%lu handles %lu->%lu threads %d->%d windows %d->%d "

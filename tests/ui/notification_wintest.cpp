@@ -3,9 +3,10 @@
 // program; and a thousand pause/resume cycles, each resume rebuilding hooks and listeners,
 // leave no GDI objects, handles or threads behind.
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "engine/window_names.h"
 #include "engine/corvane.h"
@@ -13,6 +14,7 @@
 #include "engine/pause_win32.h"
 #include "tests/input/listener_fixtures_win32.h"
 #include "tests/input/main_thread_requests_win32.h"
+#include "tests/support/process_usage_win32.h"
 #include "ui/notification_win32.h"
 
 namespace {
@@ -24,24 +26,12 @@ struct ResourceCounts {
     int threads = 0;
 };
 
-int threadsOfThisProcess() {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 entry{};
-    entry.dwSize = sizeof(entry);
-    int count = 0;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-        count += entry.th32OwnerProcessID == GetCurrentProcessId() ? 1 : 0;
-    }
-    CloseHandle(snapshot);
-    return count;
-}
-
 ResourceCounts countResources() {
     ResourceCounts counts;
-    counts.gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    counts.gdiObjects = wintest::gdiObjectsOfThisProcess();
     counts.userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-    GetProcessHandleCount(GetCurrentProcess(), &counts.handles);
-    counts.threads = threadsOfThisProcess();
+    counts.handles = wintest::handlesOfThisProcess();
+    counts.threads = wintest::threadsOfThisProcess();
     return counts;
 }
 
@@ -138,6 +128,9 @@ TEST_F(NotificationTest, AThousandPauseResumeCyclesLeaveNothingBehind) {
     }
     settle();
     const ResourceCounts after = countResources();
+    std::printf("gdi %lu->%lu user %lu->%lu handles %lu->%lu threads %d->%d\n", before.gdiObjects,
+                after.gdiObjects, before.userObjects, after.userObjects, before.handles,
+                after.handles, before.threads, after.threads);
     // A leak of anything per cycle would show as a thousand; the slack is the system's own.
     EXPECT_LE(after.gdiObjects, before.gdiObjects + 10);
     EXPECT_LE(after.userObjects, before.userObjects + 10);
