@@ -3,9 +3,10 @@
 # inspection of both Windows builds, and the x64 unit and end-to-end tests under Wine on a
 # headless X server with three monitors. Exits non-zero when anything fails.
 #
-# The order saves time: the x64 build comes first, and the x64 tests that do not measure time
-# run in the background while the host and x86 builds and the host tests run at the lowest
-# priority beside them; the tests that measure time run last, with nothing else running.
+# The x64 build comes first, so that the Wine slots start and the run command's check runs (both
+# wait most of the time) while the host and x86 builds run. The x64 tests run after the builds and
+# the host tests, with the machine to themselves: those that do not measure time first, several
+# side by side, then those that do, with nothing else running.
 set -u
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD="${CORVANE_BUILD:-$ROOT/build}"
@@ -117,29 +118,15 @@ start_slots || exit 1
 RUN_CHECK_LOG="$BUILD/x64/run-check.log"
 "$ROOT/scripts/check-run-script.sh" "$BUILD" >"$RUN_CHECK_LOG" 2>&1 &
 run_check=$!
-UNTIMED_LOG="$BUILD/x64/wine-tests-untimed.log"
-run_wine_ctest untimed >"$UNTIMED_LOG" 2>&1 &
-untimed=$!
-
-(
-    renice -n 19 -p "$BASHPID" >/dev/null
-    build host && build x86 || exit 2
-    result=0
-    run_ctest host "$(nproc)" || result=1
-    run_ctest x86 4 || result=1
-    exit "$result"
-)
-case $? in
-    0) ;;
-    1) status=1 ;;
-    *) exit 1 ;;
-esac
+build host || exit 1
+build x86 || exit 1
+run_ctest host "$(nproc)" || status=1
+run_ctest x86 4 || status=1
 
 echo "=== run command"
 wait "$run_check" || status=1
 cat "$RUN_CHECK_LOG"
-wait "$untimed" || status=1
-cat "$UNTIMED_LOG"
+run_wine_ctest untimed || status=1
 run_wine_ctest timed || status=1
 
 # The benchmark's figures, when it ran (a short run; see README for a full one).
