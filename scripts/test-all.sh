@@ -25,7 +25,7 @@ run_ctest() {
 # The x64 tests run in several Wine slots side by side: each slot has its own Wine prefix,
 # wineserver and headless X server with three monitors, and ctest gives each test one slot
 # (scripts/wine-slot.sh) and a share of the machine (see cmake/wine_tests.cmake).
-SLOTS="${CORVANE_WINE_SLOT_COUNT:-4}"
+SLOTS="${CORVANE_WINE_SLOT_COUNT:-3}"
 . "$ROOT/scripts/wine-env.sh" "$BUILD/x64"
 export CORVANE_WINE_SLOTS="$BUILD/x64/wine-slots"
 RESOURCES="$CORVANE_WINE_SLOTS/resources.json"

@@ -1,6 +1,8 @@
 // Helpers of the launcher's tests under Wine. Test thread.
 #include "tests/launcher/launcher_wine_helpers.h"
 
+#include <cstdio>
+
 #include <sddl.h>
 #include <tlhelp32.h>
 
@@ -88,10 +90,12 @@ HANDLE startLauncher(const LauncherFolder& folder, const std::wstring& arguments
     PROCESS_INFORMATION info{};
     const bool ok = CreateProcessW(folder.launcher.c_str(), &commandLine[0], nullptr, nullptr, TRUE,
                                    0, nullptr, folder.path.c_str(), &startup, &info) != 0;
+    const DWORD error = GetLastError();
     if (errors != INVALID_HANDLE_VALUE) {
         CloseHandle(errors);
     }
     if (!ok) {
+        std::fprintf(stderr, "the launcher did not start: error %lu\n", error);
         return nullptr;
     }
     CloseHandle(info.hThread);
