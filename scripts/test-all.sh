@@ -25,7 +25,7 @@ run_ctest() {
 # The x64 tests run in several Wine slots side by side: each slot has its own Wine prefix,
 # wineserver and headless X server with three monitors, and ctest gives each test one slot
 # (scripts/wine-slot.sh) and a share of the machine (see cmake/wine_tests.cmake).
-SLOTS="${CORVANE_WINE_SLOT_COUNT:-3}"
+SLOTS="${CORVANE_WINE_SLOT_COUNT:-4}"
 . "$ROOT/scripts/wine-env.sh" "$BUILD/x64"
 export CORVANE_WINE_SLOTS="$BUILD/x64/wine-slots"
 RESOURCES="$CORVANE_WINE_SLOTS/resources.json"
@@ -48,13 +48,13 @@ mkdir -p "$CORVANE_WINE_SLOTS"
 # Wine takes the monitor layout from the X server when its server starts; make sure it has.
 start_wine_of_slot() {
     . "$1"
-    wine_start headless
+    wine_start
     local attempt monitors
     for attempt in 1 2 3; do
         monitors=$("$WINE64" "$BUILD/x64/bin/cvn_driver.exe" monitors 2>/dev/null | wc -l)
         [ "$monitors" -ge 3 ] && return 0
         echo "slot ${DISPLAY}: Wine sees $monitors monitor(s); restarting its server"
-        wine_start headless
+        wine_start
     done
     return 1
 }

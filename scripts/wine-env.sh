@@ -7,8 +7,6 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # Creates the prefix on first use (about 8 s), then keeps one wineserver for the whole run.
-#   wine_start [headless]
-# "headless" when the display is one of our headless X servers (scripts/xserver-dummy.sh).
 wine_start() {
     wine_stop  # a server left from an earlier run would keep its old view of the display
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -16,24 +14,9 @@ wine_start() {
         wineserver -w
     fi
     wineserver -p
-    wine_window_management "${1:-}"
     # Start Wine's own background processes now, with no terminal: started later by a test,
     # they would inherit its output pipe and keep ctest waiting until they end.
     "$WINE64" wineboot </dev/null >/dev/null 2>&1 || true
-}
-
-# No window manager runs on a headless X server, and Wine waits 2 s for one on every window it
-# hides or destroys. The Win32 unit tests, which open and close windows by the hundred, have Wine
-# place their windows itself there. The programs keep windows a window manager would place: an
-# unmanaged window takes the focus from the X server's own focus rules, so a scenario's window
-# could lose the focus depending on what an earlier test left on the display.
-wine_window_management() {
-    local unit_tests='HKCU\Software\Wine\AppDefaults\corvane_wine_tests.exe\X11 Driver'
-    if [ "$1" = headless ]; then
-        "$WINE64" reg add "$unit_tests" /v Managed /d N /f </dev/null >/dev/null 2>&1
-    else
-        "$WINE64" reg delete "$unit_tests" /f </dev/null >/dev/null 2>&1 || true
-    fi
 }
 
 # Ends the prefix's wineserver and waits until it and its processes are gone, so that nothing

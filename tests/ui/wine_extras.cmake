@@ -1,6 +1,7 @@
-# Opening and closing the configuration window a hundred times.
+# Opening and closing the configuration window a hundred times: each close waits 2 s under Wine
+# without a window manager. One of the longest tests, so ctest starts it first.
 set_tests_properties(ConfigWindowInProcess.OpenedAndClosedAHundredTimesLeavesNothingBehind
-    PROPERTIES TIMEOUT 420 COST 40)
+    PROPERTIES TIMEOUT 420 COST 250)
 
 # A thousand pause/resume cycles, each resume rebuilding hooks and listeners (100 ms each); the
 # longest test, so ctest starts it first.
