@@ -38,10 +38,17 @@ check_with() {
         sleep 0.2
     done
     grep -q "Ctrl+C ends Corvane." "$log" || fail "$signal: Corvane did not start (see $log)"
-    # The first-run question shows once Corvane runs: the picture is taken when it is there.
+    # A first run shows the first-run question; a build whose prefix already has the answer
+    # (the test command run again) shows the tray window. The picture is taken once it is there.
+    local settings window=cvnDefaultInstWindowClass what="the first-run question"
+    settings=$(sed -n 's/^  Its settings file is //p' "$log")
+    if [ -n "$settings" ] && grep -q '^default_installation_type=' "$settings" 2>/dev/null; then
+        window=CVNTrayWindowClass
+        what="the tray window"
+    fi
     (. "$ROOT/scripts/wine-env.sh" "$BUILD/x64" && . "$BUILD/x64/run/session.env" &&
-        "$WINE64" "$BUILD/x64/bin/cvn_driver.exe" find-window cvnDefaultInstWindowClass 20000 \
-            >/dev/null 2>&1) || fail "$signal: the first-run question did not show"
+        "$WINE64" "$BUILD/x64/bin/cvn_driver.exe" find-window "$window" 20000 \
+            >/dev/null 2>&1) || fail "$signal: $what did not show"
     CORVANE_BUILD="$BUILD" "$ROOT/scripts/run.sh" --screenshot "$picture" >/dev/null 2>&1 ||
         fail "$signal: no picture of the display"
     [ -s "$picture" ] || fail "$signal: the picture is empty"

@@ -3,10 +3,10 @@
 # inspection of both Windows builds, and the x64 unit and end-to-end tests under Wine on a
 # headless X server with three monitors. Exits non-zero when anything fails.
 #
-# The x64 build comes first, so that the Wine slots start and the run command's check runs (both
-# wait most of the time) while the host and x86 builds run. The x64 tests run after the builds and
-# the host tests, with the machine to themselves: those that do not measure time first, several
-# side by side, then those that do, with nothing else running.
+# The x64 build comes first. Then the x64 tests that do not measure time run, several side by
+# side, while the host and x86 builds and the host tests run beside them at the lowest priority
+# (the Wine tests mostly wait); the run command's check runs then too. The x64 tests that
+# measure time run last, with nothing else running.
 set -u
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD="${CORVANE_BUILD:-$ROOT/build}"
@@ -94,14 +94,14 @@ run_wine_ctest() {
     (cd "$BUILD/x64" && ctest --output-on-failure -j "$SLOTS" --resource-spec-file "$RESOURCES" \
         --timeout 300 --output-junit "$report" "${selection[@]}") && return 0
     [ -f "$report" ] || return 1
-    local failures name pattern evidence result=0
+    local failures verdict name pattern evidence result=0
     # ctest failed, so there is at least one failed test; none found means the report is unreadable.
     if ! failures=$(python3 "$ROOT/scripts/wine_start_failures.py" "$report") ||
         [ -z "$failures" ]; then
         return 1
     fi
-    while IFS=$'\t' read -r kind name pattern evidence; do
-        if [ "$kind" != retry ]; then
+    while IFS=$'\t' read -r verdict name pattern evidence; do
+        if [ "$verdict" != retry ]; then
             result=1
             continue
         fi
@@ -113,20 +113,35 @@ run_wine_ctest() {
 }
 
 build x64 || exit 1
+# The host and x86 builds and their tests run at the lowest priority beside the untimed x64
+# tests, which mostly wait; their output follows once both are done.
+HOST_SIDE_LOG="$BUILD/host-side.log"
+(
+    renice -n 19 -p "$BASHPID" >/dev/null
+    build host && build x86 || exit 2
+    result=0
+    run_ctest host "$(nproc)" || result=1
+    run_ctest x86 4 || result=1
+    exit "$result"
+) >"$HOST_SIDE_LOG" 2>&1 &
+host_side=$!
 start_slots || exit 1
-
 RUN_CHECK_LOG="$BUILD/x64/run-check.log"
 "$ROOT/scripts/check-run-script.sh" "$BUILD" >"$RUN_CHECK_LOG" 2>&1 &
 run_check=$!
-build host || exit 1
-build x86 || exit 1
-run_ctest host "$(nproc)" || status=1
-run_ctest x86 4 || status=1
+run_wine_ctest untimed || status=1
+wait "$host_side"
+host_status=$?
+cat "$HOST_SIDE_LOG"
+case $host_status in
+    0) ;;
+    1) status=1 ;;
+    *) exit 1 ;;
+esac
 
 echo "=== run command"
 wait "$run_check" || status=1
 cat "$RUN_CHECK_LOG"
-run_wine_ctest untimed || status=1
 run_wine_ctest timed || status=1
 
 # The benchmark's figures, when it ran (a short run; see README for a full one).

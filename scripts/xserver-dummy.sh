@@ -12,11 +12,14 @@
 #   followed by :N (beside monitor N, counted from 0), or an absolute position +X+Y.
 #   Default: 1920x1080,1280x1024@right,1024x768@left (Wine then puts them at 0,0, 1920,0 and
 #   -1024,0). Example: 1920x1080,1920x1080@right,1280x1024@right:1
-# Outputs beyond the layout are switched off. Wine reads the layout when its wineserver starts:
+# Outputs beyond the layout are switched off. The server runs with the small window manager of
+# tests/tools/headless_wm.cpp (built on first use into <workdir>), as a desktop would: without
+# one, Wine waits 2 s each time it hides a window it has shown. Wine reads the layout when its wineserver starts:
 # set the layout first, then start (or restart) the wineserver.
 set -eu
 
 DEFAULT_LAYOUT="1920x1080,1280x1024@right,1024x768@left"
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
 die() {
   echo "xserver-dummy: $*" >&2
@@ -68,6 +71,26 @@ wait_for_server() {
     i=$((i + 1))
     [ $i -gt 100 ] && return 1
     sleep 0.1
+  done
+}
+
+start_window_manager() {
+  display=$1
+  workdir=$2
+  source="$ROOT/tests/tools/headless_wm.cpp"
+  wm="$workdir/headless_wm"
+  if [ ! -x "$wm" ] || [ "$source" -nt "$wm" ]; then
+    c++ -std=c++17 -O1 -Wall -Wextra -Werror -o "$wm" "$source" -lX11 ||
+      die "could not build the window manager"
+  fi
+  rm -f "$workdir/wm.ready"
+  "$wm" ":$display" "$workdir/wm.ready" >/dev/null 2>>"$workdir/wm.log" &
+  echo $! >"$workdir/wm.pid"
+  i=0
+  while [ ! -f "$workdir/wm.ready" ]; do
+    i=$((i + 1))
+    [ $i -gt 100 ] && die "the window manager of :$display did not start (see $workdir/wm.log)"
+    sleep 0.05
   done
 }
 
@@ -131,6 +154,7 @@ case "$command" in
       -logfile "$workdir/xorg.log" "vt$display" >/dev/null 2>&1 &
     echo $! >"$workdir/xorg.pid"
     wait_for_server "$display" || die "X server :$display did not start (see $workdir/xorg.log)"
+    start_window_manager "$display" "$workdir"
     apply_layout "$display" "$layout"
     ;;
   layout)
@@ -139,6 +163,11 @@ case "$command" in
     ;;
   stop)
     [ $# -ge 3 ] || die "usage: $0 stop <display> <workdir>"
+    # The window manager ends with its server; it is stopped first all the same.
+    if [ -f "$3/wm.pid" ]; then
+      kill "$(cat "$3/wm.pid")" 2>/dev/null || true
+      rm -f "$3/wm.pid"
+    fi
     pidfile="$3/xorg.pid"
     [ -f "$pidfile" ] || exit 0
     pid=$(cat "$pidfile")
