@@ -14,13 +14,22 @@ target_link_libraries(corvane_logic INTERFACE Threads::Threads)
 corvane_collect(LAUNCHER_LOGIC LAUNCHER_WIN32 launcher)
 corvane_object_library(launcher_logic ${LAUNCHER_LOGIC})
 
-# One test program per deliverable's logic.
+# One test program per deliverable's logic. ctest runs each program in parts (GoogleTest's
+# shards), side by side: a sanitized program takes longer to start than most of its tests take to
+# run, so one process per test would spend most of the time starting. A failing part's output
+# names its failed tests; `<program> --gtest_filter=<name>` runs one test alone.
+set(CORVANE_HOST_TEST_PARTS 8)
 function(corvane_host_tests name libs)
     corvane_collect_tests(srcs _test.cpp ${ARGN})
     add_executable(${name} ${srcs})
     corvane_warnings(${name})
     target_link_libraries(${name} PRIVATE ${libs} GTest::gtest_main GTest::gmock)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    math(EXPR last "${CORVANE_HOST_TEST_PARTS} - 1")
+    foreach(part RANGE ${last})
+        add_test(NAME ${name}_part_${part} COMMAND ${name})
+        set_tests_properties(${name}_part_${part} PROPERTIES TIMEOUT 300 ENVIRONMENT
+            "GTEST_TOTAL_SHARDS=${CORVANE_HOST_TEST_PARTS};GTEST_SHARD_INDEX=${part}")
+    endforeach()
 endfunction()
 
 corvane_host_tests(corvane_host_tests corvane_logic ${CORVANE_PROGRAM_DIRS})
