@@ -13,12 +13,16 @@ BUILD="${CORVANE_BUILD:-$ROOT/build}"
 "$ROOT/scripts/install-deps.sh" || exit 1
 
 status=0
+# A phase's heading says when it began, counted from the start of the command (minutes:seconds).
+phase() {
+    printf '=== %s (at %d:%02d)\n' "$*" $((SECONDS / 60)) $((SECONDS % 60))
+}
 build() {
-    echo "=== build $1"
+    phase "build $1"
     "$ROOT/scripts/build.sh" "$1" "$BUILD" || { echo "build $1 failed"; return 1; }
 }
 run_ctest() {
-    echo "=== tests: $1"
+    phase "tests: $1"
     (cd "$BUILD/$1" && ctest --output-on-failure -j "$2" --timeout 300)
 }
 
@@ -59,7 +63,7 @@ start_wine_of_slot() {
     return 1
 }
 start_slots() {
-    echo "=== starting $SLOTS Wine slots"
+    phase "starting $SLOTS Wine slots"
     local n display groups="" pids=""
     for n in $(seq 0 $((SLOTS - 1))); do
         # The layout must be in place before the wineserver starts: Wine reads it then.
@@ -88,7 +92,7 @@ start_slots() {
 run_wine_ctest() {
     local kind=$1 selection
     [ "$kind" = timed ] && selection=(-L '^timed$') || selection=(-LE '^timed$')
-    echo "=== tests: x64, $kind"
+    phase "tests: x64, $kind"
     local report="$BUILD/x64/wine-tests-$kind.xml"
     rm -f "$report"
     (cd "$BUILD/x64" && ctest --output-on-failure -j "$SLOTS" --resource-spec-file "$RESOURCES" \
@@ -139,7 +143,7 @@ case $host_status in
     *) exit 1 ;;
 esac
 
-echo "=== run command"
+phase "run command"
 wait "$run_check" || status=1
 cat "$RUN_CHECK_LOG"
 run_wine_ctest timed || status=1
@@ -152,8 +156,8 @@ if [ -f "$figures" ]; then
 fi
 
 if [ "$status" -eq 0 ]; then
-    echo "=== all tests passed"
+    phase "all tests passed"
 else
-    echo "=== some tests FAILED"
+    phase "some tests FAILED"
 fi
 exit "$status"
