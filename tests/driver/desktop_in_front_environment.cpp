@@ -9,7 +9,8 @@ namespace {
 class DesktopInFront : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         if (!driver::putDesktopInFront(2000)) {
-            ADD_FAILURE() << "the desktop window did not come in front";
+            ADD_FAILURE() << "the desktop window did not come in front; in front: "
+                          << driver::describeForegroundWindow();
         }
     }
 };

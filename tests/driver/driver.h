@@ -173,5 +173,8 @@ void injectKeyCombination(const std::vector<WORD>& keys);
 // until some window comes in front again. Puts the desktop back in front, as a new session has
 // it; false at the time limit.
 bool putDesktopInFront(DWORD timeoutMs);
+// The window in front, for a failure message: its class, title, process and whether its thread
+// answers; "no window" when none is.
+std::string describeForegroundWindow();
 
 }  // namespace driver

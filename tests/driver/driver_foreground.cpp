@@ -1,6 +1,8 @@
 // Driver verbs: the window in front of the session.
 #include "tests/driver/driver.h"
 
+#include <string>
+
 namespace driver {
 
 bool putDesktopInFront(DWORD timeoutMs) {
@@ -10,6 +12,42 @@ bool putDesktopInFront(DWORD timeoutMs) {
     }
     SetForegroundWindow(desktop);
     return pumpUntil([desktop] { return GetForegroundWindow() == desktop; }, timeoutMs);
+}
+
+namespace {
+
+std::string processImage(DWORD processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process) {
+        return "?";
+    }
+    wchar_t path[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    const bool known = QueryFullProcessImageNameW(process, 0, path, &size);
+    CloseHandle(process);
+    return known ? narrow(path) : "?";
+}
+
+}  // namespace
+
+std::string describeForegroundWindow() {
+    HWND window = GetForegroundWindow();
+    if (!window) {
+        return "no window";
+    }
+    char className[256] = {};
+    GetClassNameA(window, className, sizeof className);
+    char title[256] = {};
+    GetWindowTextA(window, title, sizeof title);  // its own process: no message is sent
+    DWORD processId = 0;
+    const DWORD threadId = GetWindowThreadProcessId(window, &processId);
+    DWORD_PTR ignored = 0;
+    const bool answers =
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &ignored) != 0;
+    return "window " + std::to_string(reinterpret_cast<uintptr_t>(window)) + " of class '" +
+           className + "', title '" + title + "', process " + std::to_string(processId) + " (" +
+           processImage(processId) + "), thread " + std::to_string(threadId) +
+           (answers ? ", which answers" : ", which does not answer within 500 ms");
 }
 
 }  // namespace driver
