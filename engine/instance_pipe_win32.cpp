@@ -82,7 +82,7 @@ class Win32InstancePipe : public InstancePipeSystem {
         switch (connectPipeClient(pipe_)) {
             case ERROR_SUCCESS:
                 return PipeConnectResult::Connected;
-            case ERROR_NO_DATA:  // the client came and went before the wait began
+            case ERROR_NO_DATA:  // the client came, wrote and went before the wait began
                 return PipeConnectResult::ClientGone;
             default:
                 return PipeConnectResult::Failed;

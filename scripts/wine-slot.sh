@@ -4,10 +4,18 @@
 # headless X server, and ctest names the test's slot in CTEST_RESOURCE_GROUP_0_WINE
 # ("id:<n>,slots:1"); the slot's settings are in $CORVANE_WINE_SLOTS/slot-<n>.env. Without a slot
 # (a test run by hand) the environment's WINEPREFIX and DISPLAY stand.
+# A program that fails gets a line with its exit status and slot, so that a failure with no
+# output of its own (Wine not starting it) still says something.
 set -eu
+slot=none
 if [ -n "${CTEST_RESOURCE_GROUP_0_WINE:-}" ] && [ -n "${CORVANE_WINE_SLOTS:-}" ]; then
     slot=${CTEST_RESOURCE_GROUP_0_WINE#id:}
     slot=${slot%%,*}
     . "$CORVANE_WINE_SLOTS/slot-$slot.env"
 fi
-exec /usr/lib/wine/wine64 "$@"
+status=0
+/usr/lib/wine/wine64 "$@" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "wine-slot: $1 ended with status $status (slot $slot, display ${DISPLAY:-none})" >&2
+fi
+exit "$status"
