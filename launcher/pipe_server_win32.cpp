@@ -93,7 +93,8 @@ void LauncherPipeServerThread(SessionSystem& system) {
     }
     while (launcherRunning.load()) {
         const DWORD connectError = connectPipeClient(pipe);
-        if (connectError != ERROR_SUCCESS) {
+        // ERROR_NO_DATA: the client wrote and left before this wait; what it wrote is read below.
+        if (connectError != ERROR_SUCCESS && connectError != ERROR_NO_DATA) {
             std::cerr << "Error connecting to named pipe: " << connectError << std::endl;
             CloseHandle(pipe);
             return;
