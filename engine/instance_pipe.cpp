@@ -89,8 +89,6 @@ void runPipeListener(InstancePipeSystem& system, PipeCommandHandler& handler) {
         if (connection == PipeConnectResult::Failed) {
             break;
         }
-        // A client that wrote and left before the wait began is served all the same: what it
-        // wrote stays in the pipe until read (a second start hands over "ShowConfig" so).
         serveClient(system, handler, session);
         system.disconnectClient();
     }

@@ -20,9 +20,8 @@ bool clientMayCommand(bool clientSessionKnown, uint32_t clientSession, uint32_t 
 std::wstring instancePipeName(uint32_t session);
 
 enum class PipeCreateResult { Created, NameTaken, Failed };
-// ClientGone: the client connected, and left, before the wait began; what it wrote can still be
-// read.
-enum class PipeConnectResult { Connected, ClientGone, Failed };
+// Connected also when the client has already closed its end: what it wrote can still be read.
+enum class PipeConnectResult { Connected, Failed };
 
 constexpr size_t PIPE_READ_BUFFER_BYTES = 256;
 

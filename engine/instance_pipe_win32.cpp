@@ -79,14 +79,8 @@ class Win32InstancePipe : public InstancePipeSystem {
     }
 
     PipeConnectResult waitForClient() override {
-        switch (connectPipeClient(pipe_)) {
-            case ERROR_SUCCESS:
-                return PipeConnectResult::Connected;
-            case ERROR_NO_DATA:  // the client came, wrote and went before the wait began
-                return PipeConnectResult::ClientGone;
-            default:
-                return PipeConnectResult::Failed;
-        }
+        return connectPipeClient(pipe_) == ERROR_SUCCESS ? PipeConnectResult::Connected
+                                                         : PipeConnectResult::Failed;
     }
 
     bool clientSessionId(uint32_t& session) override {

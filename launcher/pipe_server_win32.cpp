@@ -93,8 +93,7 @@ void LauncherPipeServerThread(SessionSystem& system) {
     }
     while (launcherRunning.load()) {
         const DWORD connectError = connectPipeClient(pipe);
-        // ERROR_NO_DATA: the client wrote and left before this wait; what it wrote is read below.
-        if (connectError != ERROR_SUCCESS && connectError != ERROR_NO_DATA) {
+        if (connectError != ERROR_SUCCESS) {
             std::cerr << "Error connecting to named pipe: " << connectError << std::endl;
             CloseHandle(pipe);
             return;

@@ -12,10 +12,11 @@
 #   followed by :N (beside monitor N, counted from 0), or an absolute position +X+Y.
 #   Default: 1920x1080,1280x1024@right,1024x768@left (Wine then puts them at 0,0, 1920,0 and
 #   -1024,0). Example: 1920x1080,1920x1080@right,1280x1024@right:1
-# Outputs beyond the layout are switched off. The server runs with the small window manager of
-# tests/tools/headless_wm.cpp (built on first use into <workdir>), as a desktop would: without
-# one, Wine waits 2 s each time it hides a window it has shown. Wine reads the layout when its wineserver starts:
+# Outputs beyond the layout are switched off. Wine reads the layout when its wineserver starts:
 # set the layout first, then start (or restart) the wineserver.
+# The server runs with the small window manager of tests/tools/headless_wm.cpp (built on first
+# use into <workdir>), as a desktop would: without one, Wine waits 2 s each time it hides a
+# window it has shown.
 set -eu
 
 DEFAULT_LAYOUT="1920x1080,1280x1024@right,1024x768@left"

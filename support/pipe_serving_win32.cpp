@@ -47,7 +47,9 @@ DWORD connectPipeClient(HANDLE pipe, DWORD timeoutMs) {
         return ERROR_SUCCESS;
     }
     const DWORD error = GetLastError();
-    if (error == ERROR_PIPE_CONNECTED) {
+    // Connected before this wait; ERROR_NO_DATA: and already gone, but what it wrote is still
+    // in the pipe (a second start hands over "ShowConfig" that way).
+    if (error == ERROR_PIPE_CONNECTED || error == ERROR_NO_DATA) {
         return ERROR_SUCCESS;
     }
     if (error != ERROR_IO_PENDING) {

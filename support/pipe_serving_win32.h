@@ -10,9 +10,9 @@
 constexpr DWORD PIPE_CLIENT_WRITE_TIMEOUT_MS = 1000;
 
 // Waits for a client, by default without a time limit. ERROR_SUCCESS when one is connected
-// (also when it connected before the wait began), ERROR_TIMEOUT when none came in time (the
-// wait is then cancelled), else the system's error code (ERROR_NO_DATA: the client came and
-// went before the wait began; what it wrote can still be read).
+// (also when it connected before the wait began, even when it has closed its end since: what it
+// wrote can still be read), ERROR_TIMEOUT when none came in time (the wait is then cancelled),
+// else the system's error code.
 DWORD connectPipeClient(HANDLE pipe, DWORD timeoutMs = INFINITE);
 
 // One read of at most `size` bytes, waiting at most `timeoutMs` for the client to write.

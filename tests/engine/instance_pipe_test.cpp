@@ -131,25 +131,11 @@ class PipeListenerTest : public ::testing::Test {
     CountingHandler handler;
 };
 
-// A client may connect, write and close before the listener waits again (a second start
-// handing over, while the listener still serves the client before it): what it wrote counts.
-TEST_F(PipeListenerTest, AClientThatWroteAndLeftBeforeTheWaitIsServed) {
-    Client showConfig = sends("ShowConfig\0"s);
-    showConfig.connection = PipeConnectResult::ClientGone;
-    Client foreign = sends("ExitNow\0"s);
-    foreign.connection = PipeConnectResult::ClientGone;
-    foreign.session = 2;
-    pipe.clients = {showConfig, foreign};
-    runPipeListener(pipe, handler);
-    EXPECT_EQ(handler.shown, 1);
-    EXPECT_FALSE(exitOnNextEvent) << "a client of another session commanded the instance";
-}
-
 TEST_F(PipeListenerTest, SilentGoneAndGarbageClientsDoNotEndTheListener) {
     Client silent = sends("");
     silent.readOk = false;  // connected and closed without writing
     Client gone;
-    gone.connection = PipeConnectResult::ClientGone;
+    gone.readOk = false;  // closed without writing before the wait: the read finds a broken pipe
     pipe.clients = {silent,
                     gone,
                     sends("\x01\x02junk"),

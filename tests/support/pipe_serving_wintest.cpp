@@ -1,6 +1,6 @@
-// A pipe client that connects, writes and closes before the server waits for it: the server's
-// wait reports it gone, and what it wrote can still be read. The instance pipe serves such a
-// client (a second start hands over "ShowConfig" that way).
+// A pipe client that connects, writes and closes before the server waits for it is still a
+// client: the wait reports it connected, and what it wrote is read (a second start hands over
+// "ShowConfig" to the running instance that way).
 #include "support/pipe_serving_win32.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(PipeServing, AClientThatWroteAndLeftBeforeTheWaitLeavesWhatItWrote) {
+TEST(PipeServing, AClientThatWroteAndLeftBeforeTheWaitIsConnectedAndRead) {
     const wchar_t* const name = L"\\\\.\\pipe\\CorvanePipeServingTest";
     HANDLE pipe = CreateNamedPipeW(
         name, PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
@@ -25,7 +25,7 @@ TEST(PipeServing, AClientThatWroteAndLeftBeforeTheWaitLeavesWhatItWrote) {
         WriteFile(client, command.data(), static_cast<DWORD>(command.size()), &written, nullptr));
     CloseHandle(client);
 
-    EXPECT_EQ(connectPipeClient(pipe, 1000), static_cast<DWORD>(ERROR_NO_DATA));
+    EXPECT_EQ(connectPipeClient(pipe, 1000), static_cast<DWORD>(ERROR_SUCCESS));
     DWORD ownSession = 0;
     ASSERT_TRUE(ProcessIdToSessionId(GetCurrentProcessId(), &ownSession));
     ULONG session = ownSession + 1;
