@@ -1,4 +1,5 @@
-// Replacing a file's whole content through a flushed copy beside it. Any thread.
+// Replacing a file's whole content through a flushed copy beside it, and file steps tried again
+// while another program holds the file. Any thread.
 #include "engine/file_replace_win32.h"
 
 #include <windows.h>
@@ -7,6 +8,10 @@
 #include <vector>
 
 #include "engine/file_copy_names.h"
+
+static_assert(FILE_ERROR_ACCESS_DENIED == ERROR_ACCESS_DENIED);
+static_assert(FILE_ERROR_SHARING_VIOLATION == ERROR_SHARING_VIOLATION);
+static_assert(FILE_ERROR_LOCK_VIOLATION == ERROR_LOCK_VIOLATION);
 
 namespace {
 
@@ -73,6 +78,20 @@ bool writeAll(HANDLE file, const std::string& bytes) {
 
 }  // namespace
 
+bool retryFileStep(FileStep step, const std::function<bool()>& attempt) {
+    for (int attemptsMade = 1;; ++attemptsMade) {
+        SetLastError(ERROR_SUCCESS);
+        if (attempt()) {
+            return true;
+        }
+        const int32_t delayMs = fileRetryDelayMs(step, GetLastError(), attemptsMade);
+        if (delayMs < 0) {
+            return false;
+        }
+        Sleep(static_cast<DWORD>(delayMs));
+    }
+}
+
 bool moveOverTarget(const std::wstring& newCopy, const std::wstring& target) {
     return MoveFileExW(newCopy.c_str(), target.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
@@ -98,7 +117,8 @@ bool replaceFileContents(const std::wstring& target, const std::string& bytes,
     }
     const bool written = writeAll(file, bytes) && FlushFileBuffers(file);
     const bool closed = CloseHandle(file) != 0;
-    if (written && closed && replace(newCopy, target)) {
+    if (written && closed &&
+        retryFileStep(FileStep::Replace, [&] { return replace(newCopy, target); })) {
         return true;
     }
     DeleteFileW(newCopy.c_str());

@@ -16,6 +16,12 @@ inline constexpr char LOG_CAUGHT_SIGNAL_SUFFIX[] = ". Cleaning up...";
 
 // warning: a save that could not put a new CONFIG.ini in place; the old file stays
 inline constexpr char LOG_SETTINGS_NOT_SAVED[] = "Settings not saved: CONFIG.ini left unchanged.";
+// warning: CONFIG.ini exists but could not be read; this run does not write over it
+inline constexpr char LOG_SETTINGS_NOT_READ[] =
+    "Settings not read: CONFIG.ini could not be opened; it is not written over in this run.";
+// warning: a section of CONFIG.ini lacked its end marker; the next save writes it whole
+inline constexpr char LOG_SETTINGS_REPAIRED[] =
+    "CONFIG.ini repaired: a section without its end marker was closed.";
 
 // warning: watchdogs, written right before a reset of hooks and listeners is requested
 inline constexpr char LOG_KEY_HOOK_FAILURE[] = "LL key hook failure? Reset hooks and listeners.";

@@ -89,8 +89,9 @@ void writeMouseSection(Writer& out, const SettingsState& state) {
         out, MOUSE_SECTION_START, MOUSE_SECTION_END, state.lastSavedMouseBenchmarks,
         [&out, &state](const auto& entry) {
             out.line(std::string(MOUSE_PREFIX) + " " + entry.first);
-            if (entry.second != 1.0f) {
-                out.line(std::string(SPEED_BENCHMARK_PREFIX) + " " + benchmarkText(entry.second));
+            const float benchmark = storableBenchmark(entry.second);
+            if (benchmark != UNCALIBRATED_BENCHMARK) {
+                out.line(std::string(SPEED_BENCHMARK_PREFIX) + " " + benchmarkText(benchmark));
             }
             const auto monitor = state.mouseResidesOnMonitor.find(entry.first);
             if (monitor != state.mouseResidesOnMonitor.end()) {

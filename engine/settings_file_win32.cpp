@@ -1,8 +1,11 @@
-// Reading and writing CONFIG.ini on disk over the plain reader and writer rules. The reader
-// runs once on the main thread at start-up; the writer runs on any thread and holds fileMutex
-// for the whole save.
+// Reading and writing CONFIG.ini on disk over the plain reader and writer rules, as the session's
+// user in service mode. The reader runs once on the main thread at start-up; the writer runs on
+// any thread and holds fileMutex for the whole save.
 #include "engine/settings.h"
 
+#include <windows.h>
+
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <mutex>
@@ -21,7 +24,6 @@
 #include "input/mouse_monitor_assignments.h"
 #include "monitors/digitizer_learning_win32.h"
 #include "monitors/monitor_rects.h"
-#include "support/file_reading.h"
 #include "support/time_and_text.h"
 #include "support/utils.h"
 
@@ -39,6 +41,42 @@ std::string buildCurrentSettingsFile() {
     populateHidDeviceDescriptionToMonitorDescriptionMap();
     return withCrLfLineEnds(
         buildSettingsText(snapshotSettings(), currentMonitorIds(), APP_VERSION));
+}
+
+// Set when CONFIG.ini exists but could not be read: the settings in memory are then not the
+// user's, and a save would write them over the file.
+std::atomic<bool> settingsFileUnreadable{false};
+
+enum class ReadOutcome { Read, Missing, Unreadable };
+
+// CONFIG.ini's bytes into text. A file another program holds for a moment is tried again.
+ReadOutcome readSettingsBytes(const std::wstring& path, std::string& text) {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    const bool opened = retryFileStep(FileStep::Read, [&path, &file] {
+        file = CreateFileW(path.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return file != INVALID_HANDLE_VALUE;
+    });
+    if (!opened) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                   ? ReadOutcome::Missing
+                   : ReadOutcome::Unreadable;
+    }
+    std::string bytes;
+    char buffer[16384];
+    DWORD read = 0;
+    bool ok = true;
+    while ((ok = ReadFile(file, buffer, sizeof(buffer), &read, nullptr) != 0) && read > 0) {
+        bytes.append(buffer, read);
+    }
+    CloseHandle(file);
+    if (!ok) {
+        return ReadOutcome::Unreadable;
+    }
+    text = std::move(bytes);
+    return ReadOutcome::Read;
 }
 
 void createFolderTree(const std::wstring& folder) {
@@ -64,15 +102,32 @@ void setSettingsReplaceStep(ReplaceFileStep step) {
 void loadSettingsFromINI() {
     foundDefaultInstallationType = false;
     defaultInstallationMulti = false;
+    settingsFileUnreadable = false;
     try {
         const std::wstring path = settingsFilePathIn(settingsFolder());
+        std::string text;
+        ReadOutcome outcome = ReadOutcome::Missing;
         {
-            // Saves killed in earlier runs left their copies; nobody else will remove them.
-            std::lock_guard<std::mutex> lock(fileMutex);
-            removeStaleCopies(path);
+            // In service mode the user's folder is read as the user, since a folder redirected
+            // to a share admits only them. Without the user's token it is still read, with the
+            // program's own rights, but nothing in it is removed.
+            SessionUserFileAccess access(Corvane::Instance()->serviceMode);
+            if (access.allowed()) {
+                // Saves killed in earlier runs left their copies; nobody else will remove them.
+                std::lock_guard<std::mutex> lock(fileMutex);
+                removeStaleCopies(path);
+            }
+            outcome = readSettingsBytes(path, text);
         }
-        const std::string text = ReadFile(path);
-        applySettings(parseSettingsText(text, snapshotSettings()));
+        settingsFileUnreadable = outcome == ReadOutcome::Unreadable;
+        bool repaired = false;
+        applySettings(parseSettingsText(text, snapshotSettings(), &repaired));
+        if (outcome == ReadOutcome::Unreadable) {
+            writeToLogfile(LOG_LEVEL_WARNING, LOG_SETTINGS_NOT_READ);
+        }
+        if (repaired) {
+            writeToLogfile(LOG_LEVEL_WARNING, LOG_SETTINGS_REPAIRED);
+        }
     } catch (const std::exception&) {
         // An unreadable file leaves the start values, as a missing one does.
     }
@@ -80,6 +135,10 @@ void loadSettingsFromINI() {
 
 void saveSettingsToINI() {
     if (!foundDefaultInstallationType) {
+        return;
+    }
+    if (settingsFileUnreadable) {
+        writeToLogfile(LOG_LEVEL_WARNING, LOG_SETTINGS_NOT_SAVED);
         return;
     }
     std::lock_guard<std::mutex> lock(fileMutex);

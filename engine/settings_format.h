@@ -2,6 +2,7 @@
 // entry prefixes and the table of on/off settings with their prerequisites. Plain data.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/settings_state.h"
@@ -33,6 +34,26 @@ inline constexpr char ASSIGNMENT_WINDOW[] = "window";
 inline constexpr char ASSIGNMENT_NONE[] = "none";
 
 inline constexpr int32_t DEFAULT_RUNESCAPE_DELAY_MS = 50;
+
+// A mouse entry without a "speed benchmark:" line has this benchmark (the writer leaves the
+// line out for it).
+inline constexpr float UNCALIBRATED_BENCHMARK = 1.0f;
+// The reader keeps a written benchmark only strictly between these bounds.
+inline constexpr double BENCHMARK_LOWER_BOUND = 0.05;
+inline constexpr double BENCHMARK_UPPER_BOUND = 30.0;
+// The writer prints six decimals, so benchmarks are held within the values whose printed text
+// still lies inside the bounds.
+inline constexpr float LOWEST_STORED_BENCHMARK = 0.050001f;
+inline constexpr float HIGHEST_STORED_BENCHMARK = 29.999998f;
+
+// The benchmark as it is stored and written, so that what is written reads back: held within
+// the stored range; a value that is not a number is uncalibrated.
+inline float storableBenchmark(float benchmark) {
+    if (std::isnan(benchmark)) {
+        return UNCALIBRATED_BENCHMARK;
+    }
+    return std::fmin(std::fmax(benchmark, LOWEST_STORED_BENCHMARK), HIGHEST_STORED_BENCHMARK);
+}
 
 using BoolField = bool SettingsState::*;
 using IntField = int32_t SettingsState::*;

@@ -2,6 +2,11 @@
 // thread at start-up (and in tests).
 #include "engine/settings_parse.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
 #include "engine/settings_format.h"
 #include "support/time_and_text.h"
 
@@ -9,16 +14,53 @@ namespace {
 
 const char LINE_TRIM[] = " \r\n";
 
+enum class Section { None, Keyboard, Mouse, Hid, Monitor };
+
+struct SectionMarkers {
+    Section section;
+    const char* start;
+    const char* end;
+};
+
+const SectionMarkers SECTION_MARKERS[] = {
+    {Section::Keyboard, KEYBOARD_SECTION_START, KEYBOARD_SECTION_END},
+    {Section::Mouse, MOUSE_SECTION_START, MOUSE_SECTION_END},
+    {Section::Hid, HID_SECTION_START, HID_SECTION_END},
+    {Section::Monitor, MONITOR_SECTION_START, MONITOR_SECTION_END},
+};
+constexpr size_t SECTION_COUNT = sizeof(SECTION_MARKERS) / sizeof(SECTION_MARKERS[0]);
+
+Section sectionStartedBy(const std::string& line) {
+    for (const SectionMarkers& markers : SECTION_MARKERS) {
+        if (line == markers.start) {
+            return markers.section;
+        }
+    }
+    return Section::None;
+}
+
+Section sectionEndedBy(const std::string& line) {
+    for (const SectionMarkers& markers : SECTION_MARKERS) {
+        if (line == markers.end) {
+            return markers.section;
+        }
+    }
+    return Section::None;
+}
+
+size_t sectionSlot(Section section) {
+    return static_cast<size_t>(section) - 1;
+}
+
 // The reader's own state for one run.
 struct Reader {
     std::string keyboardName;
     std::string mouseName;
     std::string hidName;
     std::string installedVersion;
-    bool inKeyboard = false;
-    bool inMouse = false;
-    bool inHid = false;
-    bool inMonitor = false;
+    Section open = Section::None;
+    bool openHasEndMarker = true;  // its end marker comes before another section starts
+    bool repaired = false;
 
     bool monitorDataAllowed() const { return !installedVersion.empty(); }
 };
@@ -41,17 +83,53 @@ std::string lowerAscii(std::string text) {
     return text;
 }
 
-// Switches a section flag at its markers; true when the line was a marker.
-bool isSectionMarker(const std::string& line, const char* start, const char* end, bool& flag) {
-    if (line == start) {
-        flag = true;
-        return true;
+// The file's lines, trimmed; CR LF, LF and CR alone each end a line.
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t end = text.find_first_of("\r\n", begin);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(begin, end - begin);
+        lines.push_back(trimString(line, LINE_TRIM));
+        begin = end + 1;
+        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') {
+            ++begin;
+        }
     }
-    if (line == end) {
-        flag = false;
-        return true;
+    return lines;
+}
+
+// For each line that starts a section: whether that section's end marker follows before any
+// other section starts. One pass from the end of the file.
+std::vector<bool> sectionsWithEndMarker(const std::vector<std::string>& lines) {
+    constexpr size_t NEVER = SIZE_MAX;
+    size_t nextEnd[SECTION_COUNT];
+    size_t nextStart[SECTION_COUNT];
+    std::fill(std::begin(nextEnd), std::end(nextEnd), NEVER);
+    std::fill(std::begin(nextStart), std::end(nextStart), NEVER);
+    std::vector<bool> hasEndMarker(lines.size(), false);
+    for (size_t i = lines.size(); i-- > 0;) {
+        const Section started = sectionStartedBy(lines[i]);
+        if (started != Section::None) {
+            size_t nextOtherStart = NEVER;
+            for (size_t slot = 0; slot < SECTION_COUNT; ++slot) {
+                if (slot != sectionSlot(started)) {
+                    nextOtherStart = std::min(nextOtherStart, nextStart[slot]);
+                }
+            }
+            hasEndMarker[i] = nextEnd[sectionSlot(started)] < nextOtherStart;
+            nextStart[sectionSlot(started)] = i;
+            continue;
+        }
+        const Section ended = sectionEndedBy(lines[i]);
+        if (ended != Section::None) {
+            nextEnd[sectionSlot(ended)] = i;
+        }
     }
-    return false;
+    return hasEndMarker;
 }
 
 void readKeyboardLine(const std::string& line, Reader& reader, SettingsState& state) {
@@ -76,21 +154,26 @@ void readKeyboardLine(const std::string& line, Reader& reader, SettingsState& st
 void readMouseLine(const std::string& line, Reader& reader, SettingsState& state) {
     if (startsWith(line, MOUSE_PREFIX)) {
         reader.mouseName = restAfter(line, MOUSE_PREFIX);
+        // The writer leaves the benchmark line out for an uncalibrated mouse; the entry (and its
+        // monitor) is kept all the same. An earlier entry of the same name keeps its value.
+        if (!reader.mouseName.empty()) {
+            state.lastSavedMouseBenchmarks.emplace(reader.mouseName, UNCALIBRATED_BENCHMARK);
+        }
         return;
     }
     if (reader.mouseName.empty()) {
         return;
     }
     if (startsWith(line, SPEED_BENCHMARK_PREFIX)) {
-        const float benchmark = safeStringToFloat(restAfter(line, SPEED_BENCHMARK_PREFIX));
-        if (benchmark > 0.05f && benchmark < 30.0f) {
-            state.lastSavedMouseBenchmarks[reader.mouseName] = benchmark;
+        const double benchmark = safeStringToDouble(restAfter(line, SPEED_BENCHMARK_PREFIX));
+        if (benchmark > BENCHMARK_LOWER_BOUND && benchmark < BENCHMARK_UPPER_BOUND) {
+            state.lastSavedMouseBenchmarks[reader.mouseName] =
+                storableBenchmark(static_cast<float>(benchmark));
         }
     } else if (startsWith(line, MONITOR_PREFIX) && reader.monitorDataAllowed()) {
         state.mouseResidesOnMonitor[reader.mouseName] = restAfter(line, MONITOR_PREFIX);
     }
 }
-
 void readHidLine(const std::string& line, Reader& reader, SettingsState& state) {
     if (startsWith(line, HID_DEVICE_PREFIX)) {
         reader.hidName = restAfter(line, HID_DEVICE_PREFIX);
@@ -202,56 +285,106 @@ void readSettingLine(const std::string& line, Reader& reader, SettingsState& sta
     }
 }
 
-void readLine(std::string line, Reader& reader, SettingsState& state) {
-    trimString(line, LINE_TRIM);
+// A line that names a known setting: a key from the key table and "=".
+bool isSettingLine(const std::string& line) {
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) {
+        return false;
+    }
+    std::string key = lowerAscii(line.substr(0, equals));
+    trimString(key, " ");
+    if (key == KEY_DEFAULT_INSTALLATION_TYPE || key == KEY_INSTALLED_VERSION ||
+        key == KEY_DELAY_TOUCHSCREEN_INPUT) {
+        return true;
+    }
+    for (const OnOffKey& row : ON_OFF_KEYS) {
+        if (key == row.key) {
+            return true;
+        }
+    }
+    for (const MacroKey& row : MACRO_KEYS) {
+        if (key == row.key) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Section markers: true when the line was one. A start marker ends a section that is still open
+// (it lacks its end marker); an end marker closes only its own section.
+bool readSectionMarker(const std::string& line, bool hasEndMarker, Reader& reader) {
+    const Section started = sectionStartedBy(line);
+    if (started != Section::None) {
+        if (reader.open != Section::None && reader.open != started) {
+            reader.repaired = true;
+        }
+        reader.open = started;
+        reader.openHasEndMarker = hasEndMarker;
+        return true;
+    }
+    const Section ended = sectionEndedBy(line);
+    if (ended == Section::None) {
+        return false;
+    }
+    if (ended == reader.open) {
+        reader.open = Section::None;
+    }
+    return true;
+}
+
+void readLine(const std::string& line, bool hasEndMarker, Reader& reader, SettingsState& state) {
     if (line.empty() || line[0] == '#') {
         return;
     }
-    if (isSectionMarker(line, KEYBOARD_SECTION_START, KEYBOARD_SECTION_END, reader.inKeyboard)) {
+    if (readSectionMarker(line, hasEndMarker, reader)) {
         return;
     }
-    if (reader.inKeyboard) {
-        readKeyboardLine(line, reader, state);
-        return;
+    const bool entrySection = reader.open == Section::Keyboard || reader.open == Section::Mouse;
+    if (entrySection && !reader.openHasEndMarker && isSettingLine(line)) {
+        // A keyboard or mouse section that never ends stops at the first setting after it.
+        reader.open = Section::None;
+        reader.repaired = true;
     }
-    if (isSectionMarker(line, MOUSE_SECTION_START, MOUSE_SECTION_END, reader.inMouse)) {
-        return;
-    }
-    if (reader.inMouse) {
-        readMouseLine(line, reader, state);
-        return;
-    }
-    if (isSectionMarker(line, HID_SECTION_START, HID_SECTION_END, reader.inHid)) {
-        return;
-    }
-    // HID and monitor lines are also tried as settings: a setting inside those sections counts.
-    if (reader.inHid && reader.monitorDataAllowed()) {
-        readHidLine(line, reader, state);
-    }
-    if (isSectionMarker(line, MONITOR_SECTION_START, MONITOR_SECTION_END, reader.inMonitor)) {
-        return;
-    }
-    if (reader.inMonitor) {
-        readMonitorLine(line, reader, state);
+    switch (reader.open) {
+        case Section::Keyboard:
+            readKeyboardLine(line, reader, state);
+            return;
+        case Section::Mouse:
+            readMouseLine(line, reader, state);
+            return;
+        case Section::Hid:
+            // HID and monitor lines are also tried as settings: a setting inside them counts.
+            if (reader.monitorDataAllowed()) {
+                readHidLine(line, reader, state);
+            }
+            break;
+        case Section::Monitor:
+            readMonitorLine(line, reader, state);
+            break;
+        case Section::None:
+            break;
     }
     readSettingLine(line, reader, state);
 }
 
 }  // namespace
 
-SettingsState parseSettingsText(const std::string& text, SettingsState start) {
+SettingsState parseSettingsText(const std::string& text, SettingsState start,
+                                bool* sectionsRepaired) {
     SettingsState state = std::move(start);
     state.foundDefaultInstallationType = false;
     state.defaultInstallationMulti = false;
     Reader reader;
-    size_t begin = 0;
-    while (begin < text.size()) {
-        size_t end = text.find('\n', begin);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        readLine(text.substr(begin, end - begin), reader, state);
-        begin = end + 1;
+    const std::vector<std::string> lines = splitLines(text);
+    const std::vector<bool> hasEndMarker = sectionsWithEndMarker(lines);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        readLine(lines[i], hasEndMarker[i], reader, state);
+    }
+    if (reader.open != Section::None) {
+        reader.repaired = true;  // the file ends inside a section
+    }
+    if (sectionsRepaired != nullptr) {
+        *sectionsRepaired = reader.repaired;
     }
     return state;
 }

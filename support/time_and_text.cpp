@@ -33,19 +33,34 @@ float randZeroToOne() {
     return static_cast<float>(static_cast<double>(std::rand()) / static_cast<double>(RAND_MAX));
 }
 
-float safeStringToFloat(const std::string& text) {
+namespace {
+
+// The whole text as one number of the parser's type; 0 when it is not exactly one number or
+// out of range.
+template <typename T, T (*parse)(const char*, char**)>
+T wholeNumber(const std::string& text) {
     const char* begin = text.c_str();
     char* end = nullptr;
     errno = 0;
-    const float value = std::strtof(begin, &end);
+    const T value = parse(begin, &end);
     if (end == begin || errno == ERANGE) {
-        return 0.0f;
+        return 0;
     }
     // Anything after the number (even a blank or an embedded NUL) rejects the text.
     if (static_cast<size_t>(end - begin) != text.size()) {
-        return 0.0f;
+        return 0;
     }
     return value;
+}
+
+}  // namespace
+
+float safeStringToFloat(const std::string& text) {
+    return wholeNumber<float, std::strtof>(text);
+}
+
+double safeStringToDouble(const std::string& text) {
+    return wholeNumber<double, std::strtod>(text);
 }
 
 bool isNumeric(const std::string& text) {

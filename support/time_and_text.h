@@ -16,6 +16,8 @@ float randZeroToOne();
 
 // The whole text as a float; 0.0 when it is not exactly one number or out of range.
 float safeStringToFloat(const std::string& text);
+// The same for a double, for limits that a float cannot tell apart (29.9999999 from 30).
+double safeStringToDouble(const std::string& text);
 
 // True for a non-empty run of ASCII digits and nothing else.
 bool isNumeric(const std::string& text);

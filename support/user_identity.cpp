@@ -84,7 +84,15 @@ std::wstring roamingAppDataFromSid(IdentitySource& source, const std::wstring& s
     return profile + L"\\AppData\\Roaming";
 }
 
-std::wstring roamingAppDataFor(IdentitySource& source, const std::wstring& sid) {
+std::wstring roamingAppDataFor(IdentitySource& source, const std::wstring& sid, bool serviceMode) {
+    if (serviceMode) {
+        // The registry rule cannot expand a folder redirected to a share or named with
+        // variables other than %USERPROFILE%; the shell can, for the user's own token.
+        std::wstring ofSessionUser = source.sessionUserRoamingFolder();
+        if (!ofSessionUser.empty()) {
+            return ofSessionUser;
+        }
+    }
     if (!sid.empty()) {
         std::wstring fromSid = roamingAppDataFromSid(source, sid);
         if (!fromSid.empty()) {

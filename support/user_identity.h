@@ -32,6 +32,9 @@ class IdentitySource {
     virtual RegistryDword readRegistryDword(RegistryRoot root, const std::wstring& key,
                                             const std::wstring& value) = 0;
     virtual std::wstring environment(const std::wstring& name) = 0;
+    // The roaming folder of the user logged on to this process's session, as the shell resolves
+    // it for that user (redirected folders included); empty when it cannot be had.
+    virtual std::wstring sessionUserRoamingFolder() = 0;
 };
 
 // The text after "/sid=" of the first argument that starts with it (case-sensitive).
@@ -48,8 +51,11 @@ std::wstring registryTextFromData(const wchar_t* data, size_t units);
 
 std::wstring profilePathFromSid(IdentitySource& source, const std::wstring& sid);
 std::wstring roamingAppDataFromSid(IdentitySource& source, const std::wstring& sid);
-// The roaming folder of the SID's user, else the process's APPDATA; may be empty.
-std::wstring roamingAppDataFor(IdentitySource& source, const std::wstring& sid);
+// The roaming folder of the user the program works for; may be empty. In service mode the
+// program runs with the service's account for the user of its session: that user's folder as
+// the shell resolves it. Otherwise, and when that fails, the folder of the SID's user from the
+// registry, then the process's APPDATA.
+std::wstring roamingAppDataFor(IdentitySource& source, const std::wstring& sid, bool serviceMode);
 
 // The pointer size relative to 32 pixels: v / 32 for a DWORD v in [32, 256], else 1.0.
 float cursorScaleFromRegistry(const RegistryDword& entry);

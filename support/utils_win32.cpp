@@ -2,12 +2,16 @@
 #include "support/utils.h"
 
 #include <windows.h>
+#include <knownfolders.h>
+#include <objbase.h>
 #include <sddl.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <vector>
 
 #include "engine/corvane.h"
+#include "support/session_user_token_win32.h"
 #include "support/user_identity.h"
 
 namespace {
@@ -68,6 +72,26 @@ class RegistryIdentitySource : public IdentitySource {
     }
 
     std::wstring environment(const std::wstring& name) override { return GetEnvW(name); }
+
+    std::wstring sessionUserRoamingFolder() override {
+        const SessionUserToken token;
+        if (!token) {
+            return L"";
+        }
+        // Resolved as the user: a folder on a share is looked at with the user's rights, not
+        // with the machine account's.
+        const ImpersonationScope asUser(token.get());
+        if (!asUser.active()) {
+            return L"";
+        }
+        PWSTR path = nullptr;
+        std::wstring folder;
+        if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, token.get(), &path))) {
+            folder = path;
+        }
+        CoTaskMemFree(path);
+        return folder;
+    }
 };
 
 }  // namespace
@@ -112,7 +136,8 @@ std::wstring GetRoamingAppDataFromSid(const std::wstring& sid) {
 
 std::wstring GetRoamingAppData() {
     RegistryIdentitySource source;
-    return roamingAppDataFor(source, Corvane::Instance()->userSid);
+    const Corvane* program = Corvane::Instance();
+    return roamingAppDataFor(source, program->userSid, program->serviceMode);
 }
 
 std::string GetProcessPrivilegeLevel() {

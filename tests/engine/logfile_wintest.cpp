@@ -50,6 +50,7 @@ TEST_F(LogFileTest, AppendsOneExactLinePerCall) {
 
 TEST_F(LogFileTest, ServiceModeWritesAsTheSessionUser) {
     makeProductFolder();
+    redirectUsersRoamingFolder(roaming_);
     Corvane::Instance()->serviceMode = true;
     enableLogging = true;
     writeToLogfile(LOG_LEVEL_INFO, LOG_TIDY_COMPLETE);

@@ -29,4 +29,18 @@ TEST(SessionUserFileAccess, InServiceModeImpersonatesForTheScopeOnly) {
     EXPECT_FALSE(threadIsImpersonating());
 }
 
+// A save logs while it works as the user; the log's own scope must not end the save's.
+TEST(SessionUserFileAccess, AnInnerScopeGivesBackTheOuterOnesImpersonation) {
+    {
+        SessionUserFileAccess save(true);
+        ASSERT_TRUE(threadIsImpersonating());
+        {
+            SessionUserFileAccess log(true);
+            EXPECT_TRUE(log.allowed());
+        }
+        EXPECT_TRUE(threadIsImpersonating());
+    }
+    EXPECT_FALSE(threadIsImpersonating());
+}
+
 }  // namespace

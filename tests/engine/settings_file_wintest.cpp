@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/log_messages.h"
 #include "engine/settings_build.h"
 #include "engine/settings_file_win32.h"
+#include "engine/settings_format.h"
 #include "engine/settings_parse.h"
 #include "monitors/monitor_rects.h"
+#include "support/utils.h"
 #include "settings_fixtures.h"
 #include "settings_wine_fixture.h"
 
@@ -173,6 +176,7 @@ TEST_F(SettingsFileTest, PortableModeKeepsTheFileBesideTheProgram) {
 }
 
 TEST_F(SettingsFileTest, ServiceModeSavesAsTheSessionUserAndRevertsAfterwards) {
+    redirectUsersRoamingFolder(roaming_);
     Corvane::Instance()->serviceMode = true;
     applySettings(fullState());
     saveSettingsToINI();
@@ -180,6 +184,157 @@ TEST_F(SettingsFileTest, ServiceModeSavesAsTheSessionUserAndRevertsAfterwards) {
     HANDLE token = nullptr;
     EXPECT_FALSE(OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_TOKEN));
+}
+
+// A roaming folder redirected to the home share, named with a variable the registry rule
+// cannot expand: service mode asks the shell for the session user's folder, and reads and
+// writes CONFIG.ini there as that user.
+TEST_F(SettingsFileTest, ServiceModeReadsAndWritesTheSessionUsersRedirectedFolder) {
+    const std::wstring share = scratch_ + L"\\share";
+    struct HomeShare {
+        explicit HomeShare(const std::wstring& folder) {
+            SetEnvironmentVariableW(L"HOMESHARE", folder.c_str());
+        }
+        ~HomeShare() { SetEnvironmentVariableW(L"HOMESHARE", nullptr); }
+    } homeShare(share);
+    const std::wstring redirected = redirectUsersRoamingFolder(L"%HOMESHARE%\\AppData\\Roaming");
+    ASSERT_EQ(redirected, share + L"\\AppData\\Roaming");
+    Corvane* program = Corvane::Instance();
+    program->serviceMode = true;
+    program->userSid = driver::widen(GetCurrentProcessSid());
+    EXPECT_EQ(GetRoamingAppDataFromSid(program->userSid), L"%HOMESHARE%\\AppData\\Roaming");
+    EXPECT_EQ(GetRoamingAppData(), redirected);
+    applySettings(fullState());
+    saveSettingsToINI();
+    EXPECT_EQ(driver::readFile(redirected + L"\\Corvane\\CONFIG.ini"), expectedBytes(fullState()));
+    EXPECT_FALSE(folderExists(roaming_));  // the service account's own folder stays untouched
+    applySettings(SettingsState{});
+    loadSettingsFromINI();
+    EXPECT_EQ(snapshotSettings(), fullState());
+    HANDLE token = nullptr;
+    EXPECT_FALSE(OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token));
+}
+
+// Hand-edited files: CR-only line ends, and the Keyboard Assignments end marker missing. The
+// repair is logged once.
+TEST_F(SettingsFileTest, LoadReadsCrOnlyAndUnterminatedFilesAndLogsTheRepairOnce) {
+    const std::string written = buildSettingsText(fullState(), currentMonitorIds(), "221");
+    std::string crOnly = written;
+    std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+    std::string unterminated = withCrLfLineEnds(written);
+    const std::string endMarker = std::string(KEYBOARD_SECTION_END) + "\r\n";
+    unterminated.erase(unterminated.find(endMarker), endMarker.size());
+    CreateDirectoryW(roaming_.c_str(), nullptr);
+    CreateDirectoryW(product_.c_str(), nullptr);
+    for (const auto& [file, repaired] :
+         {std::make_pair(crOnly, false), std::make_pair(unterminated, true)}) {
+        ASSERT_TRUE(driver::writeFile(configPath(), file));
+        DeleteFileW((product_ + L"\\logfile.txt").c_str());
+        applySettings(SettingsState{});
+        enableLogging = false;
+        loadSettingsFromINI();
+        EXPECT_EQ(snapshotSettings(), fullState()) << repaired;
+        const std::string log = driver::readFile(product_ + L"\\logfile.txt");
+        const std::string line = LOG_SETTINGS_REPAIRED;
+        EXPECT_EQ(log.find(line) != std::string::npos, repaired) << log;
+        EXPECT_EQ(log.find(line), log.rfind(line)) << log;
+    }
+}
+
+// Holds CONFIG.ini open as a virus scanner does while it looks at it.
+class HeldFile {
+  public:
+    explicit HeldFile(const std::wstring& path, DWORD share)
+        : handle_(CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~HeldFile() { release(); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
+    void release() {
+        if (held()) {
+            CloseHandle(handle_);
+            handle_ = INVALID_HANDLE_VALUE;
+        }
+    }
+
+  private:
+    HANDLE handle_;
+};
+
+// The first attempt to replace the file meets it held and is refused; the scanner then lets go,
+// and the save tries again and succeeds.
+TEST_F(SettingsFileTest, ASaveTriesAgainWhileAnotherProgramHoldsTheFile) {
+    CreateDirectoryW(roaming_.c_str(), nullptr);
+    CreateDirectoryW(product_.c_str(), nullptr);
+    ASSERT_TRUE(driver::writeFile(configPath(), "default_installation_type=CLASSIC\r\n"));
+    HeldFile scanner(configPath(), FILE_SHARE_READ);
+    ASSERT_TRUE(scanner.held());
+    std::vector<DWORD> errors;
+    setSettingsReplaceStep([&](const std::wstring& newCopy, const std::wstring& target) {
+        const bool moved = moveOverTarget(newCopy, target);
+        const DWORD error = GetLastError();
+        errors.push_back(moved ? ERROR_SUCCESS : error);
+        scanner.release();
+        SetLastError(error);
+        return moved;
+    });
+    applySettings(fullState());
+    saveSettingsToINI();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(errors[0] == ERROR_SHARING_VIOLATION || errors[0] == ERROR_ACCESS_DENIED)
+        << errors[0];
+    EXPECT_EQ(errors[1], static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(driver::readFile(configPath()), expectedBytes(fullState()));
+    EXPECT_EQ(filesIn(product_), std::vector<std::wstring>{L"CONFIG.ini"});
+}
+
+// Held for longer than the save waits: the save gives up, keeps the old file and logs it.
+TEST_F(SettingsFileTest, ASaveGivesUpAfterAFewAttemptsAndLogs) {
+    CreateDirectoryW(roaming_.c_str(), nullptr);
+    CreateDirectoryW(product_.c_str(), nullptr);
+    const std::string old = "default_installation_type=CLASSIC\r\n";
+    ASSERT_TRUE(driver::writeFile(configPath(), old));
+    int attempts = 0;
+    setSettingsReplaceStep([&attempts](const std::wstring& newCopy, const std::wstring& target) {
+        ++attempts;
+        return moveOverTarget(newCopy, target);
+    });
+    {
+        HeldFile scanner(configPath(), FILE_SHARE_READ);
+        ASSERT_TRUE(scanner.held());
+        applySettings(fullState());
+        saveSettingsToINI();
+    }
+    EXPECT_EQ(attempts, FILE_STEP_ATTEMPTS);
+    EXPECT_EQ(driver::readFile(configPath()), old);
+    EXPECT_NE(driver::readFile(product_ + L"\\logfile.txt").find(LOG_SETTINGS_NOT_SAVED),
+              std::string::npos);
+}
+
+// A file that exists but cannot be opened at start is not written over by this run's saves,
+// which hold start values instead of the user's settings.
+TEST_F(SettingsFileTest, AFileThatCouldNotBeReadIsNotWrittenOver) {
+    CreateDirectoryW(roaming_.c_str(), nullptr);
+    CreateDirectoryW(product_.c_str(), nullptr);
+    const std::string users = withCrLfLineEnds(buildSettingsText(fullState(), {}, "221"));
+    ASSERT_TRUE(driver::writeFile(configPath(), users));
+    enableLogging = true;
+    {
+        HeldFile exclusive(configPath(), 0);
+        ASSERT_TRUE(exclusive.held());
+        loadSettingsFromINI();
+    }
+    EXPECT_FALSE(foundDefaultInstallationType);
+    foundDefaultInstallationType = true;  // as the first-run dialog would set it
+    saveSettingsToINI();
+    EXPECT_EQ(driver::readFile(configPath()), users);
+    const std::string log = driver::readFile(product_ + L"\\logfile.txt");
+    EXPECT_NE(log.find(LOG_SETTINGS_NOT_READ), std::string::npos) << log;
+    EXPECT_NE(log.find(LOG_SETTINGS_NOT_SAVED), std::string::npos) << log;
+    // The next start reads the file again, and saves again.
+    loadSettingsFromINI();
+    EXPECT_EQ(snapshotSettings(), fullState());
 }
 
 }  // namespace

@@ -40,8 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const SettingsState state = parseSettingsText(text);
     checkLimits(state);
-    // What the reader accepted, the writer can write and the reader can read again.
-    checkLimits(parseSettingsText(buildSettingsText(state, {fixtures::WINE_MONITOR}, "221")));
+    // What the reader accepted, the writer can write and the reader can read again; after one
+    // such round the file no longer changes.
+    const std::vector<std::string> connected = {fixtures::WINE_MONITOR};
+    const std::string first = buildSettingsText(state, connected, "221");
+    const SettingsState reread = parseSettingsText(first);
+    checkLimits(reread);
+    const std::string second = buildSettingsText(reread, connected, "221");
+    if (buildSettingsText(parseSettingsText(second), connected, "221") != second) {
+        std::abort();
+    }
     return 0;
 }
 
@@ -52,6 +60,7 @@ namespace {
 const std::vector<std::string> WORDS = {
     "\n",
     "\r\n",
+    "\r",
     "=",
     " ",
     "#",

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/settings_format.h"
@@ -290,17 +292,63 @@ TEST(ParseSettings, KeyboardEntries) {
                   {KEYBOARD_B, "window"}, {KEYBOARD_C, "none"}, {WINE_KEYBOARD, WINE_MOUSE}}));
 }
 
+// A benchmark outside the bounds is not kept; the mouse entry is, as uncalibrated. A kept value
+// is held where its six-decimal text reads back.
 TEST(ParseSettings, BenchmarksAreKeptOnlyBetweenTheBounds) {
-    const std::vector<std::tuple<std::string, bool>> table = {
-        {"0.05", false}, {"0.0501", true}, {"1.234568", true}, {"29.99", true},
-        {"30", false},   {"-2", false},    {"abc", false},     {"", false},
-        {"1.5  ", true}, {"1.5x", false},  {"nan", false},     {"inf", false},
+    const std::vector<std::tuple<std::string, float>> table = {
+        {"0.05", 1.0f},
+        {"0.0501", 0.0501f},
+        {"1.234568", 1.234568f},
+        {"29.99", 29.99f},
+        {"30", 1.0f},
+        {"-2", 1.0f},
+        {"abc", 1.0f},
+        {"", 1.0f},
+        {"1.5  ", 1.5f},
+        {"1.5x", 1.0f},
+        {"nan", 1.0f},
+        {"inf", 1.0f},
+        {"0.0500001", 0.050001f},
+        {"29.9999999", 29.999998f},
+        {"0.05000000001", 0.050001f},
     };
     for (const auto& [value, kept] : table) {
         const SettingsState s = parseSettingsText(lines(
             {MOUSE_SECTION_START, "Mouse: m", "speed benchmark: " + value, MOUSE_SECTION_END}));
-        EXPECT_EQ(s.lastSavedMouseBenchmarks.count("m"), kept ? 1u : 0u) << value;
+        EXPECT_EQ(s.lastSavedMouseBenchmarks, (std::map<std::string, float>{{"m", kept}})) << value;
     }
+}
+
+TEST(ParseSettings, AMouseEntryWithoutBenchmarkLineIsUncalibratedAndKeepsItsMonitor) {
+    const SettingsState s = parseSettingsText(lines({
+        "installed_version=221",
+        MOUSE_SECTION_START,
+        "Mouse: " + MOUSE_B,
+        "monitor: " + MONITOR_1,
+        "Mouse: " + MOUSE_C,
+        "Mouse:",  // no name: no entry
+        "Mouse: " + WINE_MOUSE,
+        "speed benchmark: 2.5",
+        "Mouse: " + WINE_MOUSE,  // a repeated entry without a value keeps the earlier one
+        MOUSE_SECTION_END,
+    }));
+    EXPECT_EQ(s.lastSavedMouseBenchmarks,
+              (std::map<std::string, float>{{MOUSE_B, 1.0f}, {MOUSE_C, 1.0f}, {WINE_MOUSE, 2.5f}}));
+    EXPECT_EQ(s.mouseResidesOnMonitor, (std::map<std::string, std::string>{{MOUSE_B, MONITOR_1}}));
+}
+
+TEST(ParseSettings, CrLfAndCrAloneEndLinesToo) {
+    const std::string crOnly = "installed_version=221\rrun_at_logon=OFF\r\r" +
+                               std::string(KEYBOARD_SECTION_START) + "\rKeyboard: " + KEYBOARD_B +
+                               "\ris non-assigned\r" + KEYBOARD_SECTION_END +
+                               "\r\n\n\r\renable_logging=ON";
+    bool repaired = true;
+    const SettingsState s = parseSettingsText(crOnly, SettingsState{}, &repaired);
+    EXPECT_FALSE(s.runAtLogon);
+    EXPECT_TRUE(s.enableLogging);
+    EXPECT_EQ(s.savedKeyboardAssignments,
+              (std::map<std::string, std::string>{{KEYBOARD_B, "none"}}));
+    EXPECT_FALSE(repaired);
 }
 
 TEST(ParseSettings, SettingsInsideHidAndMonitorSectionsCountButNotInsideTheOthers) {
@@ -319,23 +367,62 @@ TEST(ParseSettings, SettingsInsideHidAndMonitorSectionsCountButNotInsideTheOther
     }
 }
 
-TEST(ParseSettings, SectionWithoutEndMarkerSwallowsTheRest) {
+// A section without its end marker ends where another section starts; keyboard and mouse
+// entries also end at a setting line, which is read. The reader says it repaired the file.
+TEST(ParseSettings, ASectionWithoutEndMarkerEndsAtTheNextSectionOrSetting) {
+    bool repaired = false;
     const SettingsState s = parseSettingsText(lines({
-        "installed_version=221",
-        KEYBOARD_SECTION_START,
-        "Keyboard: " + KEYBOARD_B,
-        "is window-assigned",
-        MOUSE_SECTION_START,
-        "Mouse: " + WINE_MOUSE,
-        "speed benchmark: 1.5",
-        MOUSE_SECTION_END,
-        "run_at_logon=OFF",
-        "default_installation_type=MULTI",
-    }));
-    EXPECT_EQ(s.savedKeyboardAssignments.size(), 1u);
-    EXPECT_TRUE(s.lastSavedMouseBenchmarks.empty());
-    EXPECT_TRUE(s.runAtLogon);
-    EXPECT_FALSE(s.foundDefaultInstallationType);
+                                                  "installed_version=221",
+                                                  KEYBOARD_SECTION_START,
+                                                  "Keyboard: " + KEYBOARD_B,
+                                                  "is window-assigned",
+                                                  MOUSE_SECTION_START,
+                                                  "Mouse: " + WINE_MOUSE,
+                                                  "speed benchmark: 1.5",
+                                                  HID_SECTION_START,
+                                                  "HID Device: " + TOUCH_A,
+                                                  "monitor: " + MONITOR_1,
+                                                  MONITOR_SECTION_START,
+                                                  "monitor: " + WINE_MONITOR + " #1",
+                                                  KEYBOARD_SECTION_START,
+                                                  "Keyboard: " + KEYBOARD_C,
+                                                  "is non-assigned",
+                                                  "run_at_logon=OFF",
+                                                  "default_installation_type=MULTI",
+                                                  "Keyboard: " + WINE_KEYBOARD,
+                                                  "is non-assigned",
+                                              }),
+                                              SettingsState{}, &repaired);
+    EXPECT_TRUE(repaired);
+    EXPECT_EQ(s.savedKeyboardAssignments,
+              (std::map<std::string, std::string>{{KEYBOARD_B, "window"}, {KEYBOARD_C, "none"}}));
+    EXPECT_EQ(s.lastSavedMouseBenchmarks, (std::map<std::string, float>{{WINE_MOUSE, 1.5f}}));
+    // The digitizer's monitor line is not taken for the mouse's, nor the monitor order line for
+    // the digitizer's.
+    EXPECT_TRUE(s.mouseResidesOnMonitor.empty());
+    EXPECT_EQ(s.hidDeviceDescriptionToMonitorDescriptionMap,
+              (std::unordered_map<std::string, std::string>{{TOUCH_A, MONITOR_1}}));
+    EXPECT_EQ(s.monitorOrdering, (std::vector<std::pair<std::string, int32_t>>{{WINE_MONITOR, 1}}));
+    EXPECT_FALSE(s.runAtLogon);
+    EXPECT_TRUE(s.defaultInstallationMulti);
+}
+
+TEST(ParseSettings, OnlyAMissingEndMarkerCountsAsARepair) {
+    const std::vector<std::tuple<std::string, std::vector<std::string>, bool>> table = {
+        {"every section closed",
+         {KEYBOARD_SECTION_START, KEYBOARD_SECTION_END, MONITOR_SECTION_START, MONITOR_SECTION_END},
+         false},
+        {"an end marker without its section", {MOUSE_SECTION_END, "run_at_logon=OFF"}, false},
+        {"the file ends inside a section", {MONITOR_SECTION_START, "monitor: ABCDEF #1"}, true},
+        {"a repeated start marker",
+         {MOUSE_SECTION_START, MOUSE_SECTION_START, MOUSE_SECTION_END},
+         false},
+    };
+    for (const auto& [name, file, expected] : table) {
+        bool repaired = !expected;
+        parseSettingsText(lines(file), SettingsState{}, &repaired);
+        EXPECT_EQ(repaired, expected) << name;
+    }
 }
 
 TEST(ParseSettings, HidEntriesOverwriteByName) {

@@ -1,9 +1,11 @@
 // A scratch roaming folder for tests of the files the program writes under Wine: APPDATA points
-// into a fresh folder for the test, and the program-wide state starts from its defaults.
+// into a fresh folder for the test (and, when a test asks, the user's shell folder too), and the
+// program-wide state starts from its defaults.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -30,8 +32,32 @@ class ScratchRoamingTest : public ::testing::Test {
         resetProgramState();
     }
     void TearDown() override {
+        for (auto it = savedShellFolders_.rbegin(); it != savedShellFolders_.rend(); ++it) {
+            it->restore();
+        }
+        savedShellFolders_.clear();
         SetEnvironmentVariableW(L"APPDATA", savedAppData_.c_str());
         driver::removeTree(scratch_);
+    }
+
+    // Points the user's roaming folder, as the shell resolves it from the user's token, at
+    // value (which may name variables) until the test ends, and creates that folder; returns
+    // the value expanded. Service mode takes the folder from there, not from APPDATA.
+    std::wstring redirectUsersRoamingFolder(const std::wstring& value) {
+        // The shell also notes the expanded path under "Shell Folders".
+        savedShellFolders_.emplace_back(SHELL_FOLDERS_KEY);
+        savedShellFolders_.emplace_back(USER_SHELL_FOLDERS_KEY);
+        HKEY key = nullptr;
+        RegCreateKeyExW(HKEY_CURRENT_USER, USER_SHELL_FOLDERS_KEY, 0, nullptr, 0, KEY_SET_VALUE,
+                        nullptr, &key, nullptr);
+        RegSetValueExW(key, L"AppData", 0, REG_EXPAND_SZ,
+                       reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+        wchar_t expanded[MAX_PATH] = {};
+        ExpandEnvironmentStringsW(value.c_str(), expanded, MAX_PATH);
+        SHCreateDirectoryExW(nullptr, expanded, nullptr);
+        return expanded;
     }
 
     static bool folderExists(const std::wstring& path) {
@@ -66,6 +92,47 @@ class ScratchRoamingTest : public ::testing::Test {
         return true;
     }
 
+    static constexpr const wchar_t* SHELL_FOLDERS_KEY =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+    static constexpr const wchar_t* USER_SHELL_FOLDERS_KEY =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+    // A value of the user's "AppData" entry under a key, put back as it was at the end.
+    class SavedShellFolder {
+      public:
+        explicit SavedShellFolder(const wchar_t* key) : key_(key) {
+            DWORD size = 0;
+            existed_ = RegGetValueW(HKEY_CURRENT_USER, key_, L"AppData", RRF_RT_ANY | RRF_NOEXPAND,
+                                    &type_, nullptr, &size) == ERROR_SUCCESS;
+            if (existed_) {
+                data_.resize(size);
+                RegGetValueW(HKEY_CURRENT_USER, key_, L"AppData", RRF_RT_ANY | RRF_NOEXPAND, &type_,
+                             data_.data(), &size);
+                data_.resize(size);
+            }
+        }
+        void restore() const {
+            HKEY key = nullptr;
+            if (RegOpenKeyExW(HKEY_CURRENT_USER, key_, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) {
+                return;
+            }
+            if (existed_) {
+                RegSetValueExW(key, L"AppData", 0, type_, data_.data(),
+                               static_cast<DWORD>(data_.size()));
+            } else {
+                RegDeleteValueW(key, L"AppData");
+            }
+            RegCloseKey(key);
+        }
+
+      private:
+        const wchar_t* key_;
+        bool existed_ = false;
+        DWORD type_ = 0;
+        std::vector<BYTE> data_;
+    };
+
+    std::vector<SavedShellFolder> savedShellFolders_;
     std::wstring scratch_;
     std::wstring roaming_;
     std::wstring product_;

@@ -64,6 +64,20 @@ TEST(SafeStringToFloat, TakesOnlyAWholeNumber) {
               0.0f);
 }
 
+TEST(SafeStringToDouble, TakesOnlyAWholeNumberWithDoublePrecision) {
+    const std::vector<std::tuple<std::string, double>> cases = {
+        {"1.5", 1.5},   {"  -2.25", -2.25}, {"3.5 ", 0.0},
+        {"3.5x", 0.0},  {"", 0.0},          {"1e39", 1e39},
+        {"1e309", 0.0}, {"2.5\n", 0.0},     {"29.9999999", 29.9999999},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(safeStringToDouble(text), expected) << "\"" << text << "\"";
+    }
+    // Below 30 as a double, where the float is 30 itself.
+    EXPECT_LT(safeStringToDouble("29.9999999"), 30.0);
+    EXPECT_EQ(safeStringToFloat("29.9999999"), 30.0f);
+}
+
 TEST(IsNumeric, AcceptsOnlyARunOfDigits) {
     const std::vector<std::tuple<std::string, bool>> cases = {
         {"7", true},    {"000123", true}, {"", false},   {"-1", false}, {"1 ", false},
@@ -124,9 +138,12 @@ TEST(LeftAndRightTrim, EachTrimOneEnd) {
 
 TEST(EraseAllSubStr, RemovesOccurrencesUntilNoneIsLeft) {
     const std::vector<std::tuple<std::wstring, std::wstring, std::wstring>> cases = {
-        {L"a--b--c", L"--", L"abc"}, {L"aabb", L"ab", L""},  // "ab" forms again where the pieces
-                                                             // meet
-        {L"abc", L"", L"abc"},       {L"abc", L"x", L"abc"}, {L"", L"x", L""},
+        {L"a--b--c", L"--", L"abc"},
+        {L"aabb", L"ab", L""},  // "ab" forms again where the pieces
+                                // meet
+        {L"abc", L"", L"abc"},
+        {L"abc", L"x", L"abc"},
+        {L"", L"x", L""},
     };
     for (const auto& [input, part, expected] : cases) {
         std::wstring text = input;

@@ -32,6 +32,12 @@ class FakeIdentitySource : public IdentitySource {
         return it == dwords.end() ? RegistryDword{} : it->second;
     }
     std::wstring environment(const std::wstring& name) override { return env[name]; }
+    std::wstring sessionUserRoamingFolder() override {
+        ++sessionUserAsked;
+        return sessionUserFolder;
+    }
+    std::wstring sessionUserFolder;  // empty: no session user, or the shell could not tell
+    int sessionUserAsked = 0;
 };
 
 const std::wstring SID = L"S-1-5-21-0-0-0-1000";
@@ -93,24 +99,76 @@ TEST(RoamingAppData, FallbackChain) {
     source.env[L"APPDATA"] = L"C:\\users\\svc\\AppData\\Roaming";
 
     // No SID: the process's own folder.
-    EXPECT_EQ(roamingAppDataFor(source, L""), L"C:\\users\\svc\\AppData\\Roaming");
+    EXPECT_EQ(roamingAppDataFor(source, L"", false), L"C:\\users\\svc\\AppData\\Roaming");
     // A SID without a profile: the process's folder too.
     EXPECT_EQ(roamingAppDataFromSid(source, SID), L"");
-    EXPECT_EQ(roamingAppDataFor(source, SID), L"C:\\users\\svc\\AppData\\Roaming");
+    EXPECT_EQ(roamingAppDataFor(source, SID, false), L"C:\\users\\svc\\AppData\\Roaming");
 
     // Profile known, hive not loaded: the standard layout under the profile.
     source.texts[FakeIdentitySource::id(RegistryRoot::LocalMachine, PROFILE_KEY,
                                         L"ProfileImagePath")] = L"C:\\users\\ann";
-    EXPECT_EQ(roamingAppDataFor(source, SID), L"C:\\users\\ann\\AppData\\Roaming");
+    EXPECT_EQ(roamingAppDataFor(source, SID, false), L"C:\\users\\ann\\AppData\\Roaming");
 
     // Hive loaded: its AppData value, with %USERPROFILE% expanded.
     source.texts[FakeIdentitySource::id(RegistryRoot::Users, SHELL_KEY, L"AppData")] =
         L"%USERPROFILE%\\Roam";
-    EXPECT_EQ(roamingAppDataFor(source, SID), L"C:\\users\\ann\\Roam");
+    EXPECT_EQ(roamingAppDataFor(source, SID, false), L"C:\\users\\ann\\Roam");
 
     // Nothing at all: empty, callers use relative paths.
     FakeIdentitySource empty;
-    EXPECT_EQ(roamingAppDataFor(empty, SID), L"");
+    EXPECT_EQ(roamingAppDataFor(empty, SID, false), L"");
+}
+
+// Which folder each way of running uses, by what the session user's token gives.
+TEST(RoamingAppData, ServiceModeTakesTheSessionUsersFolderFirst) {
+    const std::wstring redirected = L"\\\\files\\home\\ann\\AppData\\Roaming";
+    const std::wstring fromRegistry = L"C:\\users\\ann\\Roam";
+    const std::wstring systemFolder = L"C:\\Windows\\system32\\config\\systemprofile\\Roaming";
+    struct Row {
+        const char* name;
+        bool serviceMode;
+        std::wstring sessionUserFolder;
+        std::wstring sid;
+        std::wstring expected;
+    };
+    const Row rows[] = {
+        {.name = "service mode, the shell resolves the user's folder",
+         .serviceMode = true,
+         .sessionUserFolder = redirected,
+         .sid = SID,
+         .expected = redirected},
+        {.name = "service mode, no session user or no folder: the SID's registry folder",
+         .serviceMode = true,
+         .sessionUserFolder = L"",
+         .sid = SID,
+         .expected = fromRegistry},
+        {.name = "service mode without SID or session user: the process's own folder",
+         .serviceMode = true,
+         .sessionUserFolder = L"",
+         .sid = L"",
+         .expected = systemFolder},
+        {.name = "plain copy with a SID: the registry folder, the shell is not asked",
+         .serviceMode = false,
+         .sessionUserFolder = redirected,
+         .sid = SID,
+         .expected = fromRegistry},
+        {.name = "plain copy: the process's own folder",
+         .serviceMode = false,
+         .sessionUserFolder = redirected,
+         .sid = L"",
+         .expected = systemFolder},
+    };
+    for (const Row& row : rows) {
+        FakeIdentitySource source;
+        source.env[L"APPDATA"] = systemFolder;
+        source.texts[FakeIdentitySource::id(RegistryRoot::LocalMachine, PROFILE_KEY,
+                                            L"ProfileImagePath")] = L"C:\\users\\ann";
+        source.texts[FakeIdentitySource::id(RegistryRoot::Users, SHELL_KEY, L"AppData")] =
+            L"%USERPROFILE%\\Roam";
+        source.sessionUserFolder = row.sessionUserFolder;
+        EXPECT_EQ(roamingAppDataFor(source, row.sid, row.serviceMode), row.expected) << row.name;
+        EXPECT_EQ(source.sessionUserAsked, row.serviceMode ? 1 : 0) << row.name;
+    }
 }
 
 TEST(CursorScale, BoundsAndTypes) {

@@ -1,0 +1,23 @@
+// Whether a refused file step is tried again: a virus scanner or the search indexer may hold the
+// file for a moment, and a save or read given up then loses the user's settings. Plain rules;
+// any thread.
+#pragma once
+
+#include <cstdint>
+
+// The system's error numbers that the rules tell apart.
+inline constexpr uint32_t FILE_ERROR_ACCESS_DENIED = 5;
+inline constexpr uint32_t FILE_ERROR_SHARING_VIOLATION = 32;
+inline constexpr uint32_t FILE_ERROR_LOCK_VIOLATION = 33;
+
+enum class FileStep {
+    Read,     // opening the file to read it
+    Replace,  // putting a finished copy in place of the file
+};
+
+// Attempts of one step, the first included.
+inline constexpr int FILE_STEP_ATTEMPTS = 5;
+
+// The wait in milliseconds before the next attempt of a step refused with error after
+// attemptsMade attempts, or -1 to give up.
+int32_t fileRetryDelayMs(FileStep step, uint32_t error, int attemptsMade);
