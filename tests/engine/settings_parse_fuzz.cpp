@@ -163,6 +163,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> seeds = {
         fixtures::readGolden("settings_empty.golden"),
         fixtures::readGolden("settings_full.golden"),
+        fixtures::readGolden("roundtrip/mixed.ini"),
+        fixtures::readGolden("roundtrip/no_keyboard_end.ini"),
         buildSettingsText(fixtures::fullState(), {fixtures::MONITOR_3}, "221"),
         "",
     };
