@@ -11,7 +11,6 @@
 #include "engine/globals.h"
 #include "engine/instance_pipe.h"
 #include "engine/logfile.h"
-#include "engine/startup_system_win32.h"
 #include "support/pipe_serving_win32.h"
 #include "ui/config_window_win32.h"
 
@@ -142,6 +141,6 @@ void wakeInstancePipeListener() {
     if (!instancePipeServing) {
         return;
     }
-    Win32StartupSystem client;
-    client.writeToPipe(instancePipeName(instancePipeSession), std::string("ExitNow", 8));
+    static const char exitNow[] = "ExitNow";
+    writeToPipeAsClient(instancePipeName(instancePipeSession).c_str(), exitNow, sizeof(exitNow));
 }

@@ -9,6 +9,9 @@ inline constexpr char LOG_LEVEL_WARNING[] = "warning";
 inline constexpr char LOG_INITIALISATION_COMPLETE[] = "Initialisation complete.";
 inline constexpr char LOG_TIDY_COMPLETE[] = "Tidy complete. Ready to exit.";
 inline constexpr char LOG_SYSTEM_RESUMED[] = "System resumed. Reset hooks and listeners.";
+// the session was locked, left or logged off; the user came back to it
+inline constexpr char LOG_SESSION_LEFT[] = "Session left or locked. Save settings.";
+inline constexpr char LOG_SESSION_BACK[] = "Back in the session. Reset hooks and listeners.";
 
 // warning: the signal number in decimal goes between prefix and suffix (caughtSignalMessage)
 inline constexpr char LOG_CAUGHT_SIGNAL_PREFIX[] = "Caught signal: ";
@@ -31,3 +34,11 @@ inline constexpr char LOG_MOUSE_HOOK_FAILURE[] =
     "LL mouse hook failure? Reset hooks and listeners.";
 inline constexpr char LOG_MOUSE_RAW_INPUT_FAILURE[] =
     "Mouse raw input failure? Reset hooks / listeners.";
+
+// warning: the tray window cannot hear from the shell or the session
+inline constexpr char LOG_TRAY_MESSAGES_NOT_ADMITTED[] =
+    "Tray window: messages from the shell not admitted; the icon may not come back.";
+inline constexpr char LOG_SESSION_NOTIFICATIONS_OFF[] =
+    "Session notifications not registered: settings are saved only at exit.";
+inline constexpr char LOG_TRAY_ICON_NOT_ADDED[] =
+    "Tray icon not added; no more attempts until the taskbar is re-created.";

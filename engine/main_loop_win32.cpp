@@ -7,10 +7,15 @@
 #include "engine/corvane.h"
 #include "engine/globals.h"
 #include "support/time_and_text.h"
+#include "engine/log_messages.h"
+#include "engine/logfile.h"
 #include "engine/main_loop.h"
 #include "engine/pause_win32.h"
+#include "engine/session_events.h"
+#include "engine/settings.h"
 #include "engine/shutdown_win32.h"
 #include "input/hook_reset_win32.h"
+#include "input/multi_keyboard/held_keys.h"
 #include "support/input_win32.h"
 
 namespace {
@@ -66,6 +71,26 @@ void processSpecialMessage(int32_t command) {
             break;
         case SpecialAction::None:
             break;
+    }
+}
+
+void processSessionChange(uint32_t event, uint32_t session) {
+    DWORD ownSession = 0;
+    if (!ProcessIdToSessionId(GetCurrentProcessId(), &ownSession)) {
+        return;
+    }
+    const SessionChangeActions actions = decideSessionChange(
+        event, session, ownSession, getTimeMillis(), lastAttemptedHookAndRawInputInstall);
+    if (actions.saveSettings) {
+        writeToLogfile(LOG_LEVEL_INFO, LOG_SESSION_LEFT);
+        saveSettingsToINI();
+    }
+    if (actions.forgetHeldKeys) {
+        forgetAllHeldKeys();
+    }
+    if (actions.resetHooksAndListeners) {
+        writeToLogfile(LOG_LEVEL_INFO, LOG_SESSION_BACK);
+        resetHooksAndListeners();
     }
 }
 

@@ -1,4 +1,4 @@
-// The main thread's special requests. Main thread.
+// The main thread's special requests and session changes. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -6,3 +6,6 @@
 // Serves a special request posted to the main thread (reset of hooks and listeners, or the
 // hook removal of a pause asked for by another thread).
 void processSpecialMessage(int32_t command);
+// Serves a change of the Windows session (WM_WTSSESSION_CHANGE: the event and its session) that
+// the tray window was told about.
+void processSessionChange(uint32_t event, uint32_t session);

@@ -86,7 +86,8 @@ int handOverToRunningInstance(const std::string& arguments, StartupSystem& syste
         return 0;
     }
     const std::wstring pipe = INSTANCE_PIPE_PREFIX + std::to_wstring(session);
-    return system.writeToPipe(pipe, withNul("ShowConfig")) ? 0 : 1;
+    // The window it shows must come in front of the others, as this start's own would.
+    return system.writeToPipe(pipe, withNul("ShowConfig"), true) ? 0 : 1;
 }
 
 // Service mode without a user: ask the launcher service to start the program in this session.
@@ -97,7 +98,7 @@ int handOverToLauncher(StartupSystem& system) {
     }
     const std::string request = withNul("opensession_" + std::to_string(session));
     for (int attempt = 0; attempt < LAUNCHER_ATTEMPTS; ++attempt) {
-        if (system.writeToPipe(LAUNCHER_PIPE_NAME, request)) {
+        if (system.writeToPipe(LAUNCHER_PIPE_NAME, request, false)) {
             return 0;
         }
         system.sleepMs(1000);
@@ -142,7 +143,7 @@ GateResult runStartupGate(const std::string& arguments, StartupSystem& system) {
         deleteConfigFile(system);
     }
     if (has(arguments, "CloseAllAndUninstallService")) {
-        system.writeToPipe(LAUNCHER_PIPE_NAME, withNul("CloseEverything"));
+        system.writeToPipe(LAUNCHER_PIPE_NAME, withNul("CloseEverything"), false);
     }
     if (has(arguments, "deleteconfigfile") || has(arguments, "CloseAllAndUninstallService") ||
         has(arguments, "donotrun1")) {

@@ -23,8 +23,11 @@ class StartupSystem {
     virtual std::wstring roamingAppData() = 0;
     virtual void removeFile(const std::wstring& path) = 0;
     virtual void removeFolderIfEmpty(const std::wstring& path) = 0;
-    // Opens an existing pipe without waiting and writes the bytes in one write.
-    virtual bool writeToPipe(const std::wstring& pipeName, const std::string& bytes) = 0;
+    // Opens an existing pipe without waiting and writes the bytes in one write; before the
+    // write, lets the server's process come to the front when `serverMayComeForward` (the
+    // foreground belongs to this process, which the user just started).
+    virtual bool writeToPipe(const std::wstring& pipeName, const std::string& bytes,
+                             bool serverMayComeForward) = 0;
     virtual MutexResult createInstanceMutex() = 0;
     virtual bool ownSessionId(uint32_t& sessionId) = 0;
     virtual std::wstring userSidFromCommandLine() = 0;

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "engine/corvane.h"
+#include "support/pipe_serving_win32.h"
 #include "support/utils.h"
 
 namespace {
@@ -75,18 +76,10 @@ void Win32StartupSystem::removeFolderIfEmpty(const std::wstring& path) {
     RemoveDirectoryW(path.c_str());  // fails, harmlessly, while anything is left in it
 }
 
-bool Win32StartupSystem::writeToPipe(const std::wstring& pipeName, const std::string& bytes) {
-    HANDLE pipe = CreateFileW(pipeName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (pipe == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    DWORD written = 0;
-    const bool ok =
-        WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-        written == bytes.size();
-    CloseHandle(pipe);
-    return ok;
+bool Win32StartupSystem::writeToPipe(const std::wstring& pipeName, const std::string& bytes,
+                                     bool serverMayComeForward) {
+    return writeToPipeAsClient(pipeName.c_str(), bytes.data(), static_cast<DWORD>(bytes.size()),
+                               serverMayComeForward);
 }
 
 MutexResult Win32StartupSystem::createInstanceMutex() {

@@ -16,7 +16,8 @@ class Win32StartupSystem : public StartupSystem {
     std::wstring roamingAppData() override;
     void removeFile(const std::wstring& path) override;
     void removeFolderIfEmpty(const std::wstring& path) override;
-    bool writeToPipe(const std::wstring& pipeName, const std::string& bytes) override;
+    bool writeToPipe(const std::wstring& pipeName, const std::string& bytes,
+                     bool serverMayComeForward) override;
     MutexResult createInstanceMutex() override;
     bool ownSessionId(uint32_t& sessionId) override;
     std::wstring userSidFromCommandLine() override;

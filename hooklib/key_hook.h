@@ -4,8 +4,9 @@
 
 #include <windows.h>
 
-// The hook's question to the target window: wParam virtual-key code, lParam keystroke flags.
-constexpr UINT WM_KEY_HOOK_QUERY = WM_APP + 2;
+// The hook's question to the target window, WM_KEY_HOOK_QUERY, is in the table of messages
+// that other processes send to Corvane's windows.
+#include "support/cross_process_messages.h"
 
 #ifdef CORVANE_HELPER_BUILD
 #define CORVANE_HELPER_API extern "C" __declspec(dllexport)

@@ -28,7 +28,11 @@ class SystemKeyHookServices : public KeyHookServices {
     int64_t nowMs() override { return getTimeMillis(); }
     int64_t nowSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
     int32_t characterOfKey(uint32_t virtualKey) override {
-        const UINT mapped = MapVirtualKeyA(virtualKey, MAPVK_VK_TO_CHAR);
+        // The user types with the layout of the window in front. This thread's own layout is,
+        // under the launcher service, the machine's default, not the user's.
+        const DWORD typingThread = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
+        const UINT mapped =
+            MapVirtualKeyExA(virtualKey, MAPVK_VK_TO_CHAR, GetKeyboardLayout(typingThread));
         return static_cast<int32_t>(static_cast<int8_t>(static_cast<uint8_t>(mapped & 0xFF)));
     }
     bool shiftDown() override { return GetAsyncKeyState(VK_SHIFT) < 0; }

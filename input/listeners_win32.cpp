@@ -12,6 +12,7 @@
 #include "input/hook_procedures_win32.h"
 #include "input/input_messages.h"
 #include "input/listener_windows_win32.h"
+#include "support/cross_process_messages_win32.h"
 #include "support/no_activate_window_win32.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "support/task_starter.h"
@@ -144,8 +145,8 @@ void createInputWindowThread(const std::string& className, const std::string& ti
             registerKeyboardRawInputListener();
         }
         // Hook procedures in processes of lower integrity may ask their question too.
-        ChangeWindowMessageFilterEx(static_cast<HWND>(rawInputKeyboardWnd.load()),
-                                    WM_KEY_HOOK_QUERY, MSGFLT_ALLOW, nullptr);
+        admitMessagesFromOtherProcesses(static_cast<HWND>(rawInputKeyboardWnd.load()),
+                                        MessageReceiver::KeyboardInputWindow);
         startKeyboardListenerWatch();
     } else if (kind == "mouse") {
         setupMouseInputWindow(className, title);

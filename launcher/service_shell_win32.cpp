@@ -10,6 +10,7 @@
 #include "launcher/launcher_win32.h"
 #include "launcher/service_modes.h"
 #include "launcher/service_state_win32.h"
+#include "support/pipe_serving_win32.h"
 
 std::atomic<HANDLE> launcherMutex{nullptr};
 
@@ -39,14 +40,8 @@ void reportServiceState(DWORD state) {
 // Wakes the pipe thread, which waits for a client, so that it sees the cleared flag.
 void StopLauncher() {
     launcherRunning.store(false);
-    HANDLE pipe = CreateFileW(LAUNCHER_PIPE_NAME, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (pipe != INVALID_HANDLE_VALUE) {
-        static const char exitNow[] = "ExitNow";
-        DWORD written = 0;
-        WriteFile(pipe, exitNow, sizeof(exitNow), &written, nullptr);
-        CloseHandle(pipe);
-    }
+    static const char exitNow[] = "ExitNow";
+    writeToPipeAsClient(LAUNCHER_PIPE_NAME, exitNow, sizeof(exitNow));
     HANDLE mutex = launcherMutex.exchange(nullptr);
     if (mutex != nullptr) {
         CloseHandle(mutex);

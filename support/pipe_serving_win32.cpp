@@ -1,5 +1,5 @@
-// The wait for a pipe client and the read bounded in time; see pipe_serving_win32.h. The
-// serving thread.
+// The wait for a pipe client and the read bounded in time (the serving thread), and the opening
+// as a client (any thread); see pipe_serving_win32.h.
 #include "support/pipe_serving_win32.h"
 
 namespace {
@@ -70,4 +70,26 @@ DWORD readPipeWithin(HANDLE pipe, void* buffer, DWORD size, DWORD& read, DWORD t
         return GetLastError();
     }
     return operation.finish(pipe, read, timeoutMs);
+}
+
+HANDLE openPipeAsClient(const wchar_t* name) {
+    return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                       SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
+}
+
+bool writeToPipeAsClient(const wchar_t* name, const void* bytes, DWORD size,
+                         bool serverMayComeForward) {
+    HANDLE pipe = openPipeAsClient(name);
+    if (pipe == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    ULONG server = 0;
+    if (serverMayComeForward && GetNamedPipeServerProcessId(pipe, &server)) {
+        // The foreground belongs to the process the user just started, not to the server.
+        AllowSetForegroundWindow(server);
+    }
+    DWORD written = 0;
+    const bool ok = WriteFile(pipe, bytes, size, &written, nullptr) && written == size;
+    CloseHandle(pipe);
+    return ok;
 }

@@ -103,6 +103,7 @@ void openOrShowGUI() {
         // Open, or being created: a window being created comes forward by itself.
         if (HWND gui = static_cast<HWND>(guiWnd.load())) {
             ShowWindow(gui, SW_RESTORE);
+            SetForegroundWindow(gui);  // restoring alone leaves it behind other windows
         }
         return;
     }

@@ -2,6 +2,8 @@
 // notices (taskbar re-created, display change, resume from sleep, end of session). Main thread.
 #include "ui/tray_win32.h"
 
+#include <wtsapi32.h>
+
 #include <cstring>
 #include <mutex>
 
@@ -9,16 +11,28 @@
 #include "engine/globals_win32.h"
 #include "engine/log_messages.h"
 #include "engine/logfile.h"
+#include "engine/main_loop_win32.h"
 #include "engine/pause_win32.h"
 #include "engine/shutdown_win32.h"
 #include "input/hook_reset_win32.h"
 #include "monitors/screens.h"
+#include "support/cross_process_messages_win32.h"
 #include "ui/config_window_win32.h"
 #include "ui/tray_menu.h"
+#include "ui/tray_retry.h"
 
 namespace {
 
 const char* const TRAY_TIP = "Corvane";
+// Posted to the tray window by another thread of the program: add the icon on the window's own
+// thread, which owns the retry timer.
+constexpr UINT WM_TRAY_ADD_REQUEST = WM_USER + 2;
+// The timer that tries again to register for session notifications.
+constexpr UINT_PTR SESSION_NOTIFICATION_TIMER_ID = 100;
+
+// Failed attempts in a row; the tray window's thread only.
+int trayAddFailures = 0;
+int sessionRegistrationFailures = 0;
 // How long the shell's tray window gets to show it is alive before an icon call.
 constexpr UINT SHELL_ANSWER_MS = 1000;
 
@@ -30,6 +44,51 @@ bool shellTrayAnswers() {
     DWORD_PTR ignored = 0;
     return shellTray != nullptr && SendMessageTimeoutA(shellTray, WM_NULL, 0, 0, SMTO_ABORTIFHUNG,
                                                        SHELL_ANSWER_MS, &ignored) != 0;
+}
+
+// The shell refuses an add for an icon it already shows; the icon is there all the same.
+bool addTrayIcon() {
+    std::lock_guard<std::mutex> lock(nidMutex);
+    return shellTrayAnswers() && (Shell_NotifyIconA(NIM_ADD, &nid) != FALSE ||
+                                  Shell_NotifyIconA(NIM_MODIFY, &nid) != FALSE);
+}
+
+void fillIconRecord(HWND tray) {
+    std::lock_guard<std::mutex> lock(nidMutex);
+    std::memset(&nid, 0, sizeof(nid));
+    nid.cbSize = sizeof(nid);
+    nid.hWnd = tray;
+    nid.uID = 1;
+    nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    nid.uCallbackMessage = WM_TRAY_ICON_CALLBACK;
+    nid.hIcon = static_cast<HICON>(faviconIcon.load());
+    std::strncpy(nid.szTip, TRAY_TIP, sizeof(nid.szTip) - 1);
+}
+
+// Session notifications reach a window that registers, also when the end-of-session messages
+// do not (Corvane as SYSTEM). The session service may not answer yet right at logon: tried
+// again on the tray icon's schedule.
+VOID CALLBACK registerForSessionNotifications(HWND window, UINT, UINT_PTR, DWORD) {
+    KillTimer(window, SESSION_NOTIFICATION_TIMER_ID);
+    const bool registered =
+        WTSRegisterSessionNotification(window, NOTIFY_FOR_THIS_SESSION) != FALSE;
+    sessionRegistrationFailures = registered ? 0 : sessionRegistrationFailures + 1;
+    if (sessionRegistrationFailures == 1) {
+        writeToLogfile(LOG_LEVEL_WARNING, LOG_SESSION_NOTIFICATIONS_OFF);
+    }
+    const uint32_t wait = trayAddRetryDelayMs(true, registered, sessionRegistrationFailures);
+    if (wait != 0) {
+        SetTimer(window, SESSION_NOTIFICATION_TIMER_ID, wait, registerForSessionNotifications);
+    }
+}
+
+void setUpTrayWindow(HWND window) {
+    s_uTaskbarRestart = RegisterWindowMessageA(TASKBAR_CREATED_MESSAGE);
+    // Explorer runs with less rights than Corvane as SYSTEM or elevated.
+    if (!admitMessagesFromOtherProcesses(window, MessageReceiver::TrayWindow)) {
+        writeToLogfile(LOG_LEVEL_WARNING, LOG_TRAY_MESSAGES_NOT_ADMITTED);
+    }
+    registerForSessionNotifications(window, 0, 0, 0);
 }
 
 void showTrayMenu(HWND window) {
@@ -72,10 +131,17 @@ void carryOut(TrayAction action, HWND window) {
 LRESULT CALLBACK TrayIconWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
-            s_uTaskbarRestart = RegisterWindowMessageA("TaskbarCreated");
+            setUpTrayWindow(window);
             break;
         case WM_DESTROY:
+            WTSUnRegisterSessionNotification(window);
             PostQuitMessage(0);  // ends the main loop
+            break;
+        case WM_WTSSESSION_CHANGE:
+            processSessionChange(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));
+            break;
+        case WM_TRAY_ADD_REQUEST:
+            showTrayIcon();
             break;
         case WM_DISPLAYCHANGE:
             checkMonitors();
@@ -100,6 +166,7 @@ LRESULT CALLBACK TrayIconWndProc(HWND window, UINT message, WPARAM wParam, LPARA
             break;
         default:
             if (message != 0 && message == s_uTaskbarRestart && showTrayIconOn) {
+                trayAddFailures = 0;  // a new shell: a new round of attempts
                 showTrayIcon();
             }
             break;
@@ -109,18 +176,26 @@ LRESULT CALLBACK TrayIconWndProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 void showTrayIcon() {
     HWND tray = static_cast<HWND>(trayWnd.load());
+    if (tray == nullptr) {
+        return;
+    }
+    if (GetWindowThreadProcessId(tray, nullptr) != GetCurrentThreadId()) {
+        PostMessageA(tray, WM_TRAY_ADD_REQUEST, 0, 0);
+        return;
+    }
     KillTimer(tray, TRAY_ICON_TIMER_ID);
-    std::lock_guard<std::mutex> lock(nidMutex);
-    std::memset(&nid, 0, sizeof(nid));
-    nid.cbSize = sizeof(nid);
-    nid.hWnd = tray;
-    nid.uID = 1;
-    nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    nid.uCallbackMessage = WM_TRAY_ICON_CALLBACK;
-    nid.hIcon = static_cast<HICON>(faviconIcon.load());
-    std::strncpy(nid.szTip, TRAY_TIP, sizeof(nid.szTip) - 1);
-    if (shellTrayAnswers()) {
-        Shell_NotifyIconA(NIM_ADD, &nid);
+    const bool wanted = showTrayIconOn;
+    bool added = false;
+    if (wanted) {
+        fillIconRecord(tray);
+        added = addTrayIcon();
+    }
+    trayAddFailures = added || !wanted ? 0 : trayAddFailures + 1;
+    const uint32_t wait = trayAddRetryDelayMs(wanted, added, trayAddFailures);
+    if (wait != 0) {
+        SetTimer(tray, TRAY_ICON_TIMER_ID, wait, showTrayIcon);
+    } else if (wanted && !added) {
+        writeToLogfile(LOG_LEVEL_WARNING, LOG_TRAY_ICON_NOT_ADDED);
     }
 }
 

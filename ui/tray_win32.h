@@ -4,13 +4,17 @@
 
 #include <windows.h>
 
-// The icon's callback message; lParam carries the mouse message.
-constexpr UINT WM_TRAY_ICON_CALLBACK = WM_USER + 1;
-// The one-shot timer on the tray window that adds the icon after start-up.
+// The icon's callback message, WM_TRAY_ICON_CALLBACK, and "TaskbarCreated" are in the table of
+// messages that other processes send to Corvane's windows.
+#include "support/cross_process_messages.h"
+
+// The timer on the tray window that adds the icon after start-up, and again after a failed add
+// (tray_retry.h).
 constexpr UINT_PTR TRAY_ICON_TIMER_ID = 99;
 
 LRESULT CALLBACK TrayIconWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Adds the tray icon (a refusal by the shell is ignored) and ends the start-up timer.
+// Adds the tray icon while show_tray_icon is on; after a failed add the timer tries again. From
+// another thread than the tray window's, asks that thread to do it.
 void showTrayIcon();
 // The start-up timer's procedure: the same as showTrayIcon().
 VOID CALLBACK showTrayIcon(HWND window, UINT message, UINT_PTR timerId, DWORD time);

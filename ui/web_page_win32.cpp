@@ -1,4 +1,5 @@
-// Opening web pages with the user's rights; see web_page_win32.h. Configuration thread.
+// Opening web pages with the desktop user's rights; see web_page_win32.h and web_page_opening.h.
+// Configuration thread.
 #include "ui/web_page_win32.h"
 
 #include <windows.h>
@@ -9,13 +10,34 @@
 
 #include <vector>
 
+#include "support/utils.h"
+#include "ui/web_page_opening.h"
+
 namespace {
 
 std::wstring widen(const std::string& text) {
     return std::wstring(text.begin(), text.end());
 }
 
-// The shell of the user, given the address as its argument, opens it in the default browser.
+// The shell, given the address as its argument, opens it in the user's default browser.
+std::wstring shellPath() {
+    wchar_t windows[MAX_PATH] = {};
+    const UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    return length == 0 || length >= MAX_PATH ? L"" : std::wstring(windows) + L"\\explorer.exe";
+}
+
+std::vector<wchar_t> shellCommandLine(const std::wstring& shell, const std::string& address) {
+    const std::wstring line = L"\"" + shell + L"\" \"" + widen(address) + L"\"";
+    std::vector<wchar_t> mutableLine(line.begin(), line.end());
+    mutableLine.push_back(L'\0');
+    return mutableLine;
+}
+
+void closeProcessHandles(PROCESS_INFORMATION& process) {
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
 void openAsSessionUser(const std::string& address) {
     DWORD session = 0;
     HANDLE token = nullptr;
@@ -23,16 +45,12 @@ void openAsSessionUser(const std::string& address) {
         !WTSQueryUserToken(session, &token)) {
         return;
     }
-    wchar_t windows[MAX_PATH] = {};
-    const UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
+    const std::wstring shell = shellPath();
+    if (shell.empty()) {
         CloseHandle(token);
         return;
     }
-    const std::wstring shell = std::wstring(windows) + L"\\explorer.exe";
-    std::wstring commandLine = L"\"" + shell + L"\" \"" + widen(address) + L"\"";
-    std::vector<wchar_t> mutableLine(commandLine.begin(), commandLine.end());
-    mutableLine.push_back(L'\0');
+    std::vector<wchar_t> commandLine = shellCommandLine(shell, address);
     void* environment = nullptr;
     CreateEnvironmentBlock(&environment, token, FALSE);
     STARTUPINFOW startup{};
@@ -40,16 +58,54 @@ void openAsSessionUser(const std::string& address) {
     wchar_t desktop[] = L"winsta0\\default";
     startup.lpDesktop = desktop;
     PROCESS_INFORMATION process{};
-    if (CreateProcessAsUserW(token, shell.c_str(), mutableLine.data(), nullptr, nullptr, FALSE,
+    if (CreateProcessAsUserW(token, shell.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
                              CREATE_UNICODE_ENVIRONMENT, environment, nullptr, &startup,
                              &process)) {
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+        closeProcessHandles(process);
     }
     if (environment != nullptr) {
         DestroyEnvironmentBlock(environment);
     }
     CloseHandle(token);
+}
+
+// The new process is made a child of the desktop shell's process, whose token it then gets.
+void openAsShellUser(const std::string& address) {
+    DWORD shellProcessId = 0;
+    HWND shellWindow = GetShellWindow();
+    if (shellWindow == nullptr || GetWindowThreadProcessId(shellWindow, &shellProcessId) == 0 ||
+        shellProcessId == 0) {
+        return;
+    }
+    const std::wstring shell = shellPath();
+    HANDLE shellProcess = OpenProcess(PROCESS_CREATE_PROCESS, FALSE, shellProcessId);
+    if (shellProcess == nullptr || shell.empty()) {
+        if (shellProcess != nullptr) {
+            CloseHandle(shellProcess);
+        }
+        return;
+    }
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<char> buffer(size);
+    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(buffer.data());
+    if (size != 0 && InitializeProcThreadAttributeList(attributes, 1, 0, &size)) {
+        if (UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_PARENT_PROCESS,
+                                      &shellProcess, sizeof(shellProcess), nullptr, nullptr)) {
+            std::vector<wchar_t> commandLine = shellCommandLine(shell, address);
+            STARTUPINFOEXW startup{};
+            startup.StartupInfo.cb = sizeof(startup);
+            startup.lpAttributeList = attributes;
+            PROCESS_INFORMATION process{};
+            if (CreateProcessW(shell.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                               EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &startup.StartupInfo,
+                               &process)) {
+                closeProcessHandles(process);
+            }
+        }
+        DeleteProcThreadAttributeList(attributes);
+    }
+    CloseHandle(shellProcess);
 }
 
 }  // namespace
@@ -58,10 +114,16 @@ void openWebPage(const std::string& address, bool serviceMode, bool showNormally
     if (address.empty()) {
         return;
     }
-    if (serviceMode) {
-        openAsSessionUser(address);
-        return;
+    switch (chooseWebPageOpening(serviceMode, GetProcessPrivilegeLevel() == "elevated")) {
+        case WebPageOpening::AsSessionUser:
+            openAsSessionUser(address);
+            break;
+        case WebPageOpening::AsShellUser:
+            openAsShellUser(address);
+            break;
+        case WebPageOpening::FromThisProcess:
+            ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr,
+                          showNormally ? SW_SHOWNORMAL : SW_SHOW);
+            break;
     }
-    ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr,
-                  showNormally ? SW_SHOWNORMAL : SW_SHOW);
 }

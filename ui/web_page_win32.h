@@ -3,8 +3,9 @@
 
 #include <string>
 
-// Opens the address with the shell's default verb, shown (or shown normally). In service mode
-// the program has the service's rights, which a browser must never get: the page is then
-// opened by the shell started with the token of this session's user, or not at all when there
-// is no such user.
+// Opens the address with the shell's default verb, shown (or shown normally). A browser must
+// never get more rights than the desktop user: in service mode the page is opened by the shell
+// started with the token of this session's user, and when the program runs elevated by the
+// shell started as a child of the desktop shell, with its rights; or not at all when there is
+// no such user or shell.
 void openWebPage(const std::string& address, bool serviceMode, bool showNormally = false);

@@ -1,9 +1,12 @@
-// Held keys per keyboard device. Keyboard-input thread and the key-up check's task.
+// Held keys per keyboard device. Keyboard-input thread and the key-up check's task; forgotten
+// by the main thread when the user comes back to the session.
 #include "input/multi_keyboard/held_keys.h"
 
 #include <bitset>
 #include <map>
 #include <mutex>
+
+#include "engine/globals.h"
 
 namespace {
 
@@ -38,4 +41,14 @@ bool keyboardHoldsAKey(DeviceHandle keyboard, const std::function<bool(uint16_t)
         }
     }
     return keys.any();
+}
+
+void forgetAllHeldKeys() {
+    {
+        std::lock_guard<std::mutex> lock(heldKeysMutex);
+        heldKeys.clear();
+    }
+    for (std::atomic<bool>& held : kbIsAnyKeyDown) {
+        held = false;
+    }
 }

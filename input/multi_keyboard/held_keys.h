@@ -11,3 +11,6 @@ void noteKeyDown(DeviceHandle keyboard, uint16_t virtualKey);
 void noteKeyUp(DeviceHandle keyboard, uint16_t virtualKey);
 // Forgets keys the system no longer holds; true when the keyboard still holds one.
 bool keyboardHoldsAKey(DeviceHandle keyboard, const std::function<bool(uint16_t)>& heldNow);
+// Forgets every key of every keyboard, and that any keyboard holds one: their releases were
+// typed where the program does not see them (the secure desktop, another session). Any thread.
+void forgetAllHeldKeys();

@@ -6,6 +6,7 @@
 
 #include "engine/window_names.h"
 #include "tests/driver/driver.h"
+#include "tests/e2e/scenario_windows.h"
 
 namespace {
 
@@ -18,6 +19,19 @@ const std::string KNOWN_INSTALLATION = "default_installation_type=CLASSIC\nenabl
 
 bool stillRunning(HANDLE process) {
     return WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+}
+
+// Whether the first window lies above the second among the top-level windows.
+bool isAbove(HWND upper, HWND lower) {
+    for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (w == upper) {
+            return true;
+        }
+        if (w == lower) {
+            return false;
+        }
+    }
+    return false;
 }
 
 // Copies the program into a folder of its own (away from the launcher service, which would
@@ -138,6 +152,35 @@ TEST_F(InstanceLifecycle, ASecondStartAsksTheRunningInstanceToShowItsConfigurati
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 0u);
     EXPECT_TRUE(shown) << "\"ShowConfig\" did not open the configuration window";
+}
+
+// The user starts Corvane again while its configuration window lies behind the window they work
+// in: the window comes in front, as the user asked for it.
+TEST_F(InstanceLifecycle, ASecondStartBringsTheOpenConfigurationInFront) {
+    writeConfig(KNOWN_INSTALLATION);
+    startInstance();
+    ASSERT_EQ(driver::runProcess(exe_, L"", START_MS).exitCode, 0u);
+    HWND config = driver::waitForWindow(CONFIG_WINDOW_CLASS, 5000);
+    ASSERT_NE(config, nullptr);
+    ASSERT_TRUE(driver::pumpUntil([config] { return IsWindowVisible(config) != FALSE; }, 5000));
+    const HWND work =
+        e2e::scenarioWindow("CvnSecondStartWork", DefWindowProcA, "Work", RECT{50, 50, 1000, 750});
+    SetForegroundWindow(work);
+    ASSERT_TRUE(driver::pumpUntil([work] { return GetForegroundWindow() == work; }, 5000));
+
+    const driver::ProcessResult second = driver::runProcess(exe_, L"", START_MS);
+    const bool inFront = driver::pumpUntil(
+        [config, work] { return GetForegroundWindow() == config && isAbove(config, work); }, 5000);
+    const std::string front = driver::describeForegroundWindow();
+    const bool above = isAbove(config, work);
+    driver::pumpUntil([] { return false; }, 300);  // let it draw
+    driver::saveScreenRectPng(RECT{0, 0, 1920, 1080},
+                              driver::artifactPath(L"second_start_configuration_in_front.png"));
+    DestroyWindow(work);
+    EXPECT_EQ(second.exitCode, 0u);
+    EXPECT_TRUE(inFront) << front << (above ? "" : "; it lies below the user's window");
+    ASSERT_TRUE(sendWhenFree("ExitNow\0"s));
+    EXPECT_TRUE(finishInstance().finished);
 }
 
 TEST_F(InstanceLifecycle, AShowConfigSentAsSoonAsThePipeExistsOpensTheConfiguration) {

@@ -1,10 +1,12 @@
-// The tray icon and its commands as the user meets them: the icon appears after start-up, its
-// menu switches Corvane off and on (each time with a short notification) and quits it, resume
-// from sleep and the end of the session are handled, and a digitizer's saved monitor survives a
-// run. The commands are posted to Corvane's hidden tray window, as the menu would send them.
+// The tray icon and its commands as the user meets them: the icon appears after start-up and
+// comes back when the shell re-creates the taskbar, its menu switches Corvane off and on (each
+// time with a short notification) and quits it, resume from sleep, the end of the session and
+// the session's changes are handled, and a digitizer's saved monitor survives a run. The
+// commands are posted to Corvane's hidden tray window, as the menu would send them.
 #include <windows.h>
 
 #include <shellapi.h>
+#include <wtsapi32.h>
 
 #include <gtest/gtest.h>
 
@@ -121,7 +123,30 @@ class CorvaneTray : public ::testing::Test {
         return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
     }
 
+    bool waitForIcon(bool shown, DWORD timeoutMs) {
+        return driver::pumpUntil([this, shown] { return iconRegistered() == shown; }, timeoutMs);
+    }
+
     std::string settingsText() { return driver::readFile(corvane->settingsPath()); }
+
+    static DWORD ownSession() {
+        DWORD session = 0;
+        ProcessIdToSessionId(GetCurrentProcessId(), &session);
+        return session;
+    }
+
+    // What the system tells the windows that registered for the session's notifications.
+    void sessionChange(WPARAM event, DWORD session = ownSession()) {
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutA(tray, WM_WTSSESSION_CHANGE, event, static_cast<LPARAM>(session),
+                            SMTO_ABORTIFHUNG, 5000, &answer);
+    }
+
+    bool settingsSavedWithin(DWORD timeoutMs) {
+        return driver::pumpUntil(
+            [this] { return settingsText().find("show_tray_icon=ON") != std::string::npos; },
+            timeoutMs);
+    }
 };
 
 // Waits for the notification, saves its picture once, and returns how long it stayed.
@@ -148,6 +173,22 @@ TEST_F(CorvaneTray, TheIconAppearsAboutEightSecondsAfterStart) {
         Sleep(100);
     }
     EXPECT_TRUE(registered);
+}
+
+// Explorer broadcasts "TaskbarCreated" when it has restarted; its new taskbar knows no icons.
+TEST_F(CorvaneTray, TheIconComesBackWhenTheShellReCreatesTheTaskbar) {
+    start(L"tray_taskbar_created", e2e::classicSettings());
+    ASSERT_TRUE(waitForIcon(true, 15000));
+    NOTIFYICONDATAA lost{};
+    lost.cbSize = sizeof(lost);
+    lost.hWnd = tray;
+    lost.uID = 1;
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_DELETE, &lost));
+    ASSERT_TRUE(waitForIcon(false, 2000));
+
+    PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    EXPECT_TRUE(waitForIcon(true, 5000));
+    EXPECT_TRUE(corvane->running());
 }
 
 TEST_F(CorvaneTray, DisableAndEnableShowANotificationAndRemoveAndReinstallTheMouseHook) {
@@ -283,6 +324,24 @@ TEST_F(CorvaneTray, TheEndOfTheSessionSavesTheSettings) {
     EXPECT_NE(settingsText().find("show_tray_icon=ON"), std::string::npos);
 }
 
+// Under the launcher service Corvane is no part of the user's logon session and may never get
+// the end-of-session messages: the session's logoff notification saves the settings.
+TEST_F(CorvaneTray, ASessionLogoffSavesTheSettingsAndCorvaneRunsOn) {
+    start(L"tray_session_logoff", e2e::classicSettings());
+    ASSERT_EQ(settingsText(), e2e::classicSettings());
+    sessionChange(WTS_SESSION_LOGOFF);
+    EXPECT_TRUE(settingsSavedWithin(5000));
+    EXPECT_TRUE(corvane->running());
+}
+
+TEST_F(CorvaneTray, LockingTheSessionSavesTheSettingsAndAnotherSessionsLogoffDoesNot) {
+    start(L"tray_session_lock", e2e::classicSettings());
+    sessionChange(WTS_SESSION_LOGOFF, ownSession() + 1);
+    EXPECT_FALSE(settingsSavedWithin(500));
+    sessionChange(WTS_SESSION_LOCK);
+    EXPECT_TRUE(settingsSavedWithin(5000));
+}
+
 // A hook of the test's own, installed after Corvane's: it is first in the chain until Corvane
 // installs its hook again. It notes when the marked move reaches it.
 constexpr ULONG_PTR PROBE_MARK = 0x5EED;
@@ -337,6 +396,17 @@ TEST_F(CorvaneTray, ResumeFromSleepLogsAndReinstallsTheHooks) {
     EXPECT_TRUE(logged);
     Sleep(1000);
     // Corvane's hook was installed again, after the probe: it now comes first.
+    EXPECT_GE(probeDelayWhileSuspended(mouseThread), e2e::HELD_MOVE_MS);
+}
+
+// Back from the secure desktop (or another session) Corvane installs its hooks anew.
+TEST_F(CorvaneTray, UnlockingTheSessionReinstallsTheHooks) {
+    start(L"tray_session_unlock", e2e::classicSettings());
+    const driver::MouseHookThread probe(ProbeHook);
+    ASSERT_TRUE(probeComesFirst(mouseThread));
+    Sleep(2500);  // a rebuild right after start-up would serve the unlock as well
+    sessionChange(WTS_SESSION_UNLOCK);
+    Sleep(1000);
     EXPECT_GE(probeDelayWhileSuspended(mouseThread), e2e::HELD_MOVE_MS);
 }
 

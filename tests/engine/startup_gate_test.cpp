@@ -22,6 +22,7 @@ class FakeStartupSystem : public StartupSystem {
 
     std::vector<std::string> calls;
     std::vector<std::pair<std::wstring, std::string>> pipeWrites;
+    std::vector<std::wstring> pipesWhoseServerMayComeForward;
     std::vector<uint32_t> sleeps;
     std::wstring launchedCommandLine;
 
@@ -47,8 +48,12 @@ class FakeStartupSystem : public StartupSystem {
     void removeFolderIfEmpty(const std::wstring& path) override {
         calls.push_back("removeFolder " + narrow(path));
     }
-    bool writeToPipe(const std::wstring& pipeName, const std::string& bytes) override {
+    bool writeToPipe(const std::wstring& pipeName, const std::string& bytes,
+                     bool serverMayComeForward) override {
         pipeWrites.emplace_back(pipeName, bytes);
+        if (serverMayComeForward) {
+            pipesWhoseServerMayComeForward.push_back(pipeName);
+        }
         if (pipeFailuresBeforeSuccess < 0) {
             return false;
         }
@@ -288,6 +293,22 @@ TEST(StartupGate, LauncherHandOverTriesTenTimesASecondApart) {
     EXPECT_EQ(third.pipeWrites.size(), 3u);
     EXPECT_EQ(third.pipeWrites.back().second, std::string("opensession_7\0", 14));
     EXPECT_EQ(third.sleeps.size(), 2u);
+}
+
+// The second start holds the foreground the user gave it; the running instance it hands over to
+// gets it, so the configuration window comes in front. The launcher service shows no window.
+TEST(StartupGate, OnlyTheRunningInstanceMayComeForward) {
+    FakeStartupSystem second;
+    second.mutex = MutexResult::AlreadyExists;
+    runStartupGate("", second);
+    EXPECT_EQ(second.pipesWhoseServerMayComeForward, std::vector<std::wstring>{INSTANCE_PIPE});
+
+    FakeStartupSystem handOver;
+    runStartupGate("/servicemode", handOver);
+    FakeStartupSystem uninstall;
+    runStartupGate("/CloseAllAndUninstallService", uninstall);
+    EXPECT_TRUE(handOver.pipesWhoseServerMayComeForward.empty());
+    EXPECT_TRUE(uninstall.pipesWhoseServerMayComeForward.empty());
 }
 
 TEST(StartupGate, MissingSessionId) {

@@ -40,4 +40,25 @@ TEST(PipeServing, AClientThatWroteAndLeftBeforeTheWaitIsConnectedAndRead) {
     CloseHandle(pipe);
 }
 
+// The program's clients ask for identification only. Wine grants a server full impersonation
+// whatever the client asked for, so only that the message still arrives can be seen here.
+TEST(PipeServing, TheProgramsClientsWriteTheirMessageInOneWrite) {
+    const wchar_t* const name = L"\\\\.\\pipe\\CorvanePipeClientTest";
+    HANDLE pipe = CreateNamedPipeW(name, PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
+                                   PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 4096, 4096,
+                                   0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    const char command[] = "ExitNow";
+    ASSERT_TRUE(writeToPipeAsClient(name, command, sizeof(command), true));
+    ASSERT_EQ(connectPipeClient(pipe, 1000), static_cast<DWORD>(ERROR_SUCCESS));
+    char buffer[64] = {};
+    DWORD read = 0;
+    EXPECT_EQ(readPipeWithin(pipe, buffer, sizeof buffer, read, 1000),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(std::string(buffer, read), std::string(command, sizeof(command)));
+    DisconnectNamedPipe(pipe);
+    CloseHandle(pipe);
+    EXPECT_FALSE(writeToPipeAsClient(name, command, sizeof(command)));
+}
+
 }  // namespace

@@ -1,0 +1,34 @@
+// What a change of the Windows session asks of the program. Corvane under the launcher service
+// runs as SYSTEM and is no part of the user's logon session, so the end-of-session messages may
+// never reach it and after logoff the user's token is gone: it saves when the session is locked,
+// left or logged off. The secure desktop and another session take the keyboard and may cost
+// the program its hooks: it rebuilds them when the user comes back, and forgets the keys it
+// saw go down, whose releases were typed elsewhere. Main thread.
+#pragma once
+
+#include <cstdint>
+
+// The session events of WM_WTSSESSION_CHANGE (wParam).
+constexpr uint32_t SESSION_CONSOLE_CONNECT = 0x1;
+constexpr uint32_t SESSION_CONSOLE_DISCONNECT = 0x2;
+constexpr uint32_t SESSION_REMOTE_CONNECT = 0x3;
+constexpr uint32_t SESSION_REMOTE_DISCONNECT = 0x4;
+constexpr uint32_t SESSION_LOGON = 0x5;
+constexpr uint32_t SESSION_LOGOFF = 0x6;
+constexpr uint32_t SESSION_LOCK = 0x7;
+constexpr uint32_t SESSION_UNLOCK = 0x8;
+
+// A rebuild that ran this recently already serves the event (coming back to a session often
+// brings a connect and an unlock together).
+constexpr int64_t SESSION_RESET_SETTLE_MS = 2000;
+
+struct SessionChangeActions {
+    bool saveSettings = false;
+    bool resetHooksAndListeners = false;
+    bool forgetHeldKeys = false;
+};
+
+// The actions for an event of `eventSession` (the lParam) in the program's own session; events
+// of another session ask nothing.
+SessionChangeActions decideSessionChange(uint32_t event, uint32_t eventSession, uint32_t ownSession,
+                                         int64_t nowMs, int64_t lastResetAttemptMs);
