@@ -24,6 +24,7 @@
 #include "monitors/window_placement_win32.h"
 #include "ui/config_window_win32.h"
 #include "ui/first_run_dialog_win32.h"
+#include "ui/picture_resources.h"
 #include "ui/tray_win32.h"
 
 namespace {
@@ -41,14 +42,13 @@ IconHandle loadIcon(HINSTANCE instance, WORD id, int width, int height) {
 }
 
 void loadPictures(HINSTANCE instance) {
-    cvnHandIcon = loadIcon(instance, 107, 79, 79);
-    cvnLogoIcon = loadIcon(instance, 105, 79, 79);
-    questionMarkIcon = loadIcon(instance, 104, 20, 19);
-    switchOnIcon = loadIcon(instance, 103, 76, 36);
-    switchOffIcon = loadIcon(instance, 102, 76, 36);
-    faviconIcon = loadIcon(instance, 101, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
-    aboutBackgroundBitmap =
-        LoadImageA(instance, MAKEINTRESOURCEA(108), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR);
+    for (const PictureResource& picture : WINDOW_PICTURES) {
+        *picture.loaded = loadIcon(instance, picture.id, picture.width, picture.height);
+    }
+    faviconIcon = loadIcon(instance, FAVICON_RESOURCE, GetSystemMetrics(SM_CXICON),
+                           GetSystemMetrics(SM_CYICON));
+    aboutBackgroundBitmap = LoadImageA(instance, MAKEINTRESOURCEA(ABOUT_BACKGROUND_RESOURCE),
+                                       IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR);
 }
 
 void createFonts() {

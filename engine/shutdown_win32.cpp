@@ -19,6 +19,7 @@
 #include "input/hook_reset_win32.h"
 #include "input/key_hook_binding.h"
 #include "support/restracker_win32.h"
+#include "ui/dpi_layout_win32.h"
 #include "ui/tray_win32.h"
 
 namespace {
@@ -63,6 +64,7 @@ class Win32Shutdown : public ShutdownSystem {
               &hFontHyperlinkP24}) {
             freeFont(*font);
         }
+        freeDpiResources();
     }
 };
 

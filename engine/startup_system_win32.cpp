@@ -57,6 +57,8 @@ void Win32StartupSystem::setUpDpiAwareness() {
     }
     auto setAwareness = reinterpret_cast<SetProcessDpiAwarenessFn>(
         reinterpret_cast<void*>(GetProcAddress(shcore, "SetProcessDpiAwareness")));
+    // Where the manifest already made the process per-monitor aware (version 2), this call is
+    // refused and changes nothing.
     if (setAwareness != nullptr) {
         setAwareness(PROCESS_PER_MONITOR_DPI_AWARE_VALUE);
     }

@@ -41,6 +41,11 @@ class Canvas:
         self.px[y][x] = (mix(colour[0], r), mix(colour[1], g), mix(colour[2], b), int(na * 255))
 
 
+def px(value):
+    """A size rounded half up, as the program scales its sizes."""
+    return int(value + 0.5)
+
+
 def circle(cx, cy, r):
     return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
 
@@ -85,20 +90,20 @@ def favicon(size):
     return c
 
 
-def switch(on):
-    c = Canvas(76, 36)
-    c.shape(rounded_rect(1, 1, 75, 35, 17), TEAL if on else GREY)
-    c.shape(circle(57 if on else 19, 18, 13), WHITE)
+def switch(on, s=1):
+    c = Canvas(px(76 * s), px(36 * s))
+    c.shape(rounded_rect(1 * s, 1 * s, 75 * s, 35 * s, 17 * s), TEAL if on else GREY)
+    c.shape(circle((57 if on else 19) * s, 18 * s, 13 * s), WHITE)
     return c
 
 
-def question_mark():
-    c = Canvas(20, 19)
-    c.shape(circle(10, 9.5, 9), TEAL)
-    c.shape(ring(10, 7, 2.2, 4), WHITE)
-    c.shape(lambda x, y: 5 < y < 9 and x < 10, TEAL)
-    c.shape(lambda x, y: 9.2 <= x <= 10.8 and 9 <= y <= 12, WHITE)
-    c.shape(circle(10, 14.5, 1.2), WHITE)
+def question_mark(s=1):
+    c = Canvas(px(20 * s), px(19 * s))
+    c.shape(circle(10 * s, 9.5 * s, 9 * s), TEAL)
+    c.shape(ring(10 * s, 7 * s, 2.2 * s, 4 * s), WHITE)
+    c.shape(lambda x, y: 5 * s < y < 9 * s and x < 10 * s, TEAL)
+    c.shape(lambda x, y: 9.2 * s <= x <= 10.8 * s and 9 * s <= y <= 12 * s, WHITE)
+    c.shape(circle(10 * s, 14.5 * s, 1.2 * s), WHITE)
     return c
 
 
@@ -178,12 +183,15 @@ def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     write_ico(os.path.join(out, 'favicon.ico'), [favicon(16), favicon(32), favicon(48)])
-    write_ico(os.path.join(out, 'switch_off.ico'), [switch(False)])
-    write_ico(os.path.join(out, 'switch_on.ico'), [switch(True)])
-    write_ico(os.path.join(out, 'question_mark.ico'), [question_mark()])
-    write_ico(os.path.join(out, 'logo.ico'), [logo(79)])
+    # The pictures of the windows come at 100 %, 150 % and 200 %: windows are laid out for their
+    # monitor's DPI, and the system picks the nearest image for the size asked.
+    scales = (1, 1.5, 2)
+    write_ico(os.path.join(out, 'switch_off.ico'), [switch(False, s) for s in scales])
+    write_ico(os.path.join(out, 'switch_on.ico'), [switch(True, s) for s in scales])
+    write_ico(os.path.join(out, 'question_mark.ico'), [question_mark(s) for s in scales])
+    write_ico(os.path.join(out, 'logo.ico'), [logo(px(79 * s)) for s in scales])
     write_ico(os.path.join(out, 'config_header.ico'), [logo(48)])
-    write_ico(os.path.join(out, 'hand.ico'), [hand(79)])
+    write_ico(os.path.join(out, 'hand.ico'), [hand(px(79 * s)) for s in scales])
     write_bmp(os.path.join(out, 'about_background.bmp'), 480, 320)
 
 

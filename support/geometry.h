@@ -1,4 +1,4 @@
-// Plain points and rectangles with the system's layout (32-bit signed coordinates).
+// Plain points, rectangles, boxes and sizes with the system's layout (32-bit signed coordinates).
 #pragma once
 
 #include <cstdint>
@@ -17,4 +17,21 @@ struct RectI {
     bool operator==(const RectI& o) const {
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }
+};
+
+// A place and size, as windows are created with them (a control in its parent's client area).
+struct BoxI {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool operator==(const BoxI& o) const {
+        return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
+};
+
+struct SizeI {
+    int32_t width = 0;
+    int32_t height = 0;
+    bool operator==(const SizeI& o) const { return width == o.width && height == o.height; }
 };

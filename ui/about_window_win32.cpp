@@ -5,6 +5,7 @@
 #include "engine/corvane.h"
 #include "engine/globals.h"
 #include "ui/about_texts.h"
+#include "ui/dpi_layout_win32.h"
 #include "ui/web_page_win32.h"
 
 namespace {
@@ -19,24 +20,23 @@ HMENU idOf(int id) {
     return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
 }
 
-void setFont(HWND control, FontHandle font) {
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-}
+using FontSlot = std::atomic<FontHandle>;
 
+// Places and sizes at 96 DPI; the window is laid out for its monitor's DPI.
 HWND addControl(HWND window, const char* className, const char* text, DWORD style, int x, int y,
-                int width, int height, int id, FontHandle font) {
-    HWND control = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width,
-                                   height, window, idOf(id), GetModuleHandleA(nullptr), nullptr);
-    setFont(control, font);
-    return control;
+                int width, int height, int id, const FontSlot* font) {
+    return createLaidOutChild(window, 0, className, text, WS_CHILD | WS_VISIBLE | style, id,
+                              ChildLayout{.at96 = {x, y, width, height}, .font = font},
+                              layoutDpiOf(window));
 }
 
 HWND addWideText(HWND window, const std::wstring& text, DWORD style, int x, int y, int width,
-                 int height, int id, FontHandle font) {
+                 int height, int id, const FontSlot* font) {
     HWND control =
         CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, width,
                         height, window, idOf(id), GetModuleHandleW(nullptr), nullptr);
-    setFont(control, font);
+    layOutChild(control, ChildLayout{.at96 = {x, y, width, height}, .font = font},
+                layoutDpiOf(window));
     return control;
 }
 
@@ -44,12 +44,12 @@ void createControls(HWND window) {
     HWND picture =
         CreateWindowExA(0, "STATIC", "Corvane", WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, 0, 620, 415,
                         window, idOf(PICTURE_ID), GetModuleHandleA(nullptr), nullptr);
-    SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP,
-                 reinterpret_cast<LPARAM>(aboutBackgroundBitmap.load()));
+    layOutChild(picture, ChildLayout{.at96 = {0, 0, 620, 415}, .aboutBackground = true},
+                layoutDpiOf(window));
     blurbText1 = addWideText(window, aboutVersionLine(APP_VERSION), 0, 28, 20, 380, 150, VERSION_ID,
-                             hFontSegoeBoldM28.load());
-    addControl(window, "BUTTON", "Exit", 0, 468, 285, 100, 40, EXIT_ID, hFontSegoeM16.load());
-    const FontHandle link = hFontHyperlinkP24.load();
+                             &hFontSegoeBoldM28);
+    addControl(window, "BUTTON", "Exit", 0, 468, 285, 100, 40, EXIT_ID, &hFontSegoeM16);
+    const FontSlot* link = &hFontHyperlinkP24;
     manualHyperLink = addControl(window, "static", "User Manual", SS_NOTIFY, 32, 225, 105, 20,
                                  ABOUT_MANUAL_LINK_ID, link);
     faqHyperLink =
@@ -58,7 +58,7 @@ void createControls(HWND window) {
                               20, ABOUT_TERMS_LINK_ID, link);
     const Corvane* program = Corvane::Instance();
     modeTextLabel = addWideText(window, aboutModeText(program->serviceMode, program->portableMode),
-                                SS_RIGHT, 400, 10, 180, 20, MODE_ID, hFontSegoeM14.load());
+                                SS_RIGHT, 400, 10, 180, 20, MODE_ID, &hFontSegoeM14);
 }
 
 bool isLink(WindowHandle control) {
@@ -82,8 +82,18 @@ void closeAbout(HWND window) {
 
 LRESULT CALLBACK AboutWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE:
+        case WM_CREATE: {
+            // Created at its size at 96 DPI.
+            const auto* created = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+            fitWindowToDpi(window, {created->cx, created->cy}, layoutDpiOf(window));
             createControls(window);
+            break;
+        }
+        case WM_DPICHANGED:
+            followDpiChange(window, wParam, lParam);
+            return 0;
+        case WM_DESTROY:
+            forgetLayouts(window);
             break;
         case WM_CTLCOLORSTATIC: {
             const WindowHandle control = reinterpret_cast<WindowHandle>(lParam);

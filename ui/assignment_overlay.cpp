@@ -15,14 +15,16 @@ std::string number(int32_t value) {
 
 }  // namespace
 
-RectI overlayPanelRect(const ScreenInfo& screen) {
-    const int32_t left = screen.left + (screen.width - OVERLAY_WIDTH) / 2;
-    const int32_t top = screen.top + (screen.height - OVERLAY_HEIGHT) / 2;
-    return RectI{left, top, left + OVERLAY_WIDTH, top + OVERLAY_HEIGHT};
+RectI overlayPanelRect(const ScreenInfo& screen, uint32_t dpi) {
+    const int32_t width = scaleForDpi(OVERLAY_WIDTH, dpi);
+    const int32_t height = scaleForDpi(OVERLAY_HEIGHT, dpi);
+    const int32_t left = screen.left + (screen.width - width) / 2;
+    const int32_t top = screen.top + (screen.height - height) / 2;
+    return RectI{left, top, left + width, top + height};
 }
 
-RectI overlayTextRect(int32_t lineShift) {
-    return RectI{60, 160 - TEXT_LINE_PIXELS * lineShift, 860, 300};
+RectI overlayTextRect(int32_t lineShift, uint32_t dpi) {
+    return scaleRectForDpi(RectI{60, 160 - TEXT_LINE_PIXELS * lineShift, 860, 300}, dpi);
 }
 
 OverlayMessage firstKeyboardPrompt() {

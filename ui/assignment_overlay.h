@@ -9,6 +9,7 @@
 
 #include "engine/screen_info.h"
 #include "support/geometry.h"
+#include "ui/dpi_scaling.h"
 
 constexpr int32_t OVERLAY_WIDTH = 920;
 constexpr int32_t OVERLAY_HEIGHT = 320;
@@ -29,10 +30,11 @@ struct OverlayMessage {
     }
 };
 
-// The panel's window rectangle, centred on the screen (divisions truncated toward zero).
-RectI overlayPanelRect(const ScreenInfo& screen);
-// The rectangle the text is drawn into, in the panel's client pixels.
-RectI overlayTextRect(int32_t lineShift);
+// The panel's window rectangle for the DPI, centred on the screen (divisions truncated toward
+// zero); the sizes above are at 96 DPI.
+RectI overlayPanelRect(const ScreenInfo& screen, uint32_t dpi);
+// The rectangle the text is drawn into, in the panel's client pixels at the DPI.
+RectI overlayTextRect(int32_t lineShift, uint32_t dpi);
 
 OverlayMessage firstKeyboardPrompt();
 OverlayMessage nextKeyboardPrompt();

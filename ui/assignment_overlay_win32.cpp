@@ -8,6 +8,7 @@
 #include "engine/globals.h"
 #include "engine/thread_messages.h"
 #include "ui/assignment_overlay.h"
+#include "ui/dpi_layout_win32.h"
 #include "ui/keyboard_assignment_windows_win32.h"
 
 namespace {
@@ -23,8 +24,9 @@ void drawMessage(HWND panel, HDC dc, const OverlayMessage& message) {
     GetClientRect(panel, &client);
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     SetTextColor(dc, RGB(0, 0, 0));
-    HGDIOBJ previous = SelectObject(dc, static_cast<HFONT>(hFontSegoeP30.load()));
-    const RectI r = overlayTextRect(message.lineShift);
+    const uint32_t dpi = layoutDpiOf(panel);
+    HGDIOBJ previous = SelectObject(dc, static_cast<HFONT>(fontForDpi(hFontSegoeP30.load(), dpi)));
+    const RectI r = overlayTextRect(message.lineShift, dpi);
     RECT text{r.left, r.top, r.right, r.bottom};
     DrawTextA(dc, message.text.c_str(), static_cast<int>(message.text.size()), &text,
               message.format);
@@ -42,7 +44,10 @@ HWND createPanel() {
         std::lock_guard<std::mutex> lock(screensMutex);
         info = screens[screen];
     }
-    const RectI r = overlayPanelRect(info);
+    // Laid out for the monitor it opens on.
+    const uint32_t dpi =
+        layoutDpiAt(PointI{info.left + info.width / 2, info.top + info.height / 2});
+    const RectI r = overlayPanelRect(info, dpi);
     // Created hidden and shown without activation: a visible new top-level window would be
     // activated.
     HWND panel = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
@@ -52,6 +57,7 @@ HWND createPanel() {
     if (panel == nullptr) {
         return nullptr;
     }
+    rememberWindowDpi(panel, dpi);
     assignKeyboardOverlayWindow = panel;
     SetWindowPos(panel, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return panel;
@@ -76,6 +82,11 @@ LRESULT CALLBACK AssignmentOverlayWindowProc(HWND window, UINT message, WPARAM w
                                              LPARAM lParam) {
     if (message == WM_DESTROY_OWN_WINDOW) {
         DestroyWindow(window);
+    } else if (message == WM_DESTROY) {
+        forgetLayouts(window);
+    } else if (message == WM_DPICHANGED) {
+        followDpiChange(window, wParam, lParam);
+        return 0;
     } else if (message == WM_PAINT) {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);

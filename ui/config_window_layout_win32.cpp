@@ -14,6 +14,7 @@
 #include "ui/config_controls.h"
 #include "ui/config_window_parts_win32.h"
 #include "ui/config_window_win32.h"
+#include "ui/dpi_layout_win32.h"
 #include "ui/help_texts.h"
 
 namespace {
@@ -119,28 +120,18 @@ const HelpEntry HELP_PICTURES[] = {
 const int TOOLTIP_ORDER[] = {10,  11,  18,  12,  13,  226, 14,  15,  23,  24,
                              101, 204, 213, 214, 215, 216, 217, 218, 219, 9};
 
-HWND createControl(HWND window, const ControlEntry& entry) {
+// Created at its place and with its font and picture for the window's DPI.
+HWND createControl(HWND window, const ControlEntry& entry, uint32_t dpi) {
     HWND control = CreateWindowExA(
         0, entry.className, entry.text, entry.style, entry.x, entry.y, entry.width, entry.height,
         window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)), configInstance(), nullptr);
-    if (entry.picture != nullptr) {
-        SendMessageA(control, STM_SETIMAGE, IMAGE_ICON,
-                     reinterpret_cast<LPARAM>(entry.picture->load()));
-    }
+    layOutChild(control,
+                ChildLayout{.at96 = {entry.x, entry.y, entry.width, entry.height},
+                            .font = entry.font,
+                            .icon = entry.picture},
+                dpi);
     return control;
 }
-
-void setFont(HWND control, FontSlot* font) {
-    if (control != nullptr && font != nullptr) {
-        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font->load()), TRUE);
-    }
-}
-
-// The table's controls get their fonts after all are created, as one step.
-struct Created {
-    HWND control;
-    FontSlot* font;
-};
 
 void fillMacroList(HWND list, const char* prefix) {
     for (const std::string& item : macroListItems(prefix)) {
@@ -161,13 +152,15 @@ const std::string& helpTextOf(int id) {
 }  // namespace
 
 void createConfigControls(HWND window) {
-    std::vector<Created> created;
+    const uint32_t dpi = layoutDpiOf(window);
     for (const ControlEntry& entry : UPPER_CONTROLS) {
-        created.push_back({createControl(window, entry), entry.font});
+        createControl(window, entry, dpi);
     }
     for (const HelpEntry& help : HELP_PICTURES) {
-        createControl(window, {help.id, "Static", "", PICTURE, help.x, help.y, 20, 19, nullptr,
-                               &questionMarkIcon});
+        createControl(
+            window,
+            {help.id, "Static", "", PICTURE, help.x, help.y, 20, 19, nullptr, &questionMarkIcon},
+            dpi);
     }
     const ControlEntry lower[] = {
         {-1, "Static", "Configure Monitor Switch Macro:", CHILD, 19, 358, 250, 20, &hFontSegoeM15,
@@ -191,8 +184,7 @@ void createConfigControls(HWND window) {
          148, 20, &hFontHyperlinkM13, nullptr},
     };
     for (const ControlEntry& entry : lower) {
-        HWND control = createControl(window, entry);
-        created.push_back({control, entry.font});
+        HWND control = createControl(window, entry, dpi);
         if (entry.id == ConfigId::SCREEN_SWITCH_MACRO) {
             fillMacroList(control, SCREEN_SWITCH_PREFIX);
         } else if (entry.id == ConfigId::PAUSE_MACRO) {
@@ -205,24 +197,23 @@ void createConfigControls(HWND window) {
         }
     }
     const std::string version = versionLine(APP_VERSION, updateFound, checkForUpdates);
-    created.push_back({createControl(window, {ConfigId::VERSION_LINE, "Static", version.c_str(),
-                                              CHILD, 10, 584, 195, 20, nullptr, nullptr}),
-                       &hFontSegoeM14});
+    createControl(window,
+                  {ConfigId::VERSION_LINE, "Static", version.c_str(), CHILD, 10, 584, 195, 20,
+                   &hFontSegoeM14, nullptr},
+                  dpi);
     if (Corvane::Instance()->privilegeLevel == "non-elevated") {
         HWND warning = createControl(
-            window, {-1, "Static", "", CHILD | SS_ICON, 15, 505, 26, 23, nullptr, nullptr});
+            window, {-1, "Static", "", CHILD | SS_ICON, 15, 505, 26, 23, nullptr, nullptr}, dpi);
         SendMessageA(warning, STM_SETIMAGE, IMAGE_ICON,
-                     reinterpret_cast<LPARAM>(
-                         LoadImageA(nullptr, IDI_WARNING, IMAGE_ICON, 26, 23, LR_SHARED)));
-        created.push_back(
-            {createControl(window, {-1, "Static",
-                                    "Running without Administrator privileges.\nSome features may "
-                                    "not work correctly.",
-                                    CHILD, 49, 497, 350, 40, nullptr, nullptr}),
-             &hFontSegoeM15});
-    }
-    for (const Created& entry : created) {
-        setFont(entry.control, entry.font);
+                     reinterpret_cast<LPARAM>(LoadImageA(nullptr, IDI_WARNING, IMAGE_ICON,
+                                                         scaleForDpi(26, dpi), scaleForDpi(23, dpi),
+                                                         LR_SHARED)));
+        createControl(window,
+                      {-1, "Static",
+                       "Running without Administrator privileges.\nSome features may not work "
+                       "correctly.",
+                       CHILD, 49, 497, 350, 40, &hFontSegoeM15, nullptr},
+                      dpi);
     }
     const std::string versionTip = versionTooltip(APP_VERSION);
     for (int id : TOOLTIP_ORDER) {
@@ -248,14 +239,15 @@ void initTooltip(HWND parent, HWND tool, std::string text) {
     GetClientRect(tool, &info.rect);
     info.hinst = configInstance();
     info.lpszText = text.data();
-    SendMessageA(tip, TTM_SETMAXTIPWIDTH, 0, 300);
+    layOutTooltip(tip, parent, tool, 300, layoutDpiOf(parent));
     SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
     SendMessageA(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(32000, 0));
     SendMessageA(tip, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(100, 0));
 }
 
 void setSwitchPicture(HWND window) {
-    IconHandle picture = programPaused ? switchOffIcon.load() : switchOnIcon.load();
+    IconHandle picture =
+        pictureForDpi(programPaused ? switchOffIcon : switchOnIcon, layoutDpiOf(window));
     SendDlgItemMessageA(window, ConfigId::ON_OFF_SWITCH, STM_SETIMAGE, IMAGE_ICON,
                         reinterpret_cast<LPARAM>(picture));
 }

@@ -15,9 +15,11 @@
 #include "support/utils.h"
 #include "ui/config_controls.h"
 #include "ui/config_window_parts_win32.h"
+#include "ui/dpi_layout_win32.h"
 
 namespace {
 
+// The outer size at 96 DPI.
 constexpr int WINDOW_WIDTH = 754;
 constexpr int WINDOW_HEIGHT = 657;
 constexpr COLORREF LINK_COLOUR = RGB(11, 102, 187);
@@ -37,8 +39,13 @@ HINSTANCE configInstance() {
 LRESULT CALLBACK GUIWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
+            fitWindowToDpi(window, {WINDOW_WIDTH, WINDOW_HEIGHT}, layoutDpiOf(window));
             createConfigControls(window);
             break;
+        case WM_DPICHANGED:
+            followDpiChange(window, wParam, lParam);
+            setSwitchPicture(window);
+            return 0;
         case WM_COMMAND:
             useConfigControl(window, LOWORD(wParam));
             break;
@@ -46,6 +53,7 @@ LRESULT CALLBACK GUIWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             saveSettingsToINI();
             break;
         case WM_DESTROY:
+            forgetLayouts(window);
             endConfigWindow();
             break;
         case WM_CTLCOLORSTATIC:

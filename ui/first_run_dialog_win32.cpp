@@ -6,6 +6,7 @@
 #include "engine/globals.h"
 #include "input/listeners.h"
 #include "ui/config_window_win32.h"
+#include "ui/dpi_layout_win32.h"
 #include "ui/installation_choice.h"
 
 namespace {
@@ -15,6 +16,9 @@ const char* const DIALOG_TITLE = "Corvane - Initial Configuration Option";
 const char* const QUESTION =
     "Do you plan to use multiple mice or multiple keyboards?\r\nYou can alter this later using the "
     "configurator. ";
+// Sizes and places at 96 DPI; the dialog is laid out for its monitor's DPI.
+constexpr SizeI DIALOG_SIZE{600, 300};
+constexpr RectI QUESTION_RECT{20, 52, 560, 220};
 
 // Set when the dialog's own destruction posts the quit that ends its loop.
 bool dialogDestroyed = false;
@@ -31,8 +35,10 @@ void paintQuestion(HWND window) {
     SetDCBrushColor(dc, RGB(255, 255, 255));
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     SetBkColor(dc, RGB(255, 255, 255));
-    HGDIOBJ previous = SelectObject(dc, static_cast<HFONT>(hFontSegoeP24.load()));
-    RECT text{20, 52, 560, 220};
+    const uint32_t dpi = layoutDpiOf(window);
+    HGDIOBJ previous = SelectObject(dc, static_cast<HFONT>(fontForDpi(hFontSegoeP24.load(), dpi)));
+    const RectI at = scaleRectForDpi(QUESTION_RECT, dpi);
+    RECT text{at.left, at.top, at.right, at.bottom};
     DrawTextA(dc, QUESTION, -1, &text, DT_WORDBREAK | DT_CENTER);
     SelectObject(dc, previous);
     EndPaint(window, &paint);
@@ -54,7 +60,11 @@ LRESULT CALLBACK DefaultInstallationTypeDialogProc(HWND window, UINT message, WP
             return 0;
         case WM_ERASEBKGND:
             return 0;
+        case WM_DPICHANGED:
+            followDpiChange(window, wParam, lParam);
+            return 0;
         case WM_DESTROY:
+            forgetLayouts(window);
             dialogDestroyed = true;
             PostQuitMessage(0);
             return 0;
@@ -109,11 +119,10 @@ void bringToFront(HWND window) {
     }
 }
 
-void addButton(HWND window, HINSTANCE instance, int id, const char* text, int x) {
-    HWND button = CreateWindowExA(
-        0, "BUTTON", text, WS_CHILD | WS_VISIBLE | BS_MULTILINE, x, 160, 250, 64, window,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(hFontSegoeM18.load()), TRUE);
+void addButton(HWND window, int id, const char* text, int x) {
+    createLaidOutChild(window, 0, "BUTTON", text, WS_CHILD | WS_VISIBLE | BS_MULTILINE, id,
+                       ChildLayout{.at96 = {x, 160, 250, 64}, .font = &hFontSegoeM18},
+                       layoutDpiOf(window));
 }
 
 }  // namespace
@@ -122,19 +131,19 @@ int showDefaultInstallationTypeDialog(HINSTANCE instance, int showCommand) {
     if (!registerDialogClass(instance)) {
         warn("Window Registration Failed!");
     }
-    HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, DIALOG_CLASS, DIALOG_TITLE,
-                                  WS_VISIBLE | WS_DLGFRAME | WS_THICKFRAME, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, 600, 300, nullptr, nullptr, instance, nullptr);
+    HWND window =
+        CreateWindowExA(WS_EX_CLIENTEDGE, DIALOG_CLASS, DIALOG_TITLE,
+                        WS_VISIBLE | WS_DLGFRAME | WS_THICKFRAME, CW_USEDEFAULT, CW_USEDEFAULT,
+                        DIALOG_SIZE.width, DIALOG_SIZE.height, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) {
         warn("Window Creation Failed!");
     } else {
+        fitWindowToDpi(window, DIALOG_SIZE, layoutDpiOf(window));
         ShowWindow(window, showCommand);
         UpdateWindow(window);
         bringToFront(window);
-        addButton(window, instance, FIRST_RUN_CLASSIC_BUTTON_ID, "Only One Mouse /\r\nOne Keyboard",
-                  25);
-        addButton(window, instance, FIRST_RUN_MULTI_BUTTON_ID,
-                  "Multiple Mice\r\nor Multiple Keyboards", 305);
+        addButton(window, FIRST_RUN_CLASSIC_BUTTON_ID, "Only One Mouse /\r\nOne Keyboard", 25);
+        addButton(window, FIRST_RUN_MULTI_BUTTON_ID, "Multiple Mice\r\nor Multiple Keyboards", 305);
     }
 
     dialogDestroyed = false;

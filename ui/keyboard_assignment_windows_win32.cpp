@@ -6,6 +6,7 @@
 #include "engine/settings.h"
 #include "ui/assignment_overlay.h"
 #include "ui/assignment_report.h"
+#include "ui/dpi_layout_win32.h"
 
 namespace {
 
@@ -25,31 +26,28 @@ const char* const INTRO_TEXT =
     "'assign keyboards button'. Assignments made this way will be made persistent even when this "
     "program is restarted.";
 
+// Places and sizes at 96 DPI; the window is laid out for its monitor's DPI.
 HWND addControl(HWND window, DWORD exStyle, const char* className, const char* text, DWORD style,
-                int x, int y, int width, int height, int id, FontHandle font) {
-    HWND control = CreateWindowExA(
-        exStyle, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, window,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
-    if (font != nullptr) {
-        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    }
-    return control;
+                int x, int y, int width, int height, int id, const std::atomic<FontHandle>* font) {
+    return createLaidOutChild(window, exStyle, className, text, WS_CHILD | WS_VISIBLE | style, id,
+                              ChildLayout{.at96 = {x, y, width, height}, .font = font},
+                              layoutDpiOf(window));
 }
 
 void createControls(HWND window) {
-    const FontHandle m16 = hFontSegoeM16.load();
+    const std::atomic<FontHandle>* m16 = &hFontSegoeM16;
     addControl(window, 0, "STATIC", INTRO_TEXT, 0, 20, 12, 900, 90, INTRO_ID, m16);
     addControl(window, WS_EX_CLIENTEDGE, "EDIT", "",
                WS_BORDER | WS_VSCROLL | ES_READONLY | ES_AUTOVSCROLL | ES_MULTILINE, 20, 125, 940,
-               400, REPORT_ID, hFontSegoeM15.load());
+               400, REPORT_ID, &hFontSegoeM15);
     addControl(window, 0, "BUTTON", "Erase All Assignments", 0, 20, 548, 270, 40, ERASE_ID, m16);
     HWND assign =
         addControl(window, 0, "BUTTON", "Assign Keyboards", 0, 350, 548, 270, 40, ASSIGN_ID, m16);
     EnableWindow(assign, multiMouseEnabled.load());
     addControl(window, 0, "BUTTON", "Exit", 0, 690, 548, 270, 40, EXIT_ID, m16);
-    HWND help = addControl(window, 0, "STATIC", "", SS_NOTIFY | SS_ICON, 938, 97, 20, 19,
-                           HELP_ICON_ID, nullptr);
-    SendMessageA(help, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(questionMarkIcon.load()));
+    createLaidOutChild(
+        window, 0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_ICON, HELP_ICON_ID,
+        ChildLayout{.at96 = {938, 97, 20, 19}, .icon = &questionMarkIcon}, layoutDpiOf(window));
 }
 
 void eraseAllAfterConfirmation() {
@@ -73,11 +71,18 @@ void startAssigning(HWND window) {
 LRESULT CALLBACK ViewKeyboardAssignmentsWndProc(HWND window, UINT message, WPARAM wParam,
                                                 LPARAM lParam) {
     switch (message) {
-        case WM_CREATE:
+        case WM_CREATE: {
             viewKeyboardAssignmentsWindow = window;
+            // Created at its size at 96 DPI.
+            const auto* created = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+            fitWindowToDpi(window, {created->cx, created->cy}, layoutDpiOf(window));
             createControls(window);
             setKeyboardAssignmentInformation(window);
             break;
+        }
+        case WM_DPICHANGED:
+            followDpiChange(window, wParam, lParam);
+            return 0;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case EXIT_ID:
@@ -97,6 +102,7 @@ LRESULT CALLBACK ViewKeyboardAssignmentsWndProc(HWND window, UINT message, WPARA
             // However the window ends, a later refresh must not reach it.
             WindowHandle self = window;
             viewKeyboardAssignmentsWindow.compare_exchange_strong(self, nullptr);
+            forgetLayouts(window);
             if (assignKeyboardPhase.load() != AssignKeyboardPhase::SelectKb) {
                 if (HWND gui = static_cast<HWND>(guiWnd.load())) {
                     ShowWindow(gui, SW_RESTORE);

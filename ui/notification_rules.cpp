@@ -10,17 +10,19 @@ namespace {
 // Orders the remover's last tick against a renewal.
 std::mutex countdownMutex;
 
-constexpr int32_t RIGHT_INSET = 300;  // popup width plus 60 pixels
+constexpr int32_t RIGHT_GAP = 60;  // between the popup's right edge and the screen's
 constexpr int32_t TOP_INSET = 50;
 
 }  // namespace
 
-PointI notificationPosition(const ScreenInfo& screen) {
-    return PointI{screen.left + screen.width - RIGHT_INSET, screen.top + TOP_INSET};
+PointI notificationPosition(const ScreenInfo& screen, uint32_t dpi) {
+    return PointI{screen.left + screen.width - scaleForDpi(RIGHT_GAP, dpi) -
+                      scaleForDpi(NOTIFICATION_WIDTH, dpi),
+                  screen.top + scaleForDpi(TOP_INSET, dpi)};
 }
 
-int32_t notificationTextLeft(int32_t textWidth) {
-    return (NOTIFICATION_WIDTH - textWidth) / 2;
+int32_t notificationTextLeft(int32_t textWidth, uint32_t dpi) {
+    return (scaleForDpi(NOTIFICATION_WIDTH, dpi) - textWidth) / 2;
 }
 
 bool renewNotification(WindowHandle shown) {

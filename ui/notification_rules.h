@@ -8,6 +8,7 @@
 #include "engine/screen_info.h"
 #include "support/geometry.h"
 #include "support/handles.h"
+#include "ui/dpi_scaling.h"
 
 constexpr int32_t NOTIFICATION_WIDTH = 240;
 constexpr int32_t NOTIFICATION_HEIGHT = 40;
@@ -15,10 +16,11 @@ constexpr int32_t NOTIFICATION_TEXT_TOP = 8;
 constexpr int32_t NOTIFICATION_SHOW_MS = 1000;
 constexpr int32_t NOTIFICATION_TICK_MS = 100;
 
+// The popup's pixel values above are at 96 DPI; a popup is laid out for its monitor's DPI.
 // Top left corner of the popup on a screen: 60 pixels in from its right edge, 50 below its top.
-PointI notificationPosition(const ScreenInfo& screen);
+PointI notificationPosition(const ScreenInfo& screen, uint32_t dpi);
 // Left edge of a text of this width centred in the popup (negative for a wider text).
-int32_t notificationTextLeft(int32_t textWidth);
+int32_t notificationTextLeft(int32_t textWidth, uint32_t dpi);
 
 class NotificationRemoverSystem {
   public:

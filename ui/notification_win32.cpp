@@ -9,6 +9,7 @@
 #include "engine/corvane.h"
 #include "engine/globals.h"
 #include "engine/thread_messages.h"
+#include "ui/dpi_layout_win32.h"
 #include "ui/notification_rules.h"
 
 namespace {
@@ -37,14 +38,14 @@ ScreenInfo currentMouseScreen() {
 }
 
 // Drawn once: the popup has no paint handling, so a later repaint shows the background alone.
-void drawText(HWND window, const std::string& text) {
+void drawText(HWND window, const std::string& text, uint32_t dpi) {
     HDC dc = GetDC(window);
     SetTextColor(dc, RGB(0, 0, 0));
-    HGDIOBJ previous = SelectObject(dc, static_cast<HFONT>(hFontSegoeP24.load()));
+    HGDIOBJ previous = SelectObject(dc, static_cast<HFONT>(fontForDpi(hFontSegoeP24.load(), dpi)));
     SIZE extent{};
     GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    TextOutA(dc, notificationTextLeft(extent.cx), NOTIFICATION_TEXT_TOP, text.c_str(),
-             static_cast<int>(text.size()));
+    TextOutA(dc, notificationTextLeft(extent.cx, dpi), scaleForDpi(NOTIFICATION_TEXT_TOP, dpi),
+             text.c_str(), static_cast<int>(text.size()));
     SelectObject(dc, previous);
     ReleaseDC(window, dc);
 }
@@ -54,22 +55,29 @@ void drawText(HWND window, const std::string& text) {
 LRESULT CALLBACK NotificationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_DESTROY_OWN_WINDOW) {
         DestroyWindow(window);
+    } else if (message == WM_DESTROY) {
+        forgetLayouts(window);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
 void showNotification(std::string text) {
-    const PointI at = notificationPosition(currentMouseScreen());
+    const ScreenInfo screen = currentMouseScreen();
+    // Laid out for the monitor it opens on.
+    const uint32_t dpi =
+        layoutDpiAt(PointI{screen.left + screen.width / 2, screen.top + screen.height / 2});
+    const PointI at = notificationPosition(screen, dpi);
     // Created hidden and shown without activation: a window shown at creation may be activated.
-    HWND window = CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST,
-                                  NOTIFICATION_CLASS, NOTIFICATION_TITLE, WS_POPUP, at.x, at.y,
-                                  NOTIFICATION_WIDTH, NOTIFICATION_HEIGHT, nullptr, nullptr,
-                                  Corvane::Instance()->instanceHandle, nullptr);
+    HWND window =
+        CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, NOTIFICATION_CLASS,
+                        NOTIFICATION_TITLE, WS_POPUP, at.x, at.y,
+                        scaleForDpi(NOTIFICATION_WIDTH, dpi), scaleForDpi(NOTIFICATION_HEIGHT, dpi),
+                        nullptr, nullptr, Corvane::Instance()->instanceHandle, nullptr);
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWindow(window, SW_SHOWNOACTIVATE);
     // The background is painted now, so it cannot wipe the text later.
     UpdateWindow(window);
-    drawText(window, text);
+    drawText(window, text, dpi);
     if (renewNotification(window)) {
         // Storing the new task waits for the previous one, which has at most its post left.
         futNotificationRemover = std::async(std::launch::async, removeNotificationLater);

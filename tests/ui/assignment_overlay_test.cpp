@@ -26,14 +26,28 @@ TEST(AssignmentOverlay, PanelIsCentredOnItsScreenTruncatingTowardZero) {
          .panel = {.left = -60, .top = -9, .right = 860, .bottom = 311}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(overlayPanelRect(c.screen), c.panel) << c.what;
+        EXPECT_EQ(overlayPanelRect(c.screen, BASE_DPI), c.panel) << c.what;
     }
 }
 
+TEST(AssignmentOverlay, AtHigherDpiThePanelGrowsAroundTheSameCentre) {
+    const ScreenInfo screen{.left = 0, .top = 0, .width = 3840, .height = 2160, .scale = 2.0f};
+    EXPECT_EQ(overlayPanelRect(screen, 192),
+              (RectI{.left = 1000, .top = 760, .right = 2840, .bottom = 1400}));
+    EXPECT_EQ(overlayPanelRect(screen, 144),
+              (RectI{.left = 1230, .top = 840, .right = 2610, .bottom = 1320}));
+}
+
 TEST(AssignmentOverlay, TextTopRisesFourteenPixelsPerLine) {
-    EXPECT_EQ(overlayTextRect(firstKeyboardPrompt().lineShift), (RectI{60, 104, 860, 300}));
-    EXPECT_EQ(overlayTextRect(assigningKeyboardPrompt(0).lineShift), (RectI{60, 34, 860, 300}));
-    EXPECT_EQ(overlayTextRect(keyboardAssignedResult(0, 0).lineShift), (RectI{60, 146, 860, 300}));
+    EXPECT_EQ(overlayTextRect(firstKeyboardPrompt().lineShift, BASE_DPI),
+              (RectI{60, 104, 860, 300}));
+    EXPECT_EQ(overlayTextRect(assigningKeyboardPrompt(0).lineShift, BASE_DPI),
+              (RectI{60, 34, 860, 300}));
+    EXPECT_EQ(overlayTextRect(keyboardAssignedResult(0, 0).lineShift, BASE_DPI),
+              (RectI{60, 146, 860, 300}));
+    EXPECT_EQ(overlayTextRect(assigningKeyboardPrompt(0).lineShift, 192),
+              (RectI{120, 68, 1720, 600}))
+        << "at 200 % every value doubles";
 }
 
 TEST(AssignmentOverlay, TextsNumberDevicesFromZero) {

@@ -155,7 +155,7 @@ TEST_F(KeyboardAssignmentWindows, AssignKeyboardsShowsTheFirstPromptWithoutTakin
     EXPECT_TRUE(GetWindowLongA(panel, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
     RECT r{};
     GetWindowRect(panel, &r);
-    const RectI expected = overlayPanelRect(screens[0]);
+    const RectI expected = overlayPanelRect(screens[0], BASE_DPI);
     EXPECT_EQ((RectI{r.left, r.top, r.right, r.bottom}), expected);
     driver::saveWindowPng(panel, driver::artifactPath(L"assignment_overlay.png"));
 

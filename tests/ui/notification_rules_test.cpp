@@ -25,14 +25,21 @@ TEST(NotificationPlacement, SixtyPixelsInFromTheRightAndFiftyBelowTheTopOfTheScr
          .at = {2900, -974}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(notificationPosition(c.screen), c.at) << c.name;
+        EXPECT_EQ(notificationPosition(c.screen, BASE_DPI), c.at) << c.name;
     }
 }
 
+TEST(NotificationPlacement, AtHigherDpiTheGapsAndThePopupScale) {
+    const ScreenInfo screen{.left = 0, .top = 0, .width = 3840, .height = 2160, .scale = 2.0f};
+    EXPECT_EQ(notificationPosition(screen, 192), (PointI{.x = 3240, .y = 100}));
+    EXPECT_EQ(notificationPosition(screen, 144), (PointI{.x = 3390, .y = 75}));
+    EXPECT_EQ(notificationTextLeft(300, 192), 90) << "centred in the 480 pixel wide popup";
+}
+
 TEST(NotificationPlacement, TextIsCentredAlsoWhenWiderThanThePopup) {
-    EXPECT_EQ(notificationTextLeft(150), 45);
-    EXPECT_EQ(notificationTextLeft(151), 44);   // 89 / 2
-    EXPECT_EQ(notificationTextLeft(301), -30);  // -61 / 2, truncated toward zero
+    EXPECT_EQ(notificationTextLeft(150, BASE_DPI), 45);
+    EXPECT_EQ(notificationTextLeft(151, BASE_DPI), 44);   // 89 / 2
+    EXPECT_EQ(notificationTextLeft(301, BASE_DPI), -30);  // -61 / 2, truncated toward zero
 }
 
 // A remover driven by a fake clock; things can happen at given times while it sleeps.
