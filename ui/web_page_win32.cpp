@@ -69,20 +69,28 @@ void openAsSessionUser(const std::string& address) {
     CloseHandle(token);
 }
 
+// The process of the desktop shell: the owner of the shell's desktop window, or of its taskbar
+// (some shells, Wine's among them, register no desktop window); 0 when there is none.
+DWORD shellProcessId() {
+    HWND shellWindow = GetShellWindow();
+    if (shellWindow == nullptr) {
+        shellWindow = FindWindowA("Shell_TrayWnd", nullptr);
+    }
+    DWORD process = 0;
+    if (shellWindow != nullptr) {
+        GetWindowThreadProcessId(shellWindow, &process);
+    }
+    return process;
+}
+
 // The new process is made a child of the desktop shell's process, whose token it then gets.
 void openAsShellUser(const std::string& address) {
-    DWORD shellProcessId = 0;
-    HWND shellWindow = GetShellWindow();
-    if (shellWindow == nullptr || GetWindowThreadProcessId(shellWindow, &shellProcessId) == 0 ||
-        shellProcessId == 0) {
-        return;
-    }
+    const DWORD shellId = shellProcessId();
     const std::wstring shell = shellPath();
-    HANDLE shellProcess = OpenProcess(PROCESS_CREATE_PROCESS, FALSE, shellProcessId);
-    if (shellProcess == nullptr || shell.empty()) {
-        if (shellProcess != nullptr) {
-            CloseHandle(shellProcess);
-        }
+    HANDLE shellProcess = shellId != 0 && !shell.empty()
+                              ? OpenProcess(PROCESS_CREATE_PROCESS, FALSE, shellId)
+                              : nullptr;
+    if (shellProcess == nullptr) {
         return;
     }
     SIZE_T size = 0;
