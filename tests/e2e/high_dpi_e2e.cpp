@@ -1,7 +1,7 @@
-// A user whose monitor runs at 200 % (192 DPI): the configuration window, the windows it opens
-// and the first-run question are laid out twice as large as at 96 DPI, fonts and pictures
-// included. Wine takes its DPI from the registry when a program starts, so each run sets it in
-// this prefix before starting Corvane and puts it back afterwards.
+// A user whose monitor runs at 200 % (192 DPI): the configuration window, the windows and popups
+// it opens and the first-run question are laid out twice as large as at 96 DPI, fonts and
+// pictures included. Wine takes its DPI from the registry when a program starts, so each run sets
+// it in this prefix before starting Corvane and puts it back afterwards.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,6 +23,8 @@ constexpr int ABOUT_BUTTON = 223;
 constexpr int VIEW_ASSIGNMENTS_BUTTON = 211;
 constexpr int ABOUT_EXIT = 8;
 constexpr int VIEW_EXIT = 3;
+constexpr int VIEW_ASSIGN = 5;
+constexpr int ON_OFF_SWITCH = 9;
 // A second monitor below the first, so that the configuration window, taller than 1080 pixels
 // at 192 DPI, is on screen whole for its picture, and one to the right: no window may be larger
 // than the desktop, and View Keyboard Assignments is wider than 1920 pixels at 192 DPI.
@@ -166,10 +168,23 @@ int awarenessOf(HWND window) {
                : -1;
 }
 
+// The outer size of a popup (it has no frame), and saves its picture.
+SIZE popupSize(const std::vector<e2e::OwnWindow>& shown, const std::wstring& picture) {
+    RECT rect{};
+    if (shown.empty() || !GetWindowRect(shown.front().window, &rect)) {
+        return SIZE{};
+    }
+    Sleep(200);
+    driver::saveWindowPng(shown.front().window, driver::artifactPath(picture));
+    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
 struct ConfigurationWindows {
     Measured config;
     Measured about;
     Measured assignments;
+    SIZE notification{};
+    SIZE overlay{};
 };
 
 // Corvane started at the DPI with its configuration window, which opens About and View Keyboard
@@ -193,6 +208,13 @@ ConfigurationWindows configurationWindowsAt(DWORD dpi) {
     EXPECT_TRUE(
         driver::saveWindowPng(config, driver::artifactPath(pictureName(L"config_window", dpi))));
 
+    // Switched off and on again with the switch: the notification each time.
+    driver::pressCommand(config, ON_OFF_SWITCH);
+    measured.notification = popupSize(corvane.waitForWindows(NOTIFICATION_CLASS, 1, START_MS),
+                                      pictureName(L"notification", dpi));
+    driver::pressCommand(config, ON_OFF_SWITCH);
+    EXPECT_TRUE(driver::waitForNoWindow(NOTIFICATION_CLASS, 5000));
+
     driver::pressCommand(config, ABOUT_BUTTON);
     const auto about = corvane.waitForWindows(ABOUT_WINDOW_CLASS, 1, START_MS);
     EXPECT_FALSE(about.empty());
@@ -212,8 +234,10 @@ ConfigurationWindows configurationWindowsAt(DWORD dpi) {
     if (!view.empty()) {
         EXPECT_NE(waitForControl(view.front().window, VIEW_EXIT), nullptr);
         measured.assignments = measure(view.front().window);
-        driver::pressCommand(view.front().window, VIEW_EXIT);
-        EXPECT_TRUE(driver::waitForNoWindow(VIEW_KEYBOARD_ASSIGNMENTS_CLASS, 5000));
+        // Pairing starts with the prompt on its panel; ending the program ends it.
+        driver::pressCommand(view.front().window, VIEW_ASSIGN);
+        measured.overlay = popupSize(corvane.waitForWindows(ASSIGNMENT_OVERLAY_CLASS, 1, START_MS),
+                                     pictureName(L"assignment_overlay", dpi));
     }
     EXPECT_TRUE(corvane.closeThroughTray(EXIT_MS));
     return measured;
@@ -254,12 +278,20 @@ class HighDpi : public ::testing::Test {
     PhysicalPixels physical_;
 };
 
-TEST_F(HighDpi, TheConfigurationAboutAndAssignmentsWindowsAreTwiceAsLargeAt192Dpi) {
+TEST_F(HighDpi, TheConfigurationWindowAndEverythingItOpensAreTwiceAsLargeAt192Dpi) {
     const ConfigurationWindows at96 = configurationWindowsAt(96);
     const ConfigurationWindows at192 = configurationWindowsAt(192);
     expectDoubled(at96.config, at192.config, "configuration window");
     expectDoubled(at96.about, at192.about, "About window");
     expectDoubled(at96.assignments, at192.assignments, "View Keyboard Assignments window");
+    EXPECT_EQ(at96.notification.cx, 240);
+    EXPECT_EQ(at96.notification.cy, 40);
+    EXPECT_EQ(at192.notification.cx, 480);
+    EXPECT_EQ(at192.notification.cy, 80);
+    EXPECT_EQ(at96.overlay.cx, 920);
+    EXPECT_EQ(at96.overlay.cy, 320);
+    EXPECT_EQ(at192.overlay.cx, 1840);
+    EXPECT_EQ(at192.overlay.cy, 640);
 }
 
 TEST_F(HighDpi, TheFirstRunQuestionIsTwiceAsLargeAt192Dpi) {
