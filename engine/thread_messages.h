@@ -17,9 +17,13 @@ constexpr int32_t SPECIAL_MESSAGE_RESET_HOOKS = -999998;
 // pauses the program.
 constexpr int32_t SPECIAL_MESSAGE_PAUSE_HOOKS = -999997;
 
-// Posted to the configuration window: set the on/off switch from programPaused.
+// Posted to the configuration window; wParam is one of the commands below.
 constexpr uint32_t WM_GUI_COMMAND = WM_USER_BASE;
+// Set the on/off switch from programPaused.
 constexpr int32_t GUI_COMMAND_UPDATE_SWITCH = 11;
+// Restore the configuration window (also when another of its windows hid it) and bring it in
+// front, on its own thread.
+constexpr int32_t GUI_COMMAND_RESTORE = 12;
 
 // Resets of hooks and listeners are at least this far apart.
 constexpr int64_t HOOK_RESET_INTERVAL_MS = 10000;

@@ -58,6 +58,18 @@ bool assignKeyboardsAvailable(const ConfigSettings& settings) {
     return settings.multiKeyboardEnabled && settings.multiMouseEnabled;
 }
 
+const char* const PAIRING_WHILE_PAUSED_TEXT =
+    "Keyboards cannot be assigned while Corvane is disabled.\n\nSwitch Corvane on first, then "
+    "assign your keyboards.";
+const char* const PAIRING_WHILE_PAUSED_TITLE = "Assign Keyboards";
+
+PairingStart pairingStart(const ConfigSettings& settings) {
+    if (settings.programPaused) {
+        return PairingStart::RefusedWhilePaused;
+    }
+    return assignKeyboardsAvailable(settings) ? PairingStart::Start : PairingStart::Unavailable;
+}
+
 CheckBoxOutcome useCheckBox(int id, bool ticked, ConfigSettings& s) {
     using namespace ConfigId;
     CheckBoxOutcome out;

@@ -101,6 +101,12 @@ struct CheckBoxOutcome {
 CheckBoxOutcome useCheckBox(int id, bool ticked, ConfigSettings& settings);
 // Pairing keyboards with mice needs both multi-device modes on.
 bool assignKeyboardsAvailable(const ConfigSettings& settings);
+// Whether a pairing may start now. Paused, no keyboard is heard, so a pairing started then could
+// never be ended with Escape: it is refused, and the user is told why (the texts below).
+enum class PairingStart { Start, RefusedWhilePaused, Unavailable };
+PairingStart pairingStart(const ConfigSettings& settings);
+extern const char* const PAIRING_WHILE_PAUSED_TEXT;
+extern const char* const PAIRING_WHILE_PAUSED_TITLE;
 
 // ---- the macro lists ----
 // The items of a list: "None." and one per macro key, prefixed "Alt + " (screen switch) or

@@ -128,11 +128,15 @@ void viewKeyboardAssignments(HWND window) {
                         "Corvane - View Keyboard Assignments / Mouse Pairings", 990, 645);
 }
 
-// Pairing needs both multi-device modes and a running program: paused, no keyboard is heard,
-// so a started pairing could never end.
 void assignKeyboards(HWND window) {
-    if (programPaused || !assignKeyboardsAvailable(readConfigSettings())) {
-        return;
+    switch (pairingStart(readConfigSettings())) {
+        case PairingStart::Start:
+            break;
+        case PairingStart::RefusedWhilePaused:
+            tellPairingRefusedWhilePaused(window);
+            return;
+        case PairingStart::Unavailable:
+            return;
     }
     AssignKeyboardPhase idle = AssignKeyboardPhase::None;
     if (!assignKeyboardPhase.compare_exchange_strong(idle, AssignKeyboardPhase::SelectKb)) {
@@ -240,6 +244,7 @@ void useConfigControl(HWND window, int id) {
             restoreDefaults(window);
             break;
         case SAVE_AND_CLOSE:
+            configWindowClosing();
             saveSettingsToINI();
             DestroyWindow(window);
             break;
@@ -249,6 +254,7 @@ void useConfigControl(HWND window, int id) {
 }
 
 void endConfigWindow() {
+    configWindowClosing();
     rawKeyInputListenerTempDisabled = true;
     if (getTimeMillis() - lastAttemptedHookAndRawInputInstall > HOOK_RESET_INTERVAL_MS) {
         sendResetHooksAndListenersMsg();

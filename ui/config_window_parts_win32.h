@@ -21,3 +21,5 @@ void setSwitchPicture(HWND window);
 void useConfigControl(HWND window, int id);
 // WM_DESTROY of the window.
 void endConfigWindow();
+// The window begins to close: a request from now on opens the next window once it is gone.
+void configWindowClosing();

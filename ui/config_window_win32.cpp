@@ -14,6 +14,7 @@
 #include "monitors/screens.h"
 #include "support/utils.h"
 #include "ui/config_controls.h"
+#include "ui/config_window_lifecycle.h"
 #include "ui/config_window_parts_win32.h"
 #include "ui/dpi_layout_win32.h"
 
@@ -24,12 +25,22 @@ constexpr int WINDOW_WIDTH = 754;
 constexpr int WINDOW_HEIGHT = 657;
 constexpr COLORREF LINK_COLOUR = RGB(11, 102, 187);
 
-// Set from the moment a request starts a configuration thread until that thread has left its
-// loop: a second request in between finds the window (or the window about to be) instead of
-// starting a second thread.
-std::atomic<bool> configThreadRunning{false};
+// One configuration thread at a time: a request while the window opens or is open finds it, and a
+// request while it closes is kept for the thread that ends.
+ConfigWindowLifecycle configWindowLifecycle;
+
+// The task's future never waits on destruction, so replacing it never blocks the caller.
+void startConfigThread() {
+    std::packaged_task<void()> task(showGUI);
+    futConfigurator = task.get_future();
+    std::thread(std::move(task)).detach();
+}
 
 }  // namespace
+
+void configWindowClosing() {
+    configWindowLifecycle.closing();
+}
 
 HINSTANCE configInstance() {
     HINSTANCE instance = Corvane::Instance()->instanceHandle;
@@ -50,6 +61,7 @@ LRESULT CALLBACK GUIWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             useConfigControl(window, LOWORD(wParam));
             break;
         case WM_CLOSE:
+            configWindowClosing();
             saveSettingsToINI();
             break;
         case WM_DESTROY:
@@ -67,6 +79,9 @@ LRESULT CALLBACK GUIWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case WM_GUI_COMMAND:
             if (static_cast<int32_t>(wParam) == GUI_COMMAND_UPDATE_SWITCH) {
                 setSwitchPicture(window);
+            } else if (static_cast<int32_t>(wParam) == GUI_COMMAND_RESTORE) {
+                ShowWindow(window, SW_RESTORE);
+                SetForegroundWindow(window);  // restoring alone leaves it behind other windows
             }
             break;
         default:
@@ -99,7 +114,9 @@ void showGUI() {
     }
     guiWnd = nullptr;
     scaleMouseCursor = getAccessibilityCursorScale();
-    configThreadRunning = false;
+    if (configWindowLifecycle.threadEnded(exitOnNextEvent)) {
+        startConfigThread();  // asked for while this window closed
+    }
 }
 
 void openOrShowGUI() {
@@ -107,16 +124,18 @@ void openOrShowGUI() {
         return;
     }
     checkMonitors();
-    if (configThreadRunning.exchange(true)) {
-        // Open, or being created: a window being created comes forward by itself.
-        if (HWND gui = static_cast<HWND>(guiWnd.load())) {
-            ShowWindow(gui, SW_RESTORE);
-            SetForegroundWindow(gui);  // restoring alone leaves it behind other windows
-        }
-        return;
+    switch (configWindowLifecycle.request()) {
+        case ConfigWindowRequest::StartThread:
+            startConfigThread();
+            break;
+        case ConfigWindowRequest::ShowOpenWindow:
+            // Posted, not sent: the caller (the instance pipe, the tray) never waits for the
+            // window's thread. A window still being made comes forward by itself.
+            if (HWND gui = static_cast<HWND>(guiWnd.load())) {
+                PostMessageA(gui, WM_GUI_COMMAND, GUI_COMMAND_RESTORE, 0);
+            }
+            break;
+        case ConfigWindowRequest::OpenAfterClose:
+            break;
     }
-    // The task's future never waits on destruction, so replacing it never blocks the caller.
-    std::packaged_task<void()> task(showGUI);
-    futConfigurator = task.get_future();
-    std::thread(std::move(task)).detach();
 }

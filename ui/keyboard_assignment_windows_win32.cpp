@@ -6,7 +6,10 @@
 #include "engine/settings.h"
 #include "ui/assignment_overlay.h"
 #include "ui/assignment_report.h"
+#include "ui/config_controls.h"
+#include "ui/config_window_win32.h"
 #include "ui/dpi_layout_win32.h"
+#include "ui/help_texts.h"
 
 namespace {
 
@@ -45,9 +48,10 @@ void createControls(HWND window) {
         addControl(window, 0, "BUTTON", "Assign Keyboards", 0, 350, 548, 270, 40, ASSIGN_ID, m16);
     EnableWindow(assign, multiMouseEnabled.load());
     addControl(window, 0, "BUTTON", "Exit", 0, 690, 548, 270, 40, EXIT_ID, m16);
-    createLaidOutChild(
+    HWND help = createLaidOutChild(
         window, 0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_ICON, HELP_ICON_ID,
         ChildLayout{.at96 = {938, 97, 20, 19}, .icon = &questionMarkIcon}, layoutDpiOf(window));
+    initTooltip(window, help, ASSIGN_KEYBOARDS_WINDOW_HELP_TEXT);
 }
 
 void eraseAllAfterConfirmation() {
@@ -60,6 +64,10 @@ void eraseAllAfterConfirmation() {
 }
 
 void startAssigning(HWND window) {
+    if (pairingStart(readConfigSettings()) == PairingStart::RefusedWhilePaused) {
+        tellPairingRefusedWhilePaused(window);  // the window stays open
+        return;
+    }
     assignKeyboardPhase = AssignKeyboardPhase::SelectKb;
     DestroyWindow(window);
     const OverlayMessage prompt = firstKeyboardPrompt();
@@ -116,6 +124,11 @@ LRESULT CALLBACK ViewKeyboardAssignmentsWndProc(HWND window, UINT message, WPARA
             break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void tellPairingRefusedWhilePaused(HWND owner) {
+    MessageBoxA(owner, PAIRING_WHILE_PAUSED_TEXT, PAIRING_WHILE_PAUSED_TITLE,
+                MB_TOPMOST | MB_ICONINFORMATION | MB_OK);
 }
 
 void setKeyboardAssignmentInformation(HWND window) {

@@ -24,6 +24,9 @@ LRESULT CALLBACK ViewKeyboardAssignmentsWndProc(HWND window, UINT message, WPARA
 void setKeyboardAssignmentInformation(HWND window);
 // Refills an open View Keyboard Assignments window after devices or pairings changed.
 void refreshKeyboardAssignmentsView();
+// Tells the user in a short box over the owner window that keyboards cannot be assigned while
+// Corvane is disabled. Waits for the answer.
+void tellPairingRefusedWhilePaused(HWND owner);
 // Makes every keyboard non-assigned, forgets the saved pairings, refreshes an open View window
 // and, when save is set, writes CONFIG.ini.
 void deleteAllKeyboardAssignments(bool save);

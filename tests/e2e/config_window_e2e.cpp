@@ -1,6 +1,8 @@
 // The configuration window as the user works it: opened through the instance pipe, every
 // control where it belongs, the check boxes that depend on each other, the macro lists, Save and
-// Close, Restore Defaults answered both ways, and one window however often it is asked for.
+// Close and the close box, Restore Defaults answered both ways, one window however often it is
+// asked for (also while it closes), the on/off switch with the tray menu and the macro, pairing
+// refused while paused, and erasing all pairings.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,6 +37,14 @@ std::string changedSettings() {
            "installed_version=221\n"
            "screen_switch_macro_is_alt_plus=90\n"
            "toggle_corvane_macro_is_alt_plus=OFF\n";
+}
+
+// The same user with several keyboards switched on.
+std::string changedSettingsWithMultiKeyboard() {
+    std::string settings = changedSettings();
+    const std::string off = "multi_keyboard_enabled=OFF";
+    settings.replace(settings.find(off), off.size(), "multi_keyboard_enabled=ON");
+    return settings;
 }
 
 struct ExpectedControl {
@@ -402,6 +412,232 @@ TEST_F(ConfigWindow, RequestsWhileTheWindowOpensOrIsOpenGiveOneWindowAndThePipeS
     EXPECT_TRUE(driver::waitForPipe(driver::instancePipeName(), 2000));
     driver::pumpUntil([] { return false; }, 1000);
     EXPECT_EQ(corvane_->windowsOfClass(CONFIG_WINDOW_CLASS).size(), 1u);
+}
+
+// ---- the on/off switch, the tray menu and the macro ----
+
+constexpr UINT TRAY_ICON_CALLBACK = WM_USER + 1;
+constexpr WPARAM TRAY_DISABLE = 5;
+constexpr int SWITCH = 9;
+
+// The picture the on/off switch shows now (a handle of Corvane's process, compared only).
+LRESULT switchPicture(HWND window) {
+    DWORD_PTR picture = 0;
+    SendMessageTimeoutA(GetDlgItem(window, SWITCH), STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, WAIT_MS,
+                        &picture);
+    return static_cast<LRESULT>(picture);
+}
+
+bool switchShows(HWND window, LRESULT picture) {
+    return driver::pumpUntil([&] { return switchPicture(window) == picture; }, WAIT_MS);
+}
+
+// Opens the tray menu as a right click on the icon does and chooses its middle item ("Disable"
+// or "Enable": the items are "Configure", that one and "Quit Corvane").
+bool chooseMiddleTrayMenuItem(e2e::PortableCorvane& corvane) {
+    const std::vector<e2e::OwnWindow> tray = corvane.windowsOfClass(TRAY_WINDOW_CLASS);
+    if (tray.empty()) {
+        return false;
+    }
+    driver::injectMouseMove(900, 700);
+    PostMessageA(tray.front().window, TRAY_ICON_CALLBACK, 0, WM_RBUTTONDOWN);
+    HWND menu = nullptr;
+    driver::pumpUntil(
+        [&] {
+            for (HWND w = FindWindowExA(nullptr, nullptr, "#32768", nullptr); w;
+                 w = FindWindowExA(nullptr, w, "#32768", nullptr)) {
+                DWORD process = 0;
+                GetWindowThreadProcessId(w, &process);
+                if (process == corvane.processId() && IsWindowVisible(w)) {
+                    menu = w;
+                    return true;
+                }
+            }
+            return false;
+        },
+        WAIT_MS);
+    if (menu == nullptr) {
+        return false;
+    }
+    driver::pumpUntil([] { return false; }, 300);
+    RECT rect{};
+    GetWindowRect(menu, &rect);
+    driver::injectMouseMove((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    driver::pumpUntil([] { return false; }, 200);
+    driver::injectMouseButton(true);
+    driver::injectMouseButton(false);
+    return driver::pumpUntil([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, WAIT_MS);
+}
+
+TEST_F(ConfigWindow, TheOnOffSwitchPausesAndResumesAndFollowsTheTrayAndTheMacro) {
+    startWith(e2e::classicSettings());
+    HWND window = openWindow();
+    ASSERT_NE(window, nullptr);
+    const LRESULT on = switchPicture(window);
+    ASSERT_NE(on, 0);
+
+    // The switch pauses: the notification says so and the switch shows off.
+    ASSERT_TRUE(driver::pressCommand(window, SWITCH));
+    EXPECT_EQ(corvane_->waitForWindows(NOTIFICATION_CLASS, 1, WAIT_MS).size(), 1u);
+    ASSERT_TRUE(driver::pumpUntil([&] { return switchPicture(window) != on; }, WAIT_MS));
+    const LRESULT off = switchPicture(window);
+    ASSERT_NE(off, 0);
+    driver::pumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(driver::saveWindowPng(window, driver::artifactPath(L"config_window_paused.png")));
+
+    // The tray menu now offers "Enable": choosing it resumes, and the open window follows.
+    ASSERT_TRUE(chooseMiddleTrayMenuItem(*corvane_));
+    EXPECT_TRUE(switchShows(window, on)) << "the tray menu's item did not resume";
+
+    // Disabled from the tray: the open window follows.
+    const std::vector<e2e::OwnWindow> tray = corvane_->windowsOfClass(TRAY_WINDOW_CLASS);
+    ASSERT_FALSE(tray.empty());
+    PostMessageA(tray.front().window, WM_COMMAND, TRAY_DISABLE, 0);
+    EXPECT_TRUE(switchShows(window, off));
+
+    // Enabled with the on/off macro (Alt + Shift + T by default): the open window follows.
+    driver::injectKeyCombination({VK_MENU, VK_SHIFT, 'T'});
+    EXPECT_TRUE(switchShows(window, on));
+
+    // The menu follows the macro too: its middle item is "Disable" again.
+    ASSERT_TRUE(chooseMiddleTrayMenuItem(*corvane_));
+    EXPECT_TRUE(switchShows(window, off)) << "the tray menu's item did not pause";
+
+    // And the switch resumes.
+    ASSERT_TRUE(driver::pressCommand(window, SWITCH));
+    EXPECT_TRUE(switchShows(window, on));
+    EXPECT_TRUE(corvane_->running());
+}
+
+// ---- closing ----
+
+TEST_F(ConfigWindow, TheCloseBoxSavesTheSettingsAsSaveAndCloseDoes) {
+    startWith(changedSettings());
+    HWND window = openWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(driver::clickControl(window, 3));                   // Confine off
+    ASSERT_TRUE(driver::chooseListItem(window, 6, 17));             // screen switch: Alt + Q
+    ASSERT_TRUE(PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0));  // the caption's close box
+    ASSERT_TRUE(driver::pumpUntil([&] { return !IsWindow(window); }, WAIT_MS));
+    const std::string saved = config();
+    EXPECT_TRUE(hasLine(saved, "confine_mouse_to_current_screen=OFF")) << saved;
+    EXPECT_TRUE(hasLine(saved, "screen_switch_macro_is_alt_plus=81")) << saved;
+    EXPECT_TRUE(corvane_->running());
+}
+
+TEST_F(ConfigWindow, ShowConfigRightAfterTheCloseBoxOpensTheWindowAgain) {
+    startWith(e2e::classicSettings());
+    HWND window = openWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0));
+    ASSERT_TRUE(driver::pumpUntil([&] { return !IsWindow(window); }, WAIT_MS));
+    // Asked for while its thread ends, or just after: either way the window comes back, and the
+    // pipe is free again at once.
+    ASSERT_TRUE(showConfig());
+    EXPECT_TRUE(driver::waitForPipe(driver::instancePipeName(), 2000));
+    ASSERT_TRUE(driver::pumpUntil(
+        [&] {
+            const std::vector<e2e::OwnWindow> found = corvane_->windowsOfClass(CONFIG_WINDOW_CLASS);
+            return found.size() == 1 && IsWindowVisible(found.front().window);
+        },
+        WAIT_MS))
+        << "the request was lost";
+}
+
+// ---- pairing while paused ----
+
+const char* const PAIRING_REFUSED_TITLE = "Assign Keyboards";
+
+TEST_F(ConfigWindow, AssignKeyboardsWhilePausedTellsTheUserInBothWindows) {
+    startWith(changedSettingsWithMultiKeyboard());
+    HWND window = openWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(driver::readControl(window, 212).enabled);
+    ASSERT_TRUE(driver::pressCommand(window, SWITCH));  // paused
+
+    // The configuration window's button: a short message, no pairing panel.
+    ASSERT_TRUE(driver::postClick(window, 212));
+    HWND box = driver::waitForMessageBox(corvane_->processId(), PAIRING_REFUSED_TITLE, WAIT_MS);
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(driver::controlText(box, 0xFFFF).find("disabled"), std::string::npos);
+    ASSERT_TRUE(
+        driver::answerMessageBox(corvane_->processId(), PAIRING_REFUSED_TITLE, IDOK, WAIT_MS));
+    EXPECT_TRUE(corvane_->windowsOfClass(ASSIGNMENT_OVERLAY_CLASS).empty());
+    EXPECT_TRUE(IsWindowVisible(window));
+
+    // The View Keyboard Assignments window's button: the same message, the window stays.
+    ASSERT_TRUE(driver::pressCommand(window, 211));
+    const auto views = corvane_->waitForWindows(VIEW_KEYBOARD_ASSIGNMENTS_CLASS, 1, WAIT_MS);
+    ASSERT_EQ(views.size(), 1u);
+    HWND view = views.front().window;
+    ASSERT_TRUE(driver::pumpUntil([&] { return GetDlgItem(view, 5) != nullptr; }, WAIT_MS));
+    ASSERT_TRUE(driver::postClick(view, 5));
+    ASSERT_TRUE(
+        driver::answerMessageBox(corvane_->processId(), PAIRING_REFUSED_TITLE, IDOK, WAIT_MS));
+    EXPECT_TRUE(IsWindow(view));
+    EXPECT_TRUE(corvane_->windowsOfClass(ASSIGNMENT_OVERLAY_CLASS).empty());
+
+    // Running again, the View window's button starts the pairing.
+    ASSERT_TRUE(driver::pressCommand(view, 3));  // Exit
+    ASSERT_TRUE(driver::pumpUntil([&] { return IsWindowVisible(window) != FALSE; }, WAIT_MS));
+    ASSERT_TRUE(driver::pressCommand(window, SWITCH));
+    ASSERT_TRUE(driver::postClick(window, 212));
+    EXPECT_EQ(corvane_->waitForWindows(ASSIGNMENT_OVERLAY_CLASS, 1, WAIT_MS).size(), 1u);
+}
+
+// ---- erasing all pairings ----
+
+const std::string PAIRED_KEYBOARD =
+    "\\\\?\\HID#VID_845E&PID_0002#0&0000&0&0#{884b96c3-56ef-11d1-bc8c-00a0c91405dd}";
+const std::string PAIRED_MOUSE =
+    "\\\\?\\HID#VID_845E&PID_0001#0&0000&0&0#{378de44c-56ef-11d1-bc8c-00a0c91405dd}";
+const char* const ERASE_TITLE = "Confirm Delete All Keyboard Assignments";
+
+TEST_F(ConfigWindow, EraseAllAssignmentsAnsweredNoKeepsThemAndYesEmptiesAndSavesThem) {
+    startWith(changedSettingsWithMultiKeyboard() + "\n*** Keyboard Assignments ***\n\n" +
+              "Keyboard: " + PAIRED_KEYBOARD + "\nassigned to mouse: " + PAIRED_MOUSE +
+              "\n\n*** End Keyboard Assignments ***\n");
+    const std::string written = config();
+    HWND window = openWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(driver::pressCommand(window, 211));
+    const auto views = corvane_->waitForWindows(VIEW_KEYBOARD_ASSIGNMENTS_CLASS, 1, WAIT_MS);
+    ASSERT_EQ(views.size(), 1u);
+    HWND view = views.front().window;
+    const auto report = [view] { return driver::controlText(view, 4); };
+    ASSERT_TRUE(driver::pumpUntil(
+        [&] { return report().find("Is (pending) assigned to mouse") != std::string::npos; },
+        WAIT_MS))
+        << report();
+    const std::string before = report();
+
+    ASSERT_TRUE(driver::postClick(view, 2));
+    ASSERT_TRUE(driver::answerMessageBox(corvane_->processId(), ERASE_TITLE, IDNO, WAIT_MS));
+    driver::pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(report(), before);
+    EXPECT_EQ(config(), written) << "No changes nothing";
+
+    ASSERT_TRUE(driver::postClick(view, 2));
+    HWND box = driver::waitForMessageBox(corvane_->processId(), ERASE_TITLE, WAIT_MS);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(driver::controlText(box, 0xFFFF),
+              "Are you sure you want to delete all keyboard assignments / mouse pairings?");
+    driver::pumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(driver::saveWindowPng(box, driver::artifactPath(L"erase_all_assignments.png")));
+    ASSERT_TRUE(driver::answerMessageBox(corvane_->processId(), ERASE_TITLE, IDYES, WAIT_MS));
+    ASSERT_TRUE(driver::pumpUntil(
+        [&] {
+            return report().find(
+                       "There are currently no inactive (pending) keyboard "
+                       "assignments.") != std::string::npos;
+        },
+        WAIT_MS))
+        << report();
+    const std::string saved = config();
+    EXPECT_NE(saved, written);
+    EXPECT_EQ(saved.find(PAIRED_KEYBOARD), std::string::npos) << saved;
+    EXPECT_TRUE(hasLine(saved, "*** Keyboard Assignments ***")) << "the file was written whole";
+    EXPECT_TRUE(hasLine(saved, "multi_keyboard_enabled=ON"));
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
-// What a user meets before and around the configuration: the first-run question, and the About
-// and View Keyboard Assignments windows that the configuration window opens.
+// What a user meets before and around the configuration: the first-run question (either answer
+// starts the input handling), and the About and View Keyboard Assignments windows that the
+// configuration window opens.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/window_names.h"
 #include "tests/driver/driver.h"
+#include "tests/e2e/mouse_hook_timing.h"
 #include "tests/e2e/portable_corvane.h"
+#include "tests/e2e/suspended_thread.h"
 
 namespace {
 
@@ -66,6 +69,51 @@ TEST_F(FirstStart, ChoosingSeveralOpensTheConfigurationAndQuittingSavesMulti) {
     ASSERT_TRUE(corvane_.closeThroughTray(EXIT_MS));
     EXPECT_NE(driver::readFile(corvane_.settingsPath()).find("default_installation_type=MULTI"),
               std::string::npos);
+}
+
+// How long one key press takes to go through every low-level keyboard hook while the given
+// thread of Corvane is held.
+DWORD millisecondsToInjectAKeyWhileSuspended(DWORD threadId) {
+    const e2e::SuspendedThread held(threadId);
+    if (!held.opened()) {
+        return 0;
+    }
+    const ULONGLONG before = GetTickCount64();
+    driver::injectKey(VK_SHIFT, true);
+    driver::injectKey(VK_SHIFT, false);
+    return static_cast<DWORD>(GetTickCount64() - before);
+}
+
+TEST_F(FirstStart, ChoosingOneMouseStartsTheListenersAndHooksAndQuittingSavesClassic) {
+    HWND dialog = waitForDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(driver::pressCommand(dialog, CLASSIC_BUTTON));
+    EXPECT_EQ(corvane_.waitForWindows(CONFIG_WINDOW_CLASS, 1, START_MS).size(), 1u);
+    EXPECT_TRUE(driver::waitForNoWindow(DIALOG_CLASS, 5000));
+    // Both input threads run with their listener windows, and mouse 0 has its ghost pointers.
+    const auto mouse = corvane_.waitForWindows(MOUSE_LISTENER_CLASS, 1, START_MS);
+    ASSERT_EQ(mouse.size(), 1u);
+    EXPECT_EQ(corvane_.waitForWindows(KEYBOARD_LISTENER_CLASS, 1, START_MS).size(), 1u);
+    const auto ghosts = corvane_.waitForWindows(GHOST_POINTER_CLASS, 2, START_MS);
+    ASSERT_EQ(ghosts.size(), 2u);
+    // The first move hides mouse 0's ghost pointer, which can hold its thread for a while.
+    e2e::millisecondsToInjectAMove();
+    for (int i = 0;
+         i < 100 && (IsWindowVisible(ghosts[0].window) || IsWindowVisible(ghosts[1].window)); ++i) {
+        Sleep(50);
+    }
+    // The low-level mouse hook runs on the mouse-input thread: held, it holds every move.
+    EXPECT_GE(e2e::millisecondsToInjectAMoveWhileSuspended(mouse.front().threadId),
+              e2e::HELD_MOVE_MS);
+    // The low-level keyboard hook runs on the main thread (the tray window's): held, it holds
+    // every key.
+    const auto tray = corvane_.windowsOfClass(TRAY_WINDOW_CLASS);
+    ASSERT_EQ(tray.size(), 1u);
+    EXPECT_GE(millisecondsToInjectAKeyWhileSuspended(tray.front().threadId), e2e::HELD_MOVE_MS);
+    ASSERT_TRUE(corvane_.closeThroughTray(EXIT_MS));
+    const std::string saved = driver::readFile(corvane_.settingsPath());
+    EXPECT_NE(saved.find("default_installation_type=CLASSIC"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("multi_mouse_enabled=OFF"), std::string::npos) << saved;
 }
 
 TEST_F(FirstStart, ClosingTheTrayWindowMeanwhileStillEndsTheProgram) {

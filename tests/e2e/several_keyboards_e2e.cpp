@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/window_names.h"
 #include "tests/e2e/portable_corvane.h"
 #include "tests/e2e/scenario_waits.h"
 #include "tests/e2e/scenario_windows.h"
@@ -156,6 +157,38 @@ TEST_F(SeveralKeyboardsScenario, ATargetLeftByAKilledInstanceDoesNotStopTheNextO
     const LONGLONG delayed = typeWhileTheKeyboardThreadHangs('S');
     EXPECT_GE(delayed, static_cast<LONGLONG>(SHORTEST_ASKED_DELAY_MS));
     EXPECT_LE(delayed, static_cast<LONGLONG>(LONGEST_KEY_DELAY_MS));
+}
+
+// Keyboard raw input is not heard while Corvane starts; it is heard once another program's
+// window is in front (announced by the foreground event, as Windows does; Wine does not announce
+// another process's activation). A key typed there registers the keyboard, and the View Keyboard
+// Assignments window lists it.
+TEST_F(SeveralKeyboardsScenario, AKeyTypedInAnotherProgramAfterStartRegistersTheKeyboard) {
+    ASSERT_TRUE(corvane_->start());
+    ASSERT_EQ(corvane_->waitForWindows(KEYBOARD_LISTENER_CLASS, 1, START_MS).size(), 1u);
+    pumpFor(1000);
+    const HWND other = e2e::scenarioWindow("CvnKeyboardScenarioWindow", TypingWindowProc,
+                                           "Another program", RECT{260, 260, 760, 560});
+    SetForegroundWindow(other);
+    NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, other, OBJID_WINDOW, CHILDID_SELF);
+    ASSERT_TRUE(waitFor([other] { return GetForegroundWindow() == other; }));
+    pumpFor(500);
+    ASSERT_GE(typeAndTime('A'), 0);
+    pumpFor(500);
+
+    HWND config = corvane_->openConfigWindow(START_MS);
+    ASSERT_NE(config, nullptr);
+    ASSERT_TRUE(driver::pressCommand(config, ConfigId::VIEW_KEYBOARD_ASSIGNMENTS));
+    const auto views = corvane_->waitForWindows(VIEW_KEYBOARD_ASSIGNMENTS_CLASS, 1, START_MS);
+    ASSERT_EQ(views.size(), 1u);
+    const HWND view = views.front().window;
+    std::string report;
+    EXPECT_TRUE(waitFor([&] {
+        report = driver::controlText(view, 4);
+        return report.find("Keyboard (0):\r\n") != std::string::npos;
+    })) << report;
+    EXPECT_EQ(report.find("Currently there are no keyboards registered."), std::string::npos);
+    DestroyWindow(other);
 }
 
 }  // namespace

@@ -275,4 +275,51 @@ TEST_F(TouchScenario, TouchDelayModeClicksAfterTheConfiguredDelay) {
     EXPECT_TRUE(cursorAt(mousePlace));  // the delayed click's release restores the pointer
 }
 
+// Another program's window comes to the front without the mouse (a window that pops up, for
+// example), as Windows announces it with the foreground event: on another monitor than the
+// mouse's, the next key press gives the focus back to the mouse's window; on the mouse's own
+// monitor it stays. Wine does not announce another process's activation, so the test does.
+void comesToTheFrontByItself(HWND window) {
+    SetForegroundWindow(window);
+    NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, window, OBJID_WINDOW, CHILDID_SELF);
+    pumpFor(300);
+}
+
+void pressAKey() {
+    driver::injectKey('K', true);
+    driver::injectKey('K', false);
+}
+
+TEST_F(TouchScenario, AWindowInFrontOnAnotherMonitorGivesTheFocusBackAtTheNextKey) {
+    windowA = testWindow("A", mousePlace);
+    windowB = testWindow("B", touchPlace);
+    startCorvane(settingsWith(""));
+    clickWithTheMouse(windowA);
+
+    comesToTheFrontByItself(windowB);
+    ASSERT_EQ(GetForegroundWindow(), windowB);
+    pressAKey();
+    EXPECT_TRUE(inFront(windowA)) << "the key after the foreground change returns the focus";
+
+    // The return applies to one key only: B in front again without the event stays in front.
+    SetForegroundWindow(windowB);
+    ASSERT_TRUE(inFront(windowB));
+    pressAKey();
+    pumpFor(500);
+    EXPECT_EQ(GetForegroundWindow(), windowB);
+}
+
+TEST_F(TouchScenario, AWindowInFrontOnTheMousesMonitorKeepsTheFocusAtTheNextKey) {
+    windowA = testWindow("A", mousePlace);
+    windowB = testWindow("B", sameMonitorPlace);
+    startCorvane(settingsWith(""));
+    clickWithTheMouse(windowA);
+
+    comesToTheFrontByItself(windowB);
+    ASSERT_EQ(GetForegroundWindow(), windowB);
+    pressAKey();
+    pumpFor(500);
+    EXPECT_EQ(GetForegroundWindow(), windowB);
+}
+
 }  // namespace

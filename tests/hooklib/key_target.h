@@ -39,7 +39,8 @@ class KeyTarget {
             5000);
     }
 
-    // The lines recorded so far: "down <vk>", "up <vk>", "char <code>", "library <path>".
+    // The lines recorded so far: "down <vk>", "up <vk>", "char <code>", "key <vk> scan <scan>
+    // extended <0|1> extra <hex>", "library <path>".
     std::vector<std::string> lines() const {
         std::istringstream text(driver::readFile(recordPath()));
         std::vector<std::string> result;
@@ -60,6 +61,36 @@ class KeyTarget {
 
     bool waitForLine(const std::string& line, DWORD timeoutMs) const {
         return driver::pumpUntil([&] { return has(line); }, timeoutMs);
+    }
+
+    // How many recorded lines are the line.
+    int count(const std::string& line) const {
+        int found = 0;
+        for (const std::string& seen : lines()) {
+            found += seen == line ? 1 : 0;
+        }
+        return found;
+    }
+
+    // The application's window; null while it has none.
+    HWND window() const {
+        struct Search {
+            DWORD process;
+            HWND found;
+        } search{GetProcessId(process_), nullptr};
+        EnumWindows(
+            [](HWND candidate, LPARAM data) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(data);
+                DWORD process = 0;
+                GetWindowThreadProcessId(candidate, &process);
+                if (process == s->process && IsWindowVisible(candidate)) {
+                    s->found = candidate;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
     }
 
     // The path the keyboard-hook library was mapped from; empty while it is not mapped.

@@ -35,12 +35,22 @@ void reportLibrary() {
     libraryReported = true;
 }
 
+// "key <vk> scan <scan code> extended <0|1> extra <extra information in hex>" of a key press.
+std::string keyDetails(WPARAM key, LPARAM flags) {
+    char extra[32] = {};
+    std::snprintf(extra, sizeof(extra), "%llx",
+                  static_cast<unsigned long long>(static_cast<ULONG_PTR>(GetMessageExtraInfo())));
+    return "key " + std::to_string(key) + " scan " + std::to_string((flags >> 16) & 0xFF) +
+           " extended " + std::to_string((flags >> 24) & 1) + " extra " + extra;
+}
+
 LRESULT CALLBACK TargetWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             reportLibrary();
             appendLine("down " + std::to_string(wParam));
+            appendLine(keyDetails(wParam, lParam));
             return 0;
         case WM_KEYUP:
         case WM_SYSKEYUP:

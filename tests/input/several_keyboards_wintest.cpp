@@ -25,6 +25,26 @@ bool systemKeyboardHoldsAKey() {
     return keyboardHoldsAKey(keyboards[0], [](uint16_t) { return true; });
 }
 
+// Typed into the application in front: the system's keyboard registers with its first key (no
+// hook asks yet). Once its release is handled, a second keyboard registers with a release, longer
+// apart than mixed typing (keys of two keyboards within 32 ms swallow every key); with two
+// keyboards the next key of the system's keyboard installs the library's hook from the
+// keyboard-input thread.
+void registerTwoKeyboardsAndTheLibrary(const keytarget::KeyTarget& typing) {
+    driver::injectKeyCombination({'A'});
+    ASSERT_TRUE(typing.waitForLine("up 65", 5000));
+    ASSERT_TRUE(
+        wintest::waitUntil([] { return keyboardCount == 1 && !systemKeyboardHoldsAKey(); }, 2000));
+    Sleep(100);
+    processRawKeyboardInput(
+        raw::key(raw::device(0x5EC0, "\\\\?\\HID#VID_0002&PID_0002#second"), 'Z', false));
+    ASSERT_EQ(keyboardCount, 2);
+    Sleep(100);
+    driver::injectKeyCombination({'B'});
+    ASSERT_TRUE(typing.waitForLine("up 66", 5000));
+    ASSERT_TRUE(wintest::waitUntil([] { return dllKeyHookInstalled.load(); }, 2000));
+}
+
 TEST(SeveralKeyboardsAndAnApplication, AKeyTheProgramSwallowsNeverReachesItAndOthersDo) {
     wintest::startListenersOnce();
     multiMouseEnabled = false;  // keys stay where the focus is unless a decision says otherwise
@@ -32,23 +52,8 @@ TEST(SeveralKeyboardsAndAnApplication, AKeyTheProgramSwallowsNeverReachesItAndOt
     ASSERT_TRUE(target.start());
     const LibraryHookRemovedAtEnd tidy;
 
-    // The system's keyboard registers with its first key; no hook asks yet.
-    driver::injectKeyCombination({'A'});
-    ASSERT_TRUE(target.waitForLine("up 65", 5000));
-    // Its release is handled, and the second keyboard types later: keys of two keyboards
-    // within 32 ms are mixed typing, which swallows every key.
-    ASSERT_TRUE(
-        wintest::waitUntil([] { return keyboardCount == 1 && !systemKeyboardHoldsAKey(); }, 2000));
-    Sleep(100);
-    // A second keyboard registers with a release; with two keyboards the next key of the
-    // system's keyboard installs the library's hook from the keyboard-input thread.
-    processRawKeyboardInput(
-        raw::key(raw::device(0x5EC0, "\\\\?\\HID#VID_0002&PID_0002#second"), 'Z', false));
-    ASSERT_EQ(keyboardCount, 2);
-    Sleep(100);  // longer apart than mixed typing
-    driver::injectKeyCombination({'B'});
-    ASSERT_TRUE(target.waitForLine("up 66", 5000));
-    ASSERT_TRUE(wintest::waitUntil([] { return dllKeyHookInstalled.load(); }, 2000));
+    registerTwoKeyboardsAndTheLibrary(target);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
     // The current keyboard types: the program lets the key through.
     driver::injectKeyCombination({'P'});

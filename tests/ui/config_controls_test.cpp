@@ -472,4 +472,50 @@ TEST(RestoreDefaults, DeviceStateAfterTheMonitorCheck) {
     EXPECT_TRUE(mapHidDeviceHandlesToScreens.empty());
 }
 
+struct PairingRow {
+    const char* name;
+    bool paused;
+    bool multiMouse;
+    bool multiKeyboard;
+    PairingStart expected;
+};
+
+TEST(AssignKeyboards, StartsOnlyWhileRunningWithBothMultiDeviceModesAndSaysWhyWhilePaused) {
+    const PairingRow rows[] = {
+        {.name = "running, both modes",
+         .paused = false,
+         .multiMouse = true,
+         .multiKeyboard = true,
+         .expected = PairingStart::Start},
+        {.name = "paused, both modes",
+         .paused = true,
+         .multiMouse = true,
+         .multiKeyboard = true,
+         .expected = PairingStart::RefusedWhilePaused},
+        {.name = "paused, no multi keyboard",
+         .paused = true,
+         .multiMouse = true,
+         .multiKeyboard = false,
+         .expected = PairingStart::RefusedWhilePaused},
+        {.name = "running, no multi mouse",
+         .paused = false,
+         .multiMouse = false,
+         .multiKeyboard = true,
+         .expected = PairingStart::Unavailable},
+        {.name = "running, no multi keyboard",
+         .paused = false,
+         .multiMouse = true,
+         .multiKeyboard = false,
+         .expected = PairingStart::Unavailable},
+    };
+    for (const PairingRow& row : rows) {
+        ConfigSettings settings;
+        settings.programPaused = row.paused;
+        settings.multiMouseEnabled = row.multiMouse;
+        settings.multiKeyboardEnabled = row.multiKeyboard;
+        EXPECT_EQ(pairingStart(settings), row.expected) << row.name;
+    }
+    EXPECT_NE(std::string(PAIRING_WHILE_PAUSED_TEXT).find("disabled"), std::string::npos);
+}
+
 }  // namespace

@@ -1,9 +1,12 @@
 // The View Keyboard Assignments window and the pairing overlay, run by the program's own code in
-// the test process.
+// the test process: the report, its help icon's tooltip, and "Assign Keyboards" refused with a
+// word to the user while the program is paused.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <thread>
 
 #include "engine/window_names.h"
@@ -14,6 +17,8 @@
 #include "tests/ui/ui_windows_fixture_win32.h"
 #include "ui/assignment_overlay.h"
 #include "ui/assignment_report.h"
+#include "ui/config_controls.h"
+#include "ui/help_texts.h"
 #include "ui/keyboard_assignment_windows_win32.h"
 
 namespace {
@@ -70,6 +75,7 @@ class KeyboardAssignmentWindows : public ::testing::Test {
         applySettings(SettingsState{});
         keyboardCount = 0;
         mouseCount = 0;
+        programPaused = false;
         assignKeyboardPhase = AssignKeyboardPhase::None;
     }
 
@@ -170,6 +176,64 @@ TEST_F(KeyboardAssignmentWindows, AssignKeyboardsShowsTheFirstPromptWithoutTakin
 
     PostMessageA(panel, WM_DESTROY_OWN_WINDOW, 0, 0);
     EXPECT_TRUE(driver::pumpUntil([&] { return !IsWindow(panel); }, 2000));
+}
+
+TEST_F(KeyboardAssignmentWindows, TheHelpIconShowsItsTextAndStartsNothing) {
+    HWND view = openView();
+    ASSERT_NE(view, nullptr);
+    const std::map<HWND, std::string> texts = wintest::tooltipTexts(view);
+    ASSERT_EQ(texts.size(), 1u);
+    HWND icon = texts.begin()->first;
+    EXPECT_EQ(GetParent(icon), view);
+    EXPECT_EQ(texts.begin()->second, ASSIGN_KEYBOARDS_WINDOW_HELP_TEXT);
+    EXPECT_EQ(texts.begin()->second.rfind("In the window below you can find information about "
+                                          "which mouse each keyboard is assigned to.\r\n",
+                                          0),
+              0u);
+    RECT r{};
+    GetWindowRect(icon, &r);
+    MapWindowPoints(nullptr, view, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, 938);
+    EXPECT_EQ(r.top, 97);
+    // A click on it reaches the window as a notification of its id, and starts nothing.
+    SendMessageA(view, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(icon), STN_CLICKED),
+                 reinterpret_cast<LPARAM>(icon));
+    EXPECT_TRUE(IsWindow(view));
+    EXPECT_EQ(assignKeyboardPhase.load(), AssignKeyboardPhase::None);
+    EXPECT_EQ(assignKeyboardOverlayWindow.load(), nullptr);
+}
+
+TEST_F(KeyboardAssignmentWindows, AssignKeyboardsWhilePausedSaysWhyAndKeepsTheWindow) {
+    programPaused = true;
+    HWND view = openView();
+    ASSERT_NE(view, nullptr);
+    // The box runs its loop on this thread, which owns the window: another thread answers it.
+    std::string text;
+    HWND owner = nullptr;
+    bool answered = false;
+    std::thread user([&] {
+        HWND box =
+            driver::waitForMessageBox(GetCurrentProcessId(), PAIRING_WHILE_PAUSED_TITLE, 5000);
+        if (box == nullptr) {
+            return;
+        }
+        text = driver::controlText(box, 0xFFFF);
+        owner = GetWindow(box, GW_OWNER);
+        Sleep(300);  // let it paint
+        driver::saveWindowPng(box, driver::artifactPath(L"pairing_refused_while_paused.png"));
+        answered =
+            driver::answerMessageBox(GetCurrentProcessId(), PAIRING_WHILE_PAUSED_TITLE, IDOK, 5000);
+    });
+    SendMessageA(view, WM_COMMAND, ASSIGN_ID, 0);  // returns once the box was answered
+    user.join();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(text, PAIRING_WHILE_PAUSED_TEXT);
+    EXPECT_EQ(owner, view);
+    EXPECT_TRUE(IsWindow(view));
+    EXPECT_EQ(asWindow(viewKeyboardAssignmentsWindow.load()), view);
+    EXPECT_EQ(assignKeyboardPhase.load(), AssignKeyboardPhase::None);
+    EXPECT_EQ(assignKeyboardOverlayWindow.load(), nullptr);
+    EXPECT_FALSE(IsWindowVisible(gui_)) << "the configuration window stays behind the View window";
 }
 
 TEST_F(KeyboardAssignmentWindows, NoPanelAppearsWhileTheMouseIsOnNoScreen) {

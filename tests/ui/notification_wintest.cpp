@@ -1,12 +1,16 @@
-// Notifications and the pause switch in the test process: a popup belongs to the thread that
-// showed it and is removed by a message posted to it, also when another thread switches the
-// program; and a thousand pause/resume cycles, each resume rebuilding hooks and listeners,
-// leave no GDI objects, handles or threads behind.
+// Notifications and the pause switch in the test process: the popup reads "Corvane Disabled" or
+// "Corvane Enabled" as the switch goes; a popup belongs to the thread that showed it and is
+// removed by a message posted to it, also when another thread switches the program; and a thousand
+// pause/resume cycles, each resume rebuilding hooks and listeners, leave no GDI objects, handles or
+// threads behind.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/window_names.h"
 #include "engine/corvane.h"
@@ -14,6 +18,7 @@
 #include "engine/pause_win32.h"
 #include "tests/input/listener_fixtures_win32.h"
 #include "tests/input/main_thread_requests_win32.h"
+#include "tests/driver/driver.h"
 #include "tests/support/process_usage_win32.h"
 #include "ui/notification_win32.h"
 
@@ -96,6 +101,112 @@ TEST_F(NotificationTest, SwitchingOnAnotherThreadRemovesTheOpenPopupOfTheFirst) 
     EXPECT_TRUE(IsWindow(second));
     wintest::serveMainThreadMessages(1500);
     EXPECT_FALSE(IsWindow(second));
+}
+
+// A window's client area as drawn, read from the window, cut down to what differs from the
+// background (the top-left pixel): the ink of the text.
+struct Ink {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    bool operator==(const Ink& other) const {
+        return width == other.width && height == other.height && pixels == other.pixels;
+    }
+};
+
+Ink inkOf(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const int width = client.right;
+    const int height = client.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC source = GetDC(window);
+    HDC memory = CreateCompatibleDC(source);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<uint32_t> all(static_cast<const uint32_t*>(bits),
+                              static_cast<const uint32_t*>(bits) + width * height);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, source);
+
+    const uint32_t background = all.empty() ? 0 : all[0] & 0xFFFFFF;
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if ((all[y * width + x] & 0xFFFFFF) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    Ink ink;
+    if (right < 0) {
+        return ink;
+    }
+    ink.width = right - left + 1;
+    ink.height = bottom - top + 1;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            ink.pixels.push_back(all[y * width + x] & 0xFFFFFF);
+        }
+    }
+    return ink;
+}
+
+// The ink of a text drawn in black with the notification's font into a window like the popup.
+Ink inkOfText(const std::string& text) {
+    HWND window = CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, NOTIFICATION_CLASS,
+                                  "reference", WS_POPUP, 0, 0, 240, 40, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    UpdateWindow(window);
+    HDC dc = GetDC(window);
+    SetTextColor(dc, RGB(0, 0, 0));
+    HGDIOBJ previous = SelectObject(dc, static_cast<HFONT>(hFontSegoeP24.load()));
+    TextOutA(dc, 10, 8, text.c_str(), static_cast<int>(text.size()));
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    const Ink ink = inkOf(window);
+    DestroyWindow(window);
+    return ink;
+}
+
+// What the popup shows is read from the popup, right after the switch showed it (it has no
+// painting of its own), and compared with the two texts drawn the same way.
+TEST_F(NotificationTest, ThePopupShowsDisabledWhenPausedAndEnabledWhenResumed) {
+    hFontSegoeP24 = CreateFontA(24, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                                DEFAULT_PITCH | FF_DONTCARE, "Segoe UI");
+    const Ink disabled = inkOfText("Corvane Disabled");
+    const Ink enabled = inkOfText("Corvane Enabled");
+    ASSERT_FALSE(disabled.pixels.empty());
+    ASSERT_FALSE(disabled == enabled);
+
+    setProgramPaused(true);
+    const Ink shownWhenPaused = inkOf(static_cast<HWND>(notificationWindow.load()));
+    driver::saveWindowPng(static_cast<HWND>(notificationWindow.load()),
+                          driver::artifactPath(L"notification_disabled.png"));
+    EXPECT_TRUE(shownWhenPaused == disabled) << "the popup does not read Corvane Disabled";
+    wintest::serveMainThreadMessages(0);
+
+    setProgramPaused(false);
+    const Ink shownWhenResumed = inkOf(static_cast<HWND>(notificationWindow.load()));
+    EXPECT_TRUE(shownWhenResumed == enabled) << "the popup does not read Corvane Enabled";
+    wintest::serveMainThreadMessages(1500);
+    DeleteObject(static_cast<HFONT>(hFontSegoeP24.exchange(nullptr)));
 }
 
 TEST_F(NotificationTest, AThousandPauseResumeCyclesLeaveNothingBehind) {

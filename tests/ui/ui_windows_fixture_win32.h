@@ -1,8 +1,14 @@
 // Helpers of the Wine tests of the program's own windows: the classes and pictures
-// Initialisation provides, fonts like the program's, and a pump for the test thread's windows.
+// Initialisation provides, fonts like the program's, a pump for the test thread's windows, and
+// the texts of a window's tooltips.
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/globals.h"
 #include "tests/driver/driver.h"
@@ -72,6 +78,28 @@ class ProgramPictures {
 // Lets the test thread's windows paint before a picture is taken.
 inline void settle(DWORD ms = 300) {
     driver::pumpUntil([] { return false; }, ms);
+}
+
+// The text of every tool of the tooltip windows the window owns, by the tool's window.
+inline std::map<HWND, std::string> tooltipTexts(HWND owner) {
+    std::map<HWND, std::string> texts;
+    for (HWND tip = FindWindowExA(nullptr, nullptr, TOOLTIPS_CLASSA, nullptr); tip;
+         tip = FindWindowExA(nullptr, tip, TOOLTIPS_CLASSA, nullptr)) {
+        if (GetWindow(tip, GW_OWNER) != owner) {
+            continue;
+        }
+        const auto tools = static_cast<int>(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0));
+        for (int i = 0; i < tools; ++i) {
+            std::vector<wchar_t> text(8192, L'\0');
+            TTTOOLINFOW info{};
+            info.cbSize = sizeof(info);
+            info.lpszText = text.data();
+            if (SendMessageW(tip, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&info))) {
+                texts[info.hwnd] = driver::narrow(text.data());
+            }
+        }
+    }
+    return texts;
 }
 
 }  // namespace wintest

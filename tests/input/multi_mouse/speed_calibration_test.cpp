@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/globals.h"
+#include "input/mouse_hook_logic.h"
 #include "input/multi_mouse/mixed_movement.h"
 #include "input/multi_mouse/speed_calibration.h"
 #include "tests/input/multi_mouse/multi_mouse_fixture.h"
@@ -37,6 +38,45 @@ TEST_F(SpeedCalibration, RawCountsAgainstPointerPixelsMoveTheBenchmarkATwentieth
     EXPECT_FLOAT_EQ(mouseSpeedBenchmarks[0], 1.01f);
     EXPECT_EQ(mouseBenchingSince, start + 60) << "the window restarts after an evaluation";
     EXPECT_EQ(rawInputBenchDeltaX, 0);
+}
+
+// The same measurement with the pointer pixels coming from the hook's own events: each move adds
+// the pointer's movement since the previous one, and a jump restarts the window.
+TEST_F(SpeedCalibration, TheHooksMovesFeedThePointerPixels) {
+    registerMice(2);
+    const int32_t screen = onScreen[0];
+    ASSERT_GE(screen, 0);
+    resetMouseSpeedBenchmarking(services.clock);
+    const int64_t start = services.clock;
+    services.clock = start + 10;
+    play(raw::mouseMove(testMouse(0), 70, 30));
+    services.clock = start + 40;
+    play(raw::mouseMove(testMouse(0), 50, 30));
+    PointI pointer = screenLastMouse[0][screen].load();
+    const auto hookMove = [&](PointI to) {
+        MouseHookEvent event;
+        event.point = to;
+        handleMouseHookEvent(HOOK_MOUSEMOVE, event, services);
+    };
+    for (int64_t at : {start + 45, start + 50}) {
+        services.clock = at;
+        pointer = PointI{pointer.x + 50, pointer.y + 25};
+        hookMove(pointer);
+    }
+    EXPECT_EQ(mouseHookInputBenchDeltaX, 100);
+    EXPECT_EQ(mouseHookInputBenchDeltaY, 50);
+    services.clock = start + 60;
+    play(raw::mouseMove(testMouse(0), 5, 5));
+    EXPECT_FLOAT_EQ(mouseSpeedBenchmarks[0], 1.01f);
+
+    services.clock = start + 65;
+    play(raw::mouseMove(testMouse(0), 5, 5));  // backs the next hook moves
+    hookMove(PointI{pointer.x + 10, pointer.y});
+    EXPECT_EQ(mouseHookInputBenchDeltaX, 10);
+    services.clock = start + 66;
+    hookMove(PointI{pointer.x + 210, pointer.y});
+    EXPECT_EQ(mouseHookInputBenchDeltaX, 0) << "a jump of 200 pixels restarts the window";
+    EXPECT_EQ(mouseBenchingSince, start + 66);
 }
 
 struct EvaluationCase {
