@@ -117,6 +117,8 @@ extern std::atomic<bool> exitOnNextEvent;
 extern std::atomic<bool> tidyAndCloseDone;
 extern std::atomic<bool> updateFound;
 extern std::atomic<float> scaleMouseCursor;
+// The keyboard-hook library's hook of the keyboard-input thread is in place
+// (input/key_hook_binding.h).
 extern std::atomic<bool> dllKeyHookInstalled;
 extern std::atomic<bool> rawKeyInputListenerTempDisabled;
 extern std::atomic<bool> onlyZeroOrOneScreen;

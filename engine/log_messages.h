@@ -42,3 +42,12 @@ inline constexpr char LOG_SESSION_NOTIFICATIONS_OFF[] =
     "Session notifications not registered: settings are saved only at exit.";
 inline constexpr char LOG_TRAY_ICON_NOT_ADDED[] =
     "Tray icon not added; no more attempts until the taskbar is re-created.";
+
+// warning: the keyboard-hook library refused its hook or kept it; the system's error code in
+// decimal goes between prefix and suffix
+inline constexpr char LOG_KEY_LIBRARY_REFUSED_PREFIX[] =
+    "Keyboard-hook library refused its hook (error ";
+inline constexpr char LOG_KEY_LIBRARY_REFUSED_SUFFIX[] = "). Trying again at the next reset.";
+inline constexpr char LOG_KEY_LIBRARY_NOT_REMOVED_PREFIX[] =
+    "Keyboard-hook library did not remove its hook (error ";
+inline constexpr char LOG_KEY_LIBRARY_NOT_REMOVED_SUFFIX[] = ").";

@@ -49,6 +49,11 @@ SpecialAction decideSpecialMessage(int32_t command, int64_t nowMs, int64_t lastR
         case SPECIAL_MESSAGE_PAUSE_HOOKS:
             // A resume that came in between has asked for a reset instead.
             return paused ? SpecialAction::RemoveHooksForPause : SpecialAction::None;
+        case SPECIAL_MESSAGE_PLACEMENT_HOOKS_ON:
+            // Paused, the program holds no WinEvent hooks; the resume's reset installs them.
+            return paused ? SpecialAction::None : SpecialAction::InstallPlacementHooks;
+        case SPECIAL_MESSAGE_PLACEMENT_HOOKS_OFF:
+            return SpecialAction::RemovePlacementHooks;
         default:
             return SpecialAction::None;
     }

@@ -28,7 +28,13 @@ class MessagePump {
 // exitOnNextEvent is set. WM_QUIT is never dispatched.
 void runMainLoop(MessagePump& pump);
 
-enum class SpecialAction { None, ResetHooksAndListeners, RemoveHooksForPause };
+enum class SpecialAction {
+    None,
+    ResetHooksAndListeners,
+    RemoveHooksForPause,
+    InstallPlacementHooks,
+    RemovePlacementHooks,
+};
 
 // What a special request asks of the main thread now.
 SpecialAction decideSpecialMessage(int32_t command, int64_t nowMs, int64_t lastResetAttemptMs,

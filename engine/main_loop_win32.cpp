@@ -16,6 +16,7 @@
 #include "engine/shutdown_win32.h"
 #include "input/hook_reset_win32.h"
 #include "input/multi_keyboard/held_keys.h"
+#include "monitors/window_events_win32.h"
 #include "support/input_win32.h"
 
 namespace {
@@ -68,6 +69,12 @@ void processSpecialMessage(int32_t command) {
             break;
         case SpecialAction::RemoveHooksForPause:
             removeHooksForPause();
+            break;
+        case SpecialAction::InstallPlacementHooks:
+            switchWindowPlacementHooks(true);
+            break;
+        case SpecialAction::RemovePlacementHooks:
+            switchWindowPlacementHooks(false);
             break;
         case SpecialAction::None:
             break;

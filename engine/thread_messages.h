@@ -16,6 +16,10 @@ constexpr int32_t SPECIAL_MESSAGE_RESET_HOOKS = -999998;
 // Hooks that only their installing thread may remove are removed there when another thread
 // pauses the program.
 constexpr int32_t SPECIAL_MESSAGE_PAUSE_HOOKS = -999997;
+// Window placement switched on or off in the configuration window: its WinEvent hooks are
+// installed and removed by the main thread, which lives as long as the program.
+constexpr int32_t SPECIAL_MESSAGE_PLACEMENT_HOOKS_ON = -999996;
+constexpr int32_t SPECIAL_MESSAGE_PLACEMENT_HOOKS_OFF = -999995;
 
 // Posted to the configuration window; wParam is one of the commands below.
 constexpr uint32_t WM_GUI_COMMAND = WM_USER_BASE;

@@ -1,5 +1,8 @@
 // Exports of the keyboard-hook library: a desktop-wide keyboard hook that asks the window set
-// by InstallKeyHookDLL whether to swallow each keystroke.
+// by InstallKeyHookDLL whether to swallow each keystroke. The window is published for the
+// session in a record only the installing program may write (key_target_record.h). Install
+// refuses (FALSE) while this process holds a hook for a live window of its own, and when another
+// program holds the session's record (last error ERROR_ALREADY_EXISTS or ERROR_ACCESS_DENIED).
 #pragma once
 
 #include <windows.h>

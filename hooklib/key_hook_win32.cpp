@@ -1,30 +1,116 @@
-// The keyboard-hook library. Runs in the main program (the two exports) and in every hooked
-// application (KeyHookProc, on the thread that takes the keystroke from its queue).
+// The keyboard-hook library. Runs in the main program (the two exports, on the thread that
+// installs the hook) and in every hooked application (KeyHookProc, on the thread that takes the
+// keystroke from its queue).
 #define CORVANE_HELPER_BUILD
 #include "hooklib/key_hook.h"
 
-#include <cwchar>
+#include <aclapi.h>
+#include <sddl.h>
 
-// Shared by every process that maps the library, on the whole machine: the window that answers
-// the hook's questions, and the process and session that installed the hook. The window is
-// written last and cleared first, so a reader that sees it also sees its owner.
-__attribute__((section(".SHARED"), shared)) HWND hookTargetWnd = nullptr;
-__attribute__((section(".SHARED"), shared)) DWORD hookTargetProcess = 0;
-__attribute__((section(".SHARED"), shared)) DWORD hookTargetSession = 0;
+#include <cstdint>
+#include <string>
+#include <vector>
 
+#include "hooklib/key_target_record.h"
+#include "hooklib/key_target_rules.h"
+
+// Nothing is shared between processes but the session's record, which only its creator may
+// write. Per process: the library's module, and in the installing process the hook, the record's
+// mapping and the window it names.
 static HINSTANCE dllInstance = nullptr;
 static HHOOK keyHook = nullptr;
+static HANDLE targetMapping = nullptr;
+static KeyTargetRecord* targetView = nullptr;
+static HWND publishedWindow = nullptr;
+// The exports may be called from several threads of the installing program.
+static SRWLOCK installLock = SRWLOCK_INIT;
 
 namespace {
 
 // A hung or slow answering thread holds the typing application no longer than this; the key
 // then passes.
 constexpr UINT QUESTION_TIME_LIMIT_MS = 200;
+// A reader that has just opened the previous record holds its name for a moment.
+constexpr int CREATE_ATTEMPTS = 3;
+constexpr DWORD CREATE_RETRY_MS = 5;
 
-DWORD ownSession() {
+class InstallLockHeld {
+  public:
+    InstallLockHeld() { AcquireSRWLockExclusive(&installLock); }
+    ~InstallLockHeld() { ReleaseSRWLockExclusive(&installLock); }
+    InstallLockHeld(const InstallLockHeld&) = delete;
+    InstallLockHeld& operator=(const InstallLockHeld&) = delete;
+};
+
+std::vector<BYTE> tokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS kind) {
+    DWORD size = 0;
+    GetTokenInformation(token, kind, nullptr, 0, &size);
+    std::vector<BYTE> data(size);
+    if (size == 0 || !GetTokenInformation(token, kind, data.data(), size, &size)) {
+        data.clear();
+    }
+    return data;
+}
+
+std::wstring folderOf(const std::wstring& path) {
+    const size_t slash = path.find_last_of(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+std::wstring moduleFolder(HMODULE module) {
+    std::vector<wchar_t> path(KEY_TARGET_FOLDER_UNITS);
+    const DWORD length = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0 || length >= path.size()) {
+        return std::wstring();
+    }
+    return folderOf(std::wstring(path.data(), length));
+}
+
+// What this process is, read once: its account, the owner its objects get, its session, whether
+// it runs in an app container, and the library's folder.
+struct Caller {
+    std::vector<BYTE> user;   // TOKEN_USER
+    std::vector<BYTE> owner;  // TOKEN_OWNER
+    bool appContainer = false;
     DWORD session = 0;
-    ProcessIdToSessionId(GetCurrentProcessId(), &session);
-    return session;
+    std::wstring libraryFolder;
+
+    PSID userSid() const {
+        return user.empty() ? nullptr : reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid;
+    }
+    PSID ownerSid() const {
+        return owner.empty() ? nullptr : reinterpret_cast<const TOKEN_OWNER*>(owner.data())->Owner;
+    }
+};
+
+Caller readCaller() {
+    Caller caller;
+    HANDLE token = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        caller.user = tokenInformation(token, TokenUser);
+        caller.owner = tokenInformation(token, TokenOwner);
+        DWORD isAppContainer = 0;
+        DWORD size = 0;
+        caller.appContainer = GetTokenInformation(token, TokenIsAppContainer, &isAppContainer,
+                                                  sizeof(isAppContainer), &size) &&
+                              isAppContainer != 0;
+        CloseHandle(token);
+    }
+    ProcessIdToSessionId(GetCurrentProcessId(), &caller.session);
+    caller.libraryFolder = moduleFolder(dllInstance);
+    return caller;
+}
+
+const Caller& caller() {
+    static const Caller once = readCaller();
+    return once;
+}
+
+HWND windowFromRecord(uint64_t value) {
+    if (value > UINTPTR_MAX) {
+        return nullptr;
+    }
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
 }
 
 DWORD windowProcess(HWND window) {
@@ -35,106 +121,241 @@ DWORD windowProcess(HWND window) {
     return process;
 }
 
-// The shared target belongs to a live installer of this session: its window still exists and
-// still belongs to the process that installed the hook. A target left by a crashed or killed
-// instance, or by another session, counts as absent.
-bool targetIsLive(HWND target) {
-    return target != nullptr && hookTargetSession == ownSession() &&
-           windowProcess(target) == hookTargetProcess && hookTargetProcess != 0;
+// --- reading, in any hooked application ---
+
+HANDLE openTargetMapping(const Caller& self) {
+    constexpr DWORD access = FILE_MAP_READ | READ_CONTROL;
+    HANDLE mapping = OpenFileMappingW(access, FALSE, KEY_TARGET_MAPPING_LOCAL_NAME);
+    if (mapping == nullptr && self.appContainer) {
+        const std::wstring name =
+            L"Session\\" + std::to_wstring(self.session) + L"\\" + KEY_TARGET_MAPPING_BASE_NAME;
+        mapping = OpenFileMappingW(access, FALSE, name.c_str());
+    }
+    return mapping;
 }
 
-// The length of a path's folder part, up to and including its last backslash; 0 without one.
-size_t folderLength(const wchar_t* path) {
-    const wchar_t* slash = std::wcsrchr(path, L'\\');
-    return slash == nullptr ? 0 : static_cast<size_t>(slash - path) + 1;
+MappingOwner ownerKind(PSID owner, const Caller& self) {
+    if (owner == nullptr || !IsValidSid(owner)) {
+        return MappingOwner::Unreadable;
+    }
+    if (IsWellKnownSid(owner, WinLocalSystemSid)) {
+        return MappingOwner::LocalSystem;
+    }
+    if (IsWellKnownSid(owner, WinBuiltinAdministratorsSid)) {
+        return MappingOwner::Administrators;
+    }
+    const PSID user = self.userSid();
+    const PSID defaultOwner = self.ownerSid();
+    if ((user != nullptr && EqualSid(owner, user)) ||
+        (defaultOwner != nullptr && EqualSid(owner, defaultOwner))) {
+        return MappingOwner::CallerAccount;
+    }
+    return MappingOwner::Other;
 }
 
-// The program beside this library: the only process whose window may receive the keys. It is
-// known by its folder, not its name: a portable copy runs as "...portable.exe".
-bool isProgramBesideLibrary(DWORD process) {
-    wchar_t library[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(dllInstance, library, MAX_PATH);
-    const size_t folder = folderLength(library);
-    if (length == 0 || length >= MAX_PATH || folder == 0) {
-        return false;
+uint32_t labelIntegrity(PACL sacl) {
+    if (sacl == nullptr) {
+        return INTEGRITY_MEDIUM;
     }
-    HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
-    if (handle == nullptr) {
-        return false;
+    for (DWORD i = 0; i < sacl->AceCount; ++i) {
+        void* ace = nullptr;
+        if (!GetAce(sacl, i, &ace) ||
+            static_cast<ACE_HEADER*>(ace)->AceType != SYSTEM_MANDATORY_LABEL_ACE_TYPE) {
+            continue;
+        }
+        PSID label = &static_cast<SYSTEM_MANDATORY_LABEL_ACE*>(ace)->SidStart;
+        const UCHAR parts = *GetSidSubAuthorityCount(label);
+        return parts == 0 ? INTEGRITY_UNTRUSTED : *GetSidSubAuthority(label, parts - 1);
     }
-    wchar_t image[MAX_PATH] = {};
-    DWORD size = MAX_PATH;
-    const BOOL read = QueryFullProcessImageNameW(handle, 0, image, &size);
-    CloseHandle(handle);
-    // The image's own folder, not a folder below it.
-    return read && folderLength(image) == folder &&
-           CompareStringOrdinal(image, static_cast<int>(folder), library, static_cast<int>(folder),
-                                TRUE) == CSTR_EQUAL;
+    return INTEGRITY_MEDIUM;
 }
 
-// Whether the hook may ask this window. The program check is remembered per window and process
-// in each hooked process, so a keystroke costs no process query.
-bool mayAsk(HWND target) {
-    static SRWLOCK checkLock = SRWLOCK_INIT;
-    static HWND checkedWindow = nullptr;
-    static DWORD checkedProcess = 0;
-    static bool checkedResult = false;
-    if (!targetIsLive(target)) {
+void readCreator(HANDLE mapping, const Caller& self, KeyTargetFacts& facts) {
+    PSID owner = nullptr;
+    PACL sacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(mapping, SE_KERNEL_OBJECT,
+                        OWNER_SECURITY_INFORMATION | LABEL_SECURITY_INFORMATION, &owner, nullptr,
+                        nullptr, &sacl, &descriptor) != ERROR_SUCCESS) {
+        facts.owner = MappingOwner::Unreadable;
+        return;
+    }
+    facts.owner = ownerKind(owner, self);
+    facts.labelIntegrity = labelIntegrity(sacl);
+    LocalFree(descriptor);
+}
+
+bool sameFolder(const KeyTargetRecord& record, const std::wstring& folder) {
+    if (record.folderLength == 0 || record.folderLength > KEY_TARGET_FOLDER_UNITS ||
+        folder.empty()) {
         return false;
     }
-    const DWORD process = hookTargetProcess;
-    AcquireSRWLockExclusive(&checkLock);
-    if (target != checkedWindow || process != checkedProcess) {
-        checkedResult = isProgramBesideLibrary(process);
-        checkedWindow = target;
-        checkedProcess = process;
+    return CompareStringOrdinal(reinterpret_cast<const wchar_t*>(record.installerFolder),
+                                static_cast<int>(record.folderLength), folder.c_str(),
+                                static_cast<int>(folder.size()), TRUE) == CSTR_EQUAL;
+}
+
+KeyTargetFacts gatherKeyTargetFacts() {
+    const Caller& self = caller();
+    KeyTargetFacts facts;
+    facts.callerSession = self.session;
+    HANDLE mapping = openTargetMapping(self);
+    if (mapping == nullptr) {
+        return facts;
     }
-    const bool result = checkedResult;
-    ReleaseSRWLockExclusive(&checkLock);
+    facts.mappingFound = true;
+    readCreator(mapping, self, facts);
+    if (const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(KeyTargetRecord))) {
+        facts.record = readKeyTarget(static_cast<const KeyTargetRecord*>(view));
+        UnmapViewOfFile(view);
+    }
+    CloseHandle(mapping);
+    if (facts.record) {
+        facts.installerBesideLibrary = sameFolder(*facts.record, self.libraryFolder);
+        facts.windowProcess = windowProcess(windowFromRecord(facts.record->window));
+    }
+    return facts;
+}
+
+// --- writing, in the installing program ---
+
+std::wstring sidText(PSID sid) {
+    LPWSTR text = nullptr;
+    if (sid == nullptr || !ConvertSidToStringSidW(sid, &text)) {
+        return std::wstring();
+    }
+    std::wstring result(text);
+    LocalFree(text);
     return result;
+}
+
+HANDLE createMappingOnce(SECURITY_ATTRIBUTES& attributes) {
+    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0,
+                                        KEY_TARGET_MAPPING_BYTES, KEY_TARGET_MAPPING_LOCAL_NAME);
+    if (mapping != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mapping);
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return nullptr;
+    }
+    return mapping;
+}
+
+// Creates the session's record. A name that exists already was made by someone else (or is an
+// earlier record still held by a reader): it is never written to or trusted. The last error
+// says why it failed (ERROR_ALREADY_EXISTS, or ERROR_ACCESS_DENIED for another account's).
+bool createTargetMapping() {
+    const std::wstring creator = sidText(caller().userSid());
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (creator.empty() ||
+        !ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            keyTargetMappingSddl(creator).c_str(), SDDL_REVISION_1, &descriptor, nullptr)) {
+        return false;
+    }
+    SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor, FALSE};
+    HANDLE mapping = createMappingOnce(attributes);
+    for (int attempt = 1;
+         mapping == nullptr && GetLastError() == ERROR_ALREADY_EXISTS && attempt < CREATE_ATTEMPTS;
+         ++attempt) {
+        Sleep(CREATE_RETRY_MS);
+        mapping = createMappingOnce(attributes);
+    }
+    const DWORD error = GetLastError();
+    LocalFree(descriptor);
+    if (mapping == nullptr) {
+        SetLastError(error);
+        return false;
+    }
+    void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(KeyTargetRecord));
+    if (view == nullptr) {
+        const DWORD viewError = GetLastError();
+        CloseHandle(mapping);
+        SetLastError(viewError);
+        return false;
+    }
+    targetMapping = mapping;
+    targetView = static_cast<KeyTargetRecord*>(view);
+    return true;
+}
+
+void closeTargetMapping() {
+    if (targetView != nullptr) {
+        withdrawKeyTarget(targetView);
+        UnmapViewOfFile(targetView);
+        targetView = nullptr;
+    }
+    if (targetMapping != nullptr) {
+        CloseHandle(targetMapping);
+        targetMapping = nullptr;
+    }
+}
+
+KeyTargetRecord recordFor(HWND target) {
+    KeyTargetRecord record;
+    record.processId = GetCurrentProcessId();
+    record.threadId = GetCurrentThreadId();
+    record.sessionId = caller().session;
+    record.window = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(target));
+    const std::wstring folder = moduleFolder(nullptr);
+    record.folderLength = static_cast<uint32_t>(folder.size());
+    for (size_t i = 0; i < folder.size() && i < KEY_TARGET_FOLDER_UNITS; ++i) {
+        record.installerFolder[i] = static_cast<uint16_t>(folder[i]);
+    }
+    return record;
 }
 
 }  // namespace
 
 static LRESULT CALLBACK KeyHookProc(int code, WPARAM wParam, LPARAM lParam) {
-    if (code != HC_ACTION) {
-        return CallNextHookEx(keyHook, code, wParam, lParam);
+    if (code == HC_ACTION) {
+        const KeyTargetDecision decision = decideKeyTarget(gatherKeyTargetFacts());
+        DWORD_PTR answer = 0;
+        if (decision.verdict == KeyTargetVerdict::Ask &&
+            SendMessageTimeoutA(windowFromRecord(decision.window), WM_KEY_HOOK_QUERY, wParam,
+                                lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG, QUESTION_TIME_LIMIT_MS,
+                                &answer) != 0 &&
+            answer != 0) {
+            return 1;
+        }
     }
-    HWND target = hookTargetWnd;
-    DWORD_PTR answer = 0;
-    if (mayAsk(target) &&
-        SendMessageTimeoutA(target, WM_KEY_HOOK_QUERY, wParam, lParam,
-                            SMTO_NORMAL | SMTO_ABORTIFHUNG, QUESTION_TIME_LIMIT_MS, &answer) != 0 &&
-        answer != 0) {
-        return 1;
-    }
-    return CallNextHookEx(keyHook, HC_ACTION, wParam, lParam);
+    return CallNextHookEx(keyHook, code, wParam, lParam);
 }
 
 CORVANE_HELPER_API BOOL InstallKeyHookDLL(HWND target) {
-    // Only the installing process may name the window that hears everyone's keys.
+    // Only the installing process's own window may hear everyone's keys.
     if (windowProcess(target) != GetCurrentProcessId()) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    if (targetIsLive(hookTargetWnd)) {
-        return FALSE;
-    }
-    // A stale target may be this process's own: its hook goes before a new one comes.
+    const InstallLockHeld held;
     if (keyHook != nullptr) {
+        if (windowProcess(publishedWindow) == GetCurrentProcessId()) {
+            SetLastError(ERROR_ALREADY_EXISTS);
+            return FALSE;
+        }
+        // The window the hook asked is gone: that hook goes before a new one comes.
         UnhookWindowsHookEx(keyHook);
+        keyHook = nullptr;
+        publishedWindow = nullptr;
+        withdrawKeyTarget(targetView);
     }
-    keyHook = SetWindowsHookExA(WH_KEYBOARD, KeyHookProc, dllInstance, 0);
-    if (keyHook == nullptr) {
+    if (targetView == nullptr && !createTargetMapping()) {
         return FALSE;
     }
-    hookTargetWnd = nullptr;
-    hookTargetProcess = GetCurrentProcessId();
-    hookTargetSession = ownSession();
-    hookTargetWnd = target;
+    HHOOK hook = SetWindowsHookExA(WH_KEYBOARD, KeyHookProc, dllInstance, 0);
+    if (hook == nullptr) {
+        const DWORD error = GetLastError();
+        closeTargetMapping();
+        SetLastError(error);
+        return FALSE;
+    }
+    keyHook = hook;
+    publishedWindow = target;
+    publishKeyTarget(targetView, recordFor(target));
     return TRUE;
 }
 
 CORVANE_HELPER_API BOOL UninstallKeyHookDLL() {
+    const InstallLockHeld held;
     if (keyHook == nullptr) {
         return TRUE;
     }
@@ -142,11 +363,9 @@ CORVANE_HELPER_API BOOL UninstallKeyHookDLL() {
     if (!UnhookWindowsHookEx(keyHook) && GetLastError() != ERROR_INVALID_HOOK_HANDLE) {
         return FALSE;
     }
-    // A newer instance that took over the shared target keeps it.
-    if (hookTargetProcess == GetCurrentProcessId()) {
-        hookTargetWnd = nullptr;
-    }
     keyHook = nullptr;
+    publishedWindow = nullptr;
+    closeTargetMapping();
     return TRUE;
 }
 

@@ -1,4 +1,5 @@
-// Private messages to the mouse listener window (the shared ones are in thread_messages.h).
+// Private messages to the listener windows (the shared ones are in thread_messages.h). None is
+// admitted from other processes.
 #pragma once
 
 #include "engine/thread_messages.h"
@@ -8,3 +9,6 @@
 constexpr uint32_t WM_CREATE_GHOST_POINTERS = WM_APP_BASE + 3;
 // To the mouse listener window: install the low-level mouse hook on the mouse-input thread.
 constexpr uint32_t WM_INSTALL_MOUSE_HOOK = WM_APP_BASE + 4;
+// To the keyboard listener window: install (wParam 1) or remove (wParam 0) the keyboard-hook
+// library's hook on the keyboard-input thread, so that it lives as long as that thread.
+constexpr uint32_t WM_KEY_HOOK_LIBRARY = WM_APP_BASE + 5;

@@ -11,6 +11,7 @@
 #include "input/ghost_pointers.h"
 #include "input/hook_procedures_win32.h"
 #include "input/input_messages.h"
+#include "input/key_hook_binding.h"
 #include "input/listener_windows_win32.h"
 #include "support/cross_process_messages_win32.h"
 #include "support/no_activate_window_win32.h"
@@ -155,6 +156,10 @@ void createInputWindowThread(const std::string& className, const std::string& ti
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
+    }
+    // The library's hook ends with this thread: it must not read as installed any more.
+    if (kind == "keyboard") {
+        uninstallDllKeyHook();
     }
 }
 

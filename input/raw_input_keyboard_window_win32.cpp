@@ -7,6 +7,8 @@
 #include "hooklib/key_hook.h"
 #include "input/device_changes.h"
 #include "input/device_changes_win32.h"
+#include "input/input_messages.h"
+#include "input/key_hook_binding.h"
 #include "input/key_query.h"
 #include "input/listener_windows_win32.h"
 #include "input/raw_input_win32.h"
@@ -16,6 +18,11 @@ LRESULT CALLBACK RawInputKeyboardWindowProc(HWND window, UINT message, WPARAM wP
     // Only the program ends this window (its thread's end); a close posted by another program
     // would leave it deaf to the keyboards.
     if (message == WM_CLOSE) {
+        return 0;
+    }
+    // Served also while multi keyboard is off or the program paused: a removal must not wait.
+    if (message == WM_KEY_HOOK_LIBRARY) {
+        serveDllKeyHookRequest(wParam != 0);
         return 0;
     }
     // Without multi keyboard, or paused, every key passes (the default answer is 0).

@@ -1,9 +1,10 @@
-// WinEvent handlers of window placement: they read the event and hand it on. Main thread (or the
-// configuration thread, for hooks installed there).
+// WinEvent handlers of window placement: they read the event and hand it on; and switching their
+// hooks. Main thread.
 #include "monitors/window_events_win32.h"
 
 #include <mutex>
 
+#include "engine/corvane.h"
 #include "engine/globals.h"
 #include "monitors/window_placement_rules.h"
 #include "monitors/window_placement_win32.h"
@@ -87,4 +88,19 @@ void CALLBACK HandleWinMinimiseEndEvent(HWINEVENTHOOK, DWORD, HWND window, LONG,
 HWINEVENTHOOK hookWinEvents(DWORD first, DWORD last, WINEVENTPROC handler) {
     return SetWinEventHook(first, last, nullptr, handler, 0, 0,
                            WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+}
+
+void switchWindowPlacementHooks(bool on) {
+    Corvane* program = Corvane::Instance();
+    // Hooks held from before go first, so that each event is handled once.
+    program->UninstallWindowRepositioningHooks();
+    if (on) {
+        program->InstallWindowRepositioningHooks();
+        EnumWindows(checkThenRecordPlacement, 0);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(windowRestorePositionsMutex);
+    for (int i = 0; i < screenCount && i < MAX_DEVICES; ++i) {
+        windowRestorePositions[i].clear();
+    }
 }

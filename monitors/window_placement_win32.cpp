@@ -214,9 +214,13 @@ void Corvane::InstallWindowRepositioningHooks() {
                                          HandleWinMinimiseEndEvent);
 }
 
-// The handles stay as they are: a later removal of a removed hook fails harmlessly.
+// Each handle is cleared as its hook goes: the system may give a removed hook's handle to a
+// later hook, which a second removal would then take away.
 void Corvane::UninstallWindowRepositioningHooks() {
-    UnhookWinEvent(createDestroyEventHook);
-    UnhookWinEvent(moveSizeEndEventHook);
-    UnhookWinEvent(minimiseEndEventHook);
+    for (std::atomic<HWINEVENTHOOK>* hook :
+         {&createDestroyEventHook, &moveSizeEndEventHook, &minimiseEndEventHook}) {
+        if (HWINEVENTHOOK handle = hook->exchange(nullptr)) {
+            UnhookWinEvent(handle);
+        }
+    }
 }

@@ -2,11 +2,11 @@
 // window. Configuration thread.
 #include <windows.h>
 
-#include <mutex>
 #include <string>
 
 #include "engine/corvane.h"
 #include "engine/globals.h"
+#include "engine/main_thread_requests_win32.h"
 #include "engine/window_names.h"
 #include "engine/pause_win32.h"
 #include "engine/settings.h"
@@ -18,7 +18,6 @@
 #include "input/listener_windows_win32.h"
 #include "input/listeners.h"
 #include "monitors/screens.h"
-#include "monitors/window_placement_win32.h"
 #include "support/product_site.h"
 #include "support/time_and_text.h"
 #include "support/utils.h"
@@ -41,19 +40,16 @@ const char* const RESTORE_QUESTION =
     "Are you sure you want to set all settings to their defaults? This will also reset all "
     "keyboard and mouse assignments / pairings.";
 
+// The main thread installs and removes the placement hooks: hooks installed here would end
+// with this window's thread.
 void installPlacementHooks() {
     MessageBoxA(nullptr, FEATURE_NOTICE, "Feature Information",
                 MB_TOPMOST | MB_ICONINFORMATION | MB_OK);
-    Corvane::Instance()->InstallWindowRepositioningHooks();
-    EnumWindows(checkThenRecordPlacement, 0);
+    postMainThreadRequest(SPECIAL_MESSAGE_WPARAM, SPECIAL_MESSAGE_PLACEMENT_HOOKS_ON);
 }
 
 void removePlacementHooks() {
-    Corvane::Instance()->UninstallWindowRepositioningHooks();
-    std::lock_guard<std::mutex> lock(windowRestorePositionsMutex);
-    for (int i = 0; i < screenCount && i < MAX_DEVICES; ++i) {
-        windowRestorePositions[i].clear();
-    }
+    postMainThreadRequest(SPECIAL_MESSAGE_WPARAM, SPECIAL_MESSAGE_PLACEMENT_HOOKS_OFF);
 }
 
 void carryOut(CheckBoxEffect effect) {
@@ -79,11 +75,13 @@ void carryOut(CheckBoxEffect effect) {
             }
             unregisterMouseRawInputListener();
             break;
+        // The keyboard-input thread installs it: a hook installed here would end with this
+        // window's thread.
         case CheckBoxEffect::InstallKeyHook:
-            installDllKeyHook();
+            requestDllKeyHook(true);
             break;
         case CheckBoxEffect::UninstallKeyHook:
-            uninstallDllKeyHook();
+            requestDllKeyHook(false);
             break;
         case CheckBoxEffect::None:
             break;

@@ -50,6 +50,8 @@ class KeyboardInputServices {
     virtual void sendKeys(const std::vector<KeyInput>& inputs) = 0;
 
     // ---- other parts of the engine ----
+    // An attempt to install the keyboard-hook library's hook (installDllKeyHook); it sets
+    // dllKeyHookInstalled when the hook is in place.
     virtual void installKeyHookLibrary() = 0;
     // The watchdog's detector step: log and ask for a reset when one is due.
     virtual void keyHookPresumedDead() = 0;

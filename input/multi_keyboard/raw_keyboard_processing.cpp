@@ -199,8 +199,7 @@ bool processRawKeyboardInput(const RawInputRecord& record) {
     KeyboardInputServices& services = keyboardInputServices();
     if (keyboardCount >= 2) {
         if (!dllKeyHookInstalled) {
-            services.installKeyHookLibrary();
-            dllKeyHookInstalled = true;
+            services.installKeyHookLibrary();  // sets dllKeyHookInstalled when it succeeds
         }
         if (!keyHookWatchdogAllows(services)) {
             return false;

@@ -14,6 +14,7 @@
 #include "tests/e2e/portable_corvane.h"
 #include "tests/e2e/scenario_waits.h"
 #include "tests/e2e/scenario_windows.h"
+#include "ui/config_controls.h"
 
 namespace {
 
@@ -167,6 +168,7 @@ class MacroScenario : public ::testing::Test {
         windows_.push_back(window);
         return window;
     }
+    e2e::PortableCorvane& corvane() { return *corvane_; }
 
     // The mouse goes through the given points; leaving a screen resets the mouse's remembered
     // point there to the screen's default. Injected moves leave the display's pointer behind
@@ -265,9 +267,10 @@ class PlacementScenario : public MacroScenario {
     void SetUp() override {
         MacroScenario::SetUp();
         if (!IsSkipped()) {
-            startCorvane("open_on_current_work_screen=ON\n");
+            startCorvane(settings());
         }
     }
+    virtual std::string settings() const { return "open_on_current_work_screen=ON\n"; }
     // The user moved the window there; the move's end is recorded.
     void userMoves(HWND window, const RECT& to) {
         SetWindowPos(window, nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top,
@@ -276,9 +279,10 @@ class PlacementScenario : public MacroScenario {
         raiseEvent(EVENT_SYSTEM_MOVESIZEEND, window);
         pumpFor(300);
     }
+    void expectMinimisedOnTheFirstRestoredOnTheSecond(const wchar_t* picture);
 };
 
-TEST_F(PlacementScenario, AWindowMinimisedOnTheFirstMonitorIsRestoredOnTheSecond) {
+void PlacementScenario::expectMinimisedOnTheFirstRestoredOnTheSecond(const wchar_t* picture) {
     const RECT onRight{2100, 200, 2600, 600};
     HWND window = own(testWindow("Placed", onRight));
     pumpFor(300);
@@ -297,7 +301,37 @@ TEST_F(PlacementScenario, AWindowMinimisedOnTheFirstMonitorIsRestoredOnTheSecond
         return EqualRect(&onRight, &now) != 0;
     })) << windowRect(window).left
         << "," << windowRect(window).top;
-    driver::saveScreenRectPng(RIGHT, driver::artifactPath(L"restored_on_second_monitor.png"));
+    driver::saveScreenRectPng(RIGHT, driver::artifactPath(picture));
+}
+
+TEST_F(PlacementScenario, AWindowMinimisedOnTheFirstMonitorIsRestoredOnTheSecond) {
+    expectMinimisedOnTheFirstRestoredOnTheSecond(L"restored_on_second_monitor.png");
+}
+
+// Window placement switched on in the configuration window: its hooks are the main thread's, so
+// they keep working once the window and its thread are gone.
+class PlacementTickedScenario : public PlacementScenario {
+  protected:
+    std::string settings() const override { return ""; }
+};
+
+TEST_F(PlacementTickedScenario, PlacementTickedInTheConfigurationWindowWorksAfterItCloses) {
+    constexpr DWORD WAIT_MS = 10000;
+    HWND config = corvane().openConfigWindow(WAIT_MS);
+    ASSERT_NE(config, nullptr);
+    const DWORD configThread = GetWindowThreadProcessId(config, nullptr);
+    HANDLE configThreadHandle = OpenThread(SYNCHRONIZE, FALSE, configThread);
+    ASSERT_NE(configThreadHandle, nullptr);
+    ASSERT_TRUE(driver::postClick(config, ConfigId::OPEN_ON_CLICKED_MONITOR));
+    ASSERT_TRUE(
+        driver::answerMessageBox(corvane().processId(), "Feature Information", IDOK, WAIT_MS));
+    EXPECT_EQ(driver::readControl(config, ConfigId::OPEN_ON_CLICKED_MONITOR).check, 1);
+    ASSERT_TRUE(driver::postClick(config, ConfigId::SAVE_AND_CLOSE));
+    const bool ended = WaitForSingleObject(configThreadHandle, WAIT_MS) == WAIT_OBJECT_0;
+    CloseHandle(configThreadHandle);
+    ASSERT_TRUE(ended);
+
+    expectMinimisedOnTheFirstRestoredOnTheSecond(L"restored_after_ticking_placement.png");
 }
 
 TEST_F(PlacementScenario, ANewWindowOpensOnTheMonitorOfTheMouse) {

@@ -1,11 +1,13 @@
 // The keyboard-hook library with the real program: multi keyboard switched on in the
-// configuration window installs the library's hook; the test process is the typing application
+// configuration window has the keyboard-input thread install the library's hook, which names
+// that thread's window in the session's record; the test process is the typing application
 // that the library is mapped into. Wine has one keyboard, so the program lets every key through;
 // whether the library asks the program's keyboard-input window shows when that window's thread
 // is suspended: each key then waits for the question's time limit and passes.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "tests/e2e/scenario_waits.h"
 #include "tests/e2e/scenario_windows.h"
 #include "tests/e2e/suspended_thread.h"
+#include "tests/hooklib/session_key_target.h"
 #include "ui/config_controls.h"
 
 namespace {
@@ -82,16 +85,31 @@ class SeveralKeyboardsScenario : public ::testing::Test {
     // Starts the program and switches multi keyboard off and on again in the configuration
     // window, which installs the library's hook; then the test window takes the focus back.
     void startWithTheLibrary() {
-        ASSERT_TRUE(corvane_->start());
-        ASSERT_EQ(corvane_->waitForWindows(KEYBOARD_LISTENER_CLASS, 1, START_MS).size(), 1u);
-        HWND config = corvane_->openConfigWindow(START_MS);
-        ASSERT_NE(config, nullptr);
-        ASSERT_TRUE(driver::clickControl(config, ConfigId::MULTI_KEYBOARD));
-        ASSERT_EQ(driver::readControl(config, ConfigId::MULTI_KEYBOARD).check, 0);
-        ASSERT_TRUE(driver::clickControl(config, ConfigId::MULTI_KEYBOARD));
-        ASSERT_EQ(driver::readControl(config, ConfigId::MULTI_KEYBOARD).check, 1);
+        ASSERT_NO_FATAL_FAILURE(startAndTickMultiKeyboard());
         SetForegroundWindow(window_);
         ASSERT_TRUE(waitFor([this] { return GetForegroundWindow() == window_; }));
+    }
+
+    // The configuration window, open, with multi keyboard switched off and on again.
+    void startAndTickMultiKeyboard() {
+        ASSERT_TRUE(corvane_->start());
+        ASSERT_EQ(corvane_->waitForWindows(KEYBOARD_LISTENER_CLASS, 1, START_MS).size(), 1u);
+        config_ = corvane_->openConfigWindow(START_MS);
+        ASSERT_NE(config_, nullptr);
+        ASSERT_TRUE(driver::clickControl(config_, ConfigId::MULTI_KEYBOARD));
+        ASSERT_EQ(driver::readControl(config_, ConfigId::MULTI_KEYBOARD).check, 0);
+        ASSERT_TRUE(driver::clickControl(config_, ConfigId::MULTI_KEYBOARD));
+        ASSERT_EQ(driver::readControl(config_, ConfigId::MULTI_KEYBOARD).check, 1);
+    }
+
+    // The session's record once it names a window of the program; nothing at the time limit.
+    std::optional<KeyTargetRecord> programsRecord() const {
+        std::optional<KeyTargetRecord> record;
+        waitFor([&] {
+            record = keytarget::sessionRecord();
+            return record && record->window != 0 && record->processId == corvane_->processId();
+        });
+        return record && record->processId == corvane_->processId() ? record : std::nullopt;
     }
 
     // Types the key and waits until it arrives; how long it took, or -1 when it never came.
@@ -126,8 +144,20 @@ class SeveralKeyboardsScenario : public ::testing::Test {
     }
 
     HWND window_ = nullptr;
+    HWND config_ = nullptr;
     std::unique_ptr<e2e::PortableCorvane> corvane_;
 };
+
+// The thread of a window of another process has ended; false at the time limit.
+bool threadEnds(DWORD threadId, DWORD timeoutMs) {
+    HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, threadId);
+    if (thread == nullptr) {
+        return true;  // gone already
+    }
+    const bool ended = WaitForSingleObject(thread, timeoutMs) == WAIT_OBJECT_0;
+    CloseHandle(thread);
+    return ended;
+}
 
 TEST_F(SeveralKeyboardsScenario, TheLibraryAsksTheProgramAndAHungProgramNeverStopsTyping) {
     startWithTheLibrary();
@@ -144,6 +174,38 @@ TEST_F(SeveralKeyboardsScenario, TheLibraryAsksTheProgramAndAHungProgramNeverSto
     EXPECT_EQ(timesArrived('H'), 1);
     // Typing goes on after the thread answers again.
     EXPECT_GE(typeAndTime('J'), 0);
+}
+
+// Ticked in the configuration window, the hook is installed by the keyboard-input thread, named
+// in the session's record, and still asks the program once the window and its thread are gone.
+TEST_F(SeveralKeyboardsScenario, TheHookTickedInTheConfigurationWindowAsksAfterItCloses) {
+    ASSERT_NO_FATAL_FAILURE(startAndTickMultiKeyboard());
+    const std::vector<e2e::OwnWindow> listener = corvane_->windowsOfClass(KEYBOARD_LISTENER_CLASS);
+    ASSERT_EQ(listener.size(), 1u);
+    const DWORD configThread = GetWindowThreadProcessId(config_, nullptr);
+    const std::optional<KeyTargetRecord> record = programsRecord();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(keytarget::windowOf(*record), listener.front().window);
+    EXPECT_EQ(record->threadId, listener.front().threadId);  // the installing thread
+    EXPECT_NE(record->threadId, configThread);
+    pumpFor(500);  // the check box has drawn itself again
+    driver::saveWindowPng(config_, driver::artifactPath(L"several_keyboards_config_window.png"));
+
+    ASSERT_TRUE(driver::postClick(config_, ConfigId::SAVE_AND_CLOSE));
+    ASSERT_TRUE(threadEnds(configThread, START_MS));
+    SetForegroundWindow(window_);
+    ASSERT_TRUE(waitFor([this] { return GetForegroundWindow() == window_; }));
+
+    EXPECT_GE(typeAndTime('A'), 0);
+    EXPECT_EQ(timesArrived('A'), 1);
+    const LONGLONG delayed = typeWhileTheKeyboardThreadHangs('H');
+    EXPECT_GE(delayed, static_cast<LONGLONG>(SHORTEST_ASKED_DELAY_MS));
+    EXPECT_LE(delayed, static_cast<LONGLONG>(LONGEST_KEY_DELAY_MS));
+    EXPECT_EQ(timesArrived('H'), 1);
+    const std::optional<KeyTargetRecord> after = keytarget::sessionRecord();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->threadId, record->threadId);
+    EXPECT_EQ(after->window, record->window);
 }
 
 TEST_F(SeveralKeyboardsScenario, ATargetLeftByAKilledInstanceDoesNotStopTheNextOne) {

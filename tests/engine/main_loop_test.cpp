@@ -116,7 +116,7 @@ TEST_F(MainLoopTest, RequestsAreServedInOrderWithSignedCoordinates) {
                                                       "special -999998", "special 5"}));
 }
 
-TEST(SpecialMessageTest, ResetsAreAtLeastTenSecondsApartAndOtherCommandsAreIgnored) {
+TEST(SpecialMessageTest, ResetsAreAtLeastTenSecondsApartPlacementHooksFollowAndOthersAreIgnored) {
     struct Case {
         int32_t command;
         int64_t now;
@@ -133,6 +133,13 @@ TEST(SpecialMessageTest, ResetsAreAtLeastTenSecondsApartAndOtherCommandsAreIgnor
          SpecialAction::ResetHooksAndListeners},
         {SPECIAL_MESSAGE_PAUSE_HOOKS, 5000, 0, true, SpecialAction::RemoveHooksForPause},
         {SPECIAL_MESSAGE_PAUSE_HOOKS, 5000, 0, false, SpecialAction::None},
+        // Window placement's hooks come and go on the main thread; paused, none are held.
+        {SPECIAL_MESSAGE_PLACEMENT_HOOKS_ON, 5000, 4999, false,
+         SpecialAction::InstallPlacementHooks},
+        {SPECIAL_MESSAGE_PLACEMENT_HOOKS_ON, 5000, 0, true, SpecialAction::None},
+        {SPECIAL_MESSAGE_PLACEMENT_HOOKS_OFF, 5000, 4999, false,
+         SpecialAction::RemovePlacementHooks},
+        {SPECIAL_MESSAGE_PLACEMENT_HOOKS_OFF, 5000, 0, true, SpecialAction::RemovePlacementHooks},
         {5, 99999, 0, false, SpecialAction::None},
         {SPECIAL_MESSAGE_WPARAM, 99999, 0, false, SpecialAction::None},
     };

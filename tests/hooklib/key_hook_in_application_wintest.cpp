@@ -3,11 +3,14 @@
 // not when the application only looks at its queue) and swallows what is answered nonzero.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "hooklib/key_hook.h"
+#include "hooklib/key_target_record.h"
 #include "tests/driver/driver.h"
 #include "tests/hooklib/key_target.h"
 #include "tests/input/listener_fixtures_win32.h"
@@ -86,6 +89,40 @@ TEST(KeyHookInAnApplication, AsksOncePerKeystrokeAndSwallowsWhatIsAnsweredNonzer
     EXPECT_TRUE(driver::samePath(driver::widen(target.libraryPath()),
                                  driver::folderOfThisProgram() + L"\\CorvaneHelper.dll"))
         << target.libraryPath();
+}
+
+// The hook finds whom to ask in the session's record, each time anew: a record naming another
+// session is not asked, and the same record put right is asked again.
+TEST(KeyHookInAnApplication, AsksOnlyTheWindowOfTheSessionsRecord) {
+    keytarget::KeyTarget target(L"key_hook_session_record");
+    ASSERT_TRUE(target.start());
+    wintest::LoopThread owner([] {});
+    ASSERT_TRUE(installAnswering(owner, InstallKeyHookDLL));
+    // The creator's account may write the record; the test plays another session's program.
+    HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, KEY_TARGET_MAPPING_LOCAL_NAME);
+    ASSERT_NE(mapping, nullptr);
+    auto* record = static_cast<KeyTargetRecord*>(
+        MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(KeyTargetRecord)));
+    ASSERT_NE(record, nullptr);
+    const uint32_t session = record->sessionId;
+
+    record->sessionId = session + 1;
+    driver::injectKeyCombination({'S'});
+    EXPECT_TRUE(target.waitForLine("up 83", 5000));
+    EXPECT_TRUE(target.has("down 83"));  // the key passes unasked
+    EXPECT_TRUE(questionsSoFar().empty());
+
+    record->sessionId = session;
+    driver::injectKeyCombination({'S'});
+    driver::injectKeyCombination({'Q'});
+    EXPECT_TRUE(target.waitForLine("up 81", 5000));
+    owner.run([] { UninstallKeyHookDLL(); });
+    const std::vector<Question> expected{{'S', false}, {'S', true}, {'Q', false}, {'Q', true}};
+    EXPECT_EQ(questionsSoFar(), expected);
+    const std::vector<std::string> lines = target.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "down 83"), 1);  // swallowed this time
+    UnmapViewOfFile(record);
+    CloseHandle(mapping);
 }
 
 // A copy of the library in another folder: the program beside it would be there, so this

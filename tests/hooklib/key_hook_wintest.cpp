@@ -1,9 +1,15 @@
-// The keyboard-hook library's install and uninstall rules, in the installing process.
+// The keyboard-hook library's install and uninstall rules, in the installing process, and the
+// session's record it keeps for the hooked applications.
 #include "hooklib/key_hook.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+
+#include "tests/driver/driver.h"
+#include "tests/hooklib/session_key_target.h"
+#include "tests/input/listener_fixtures_win32.h"
 
 namespace {
 
@@ -57,6 +63,65 @@ TEST(KeyHookLibrary, ATargetThatIsNoLongerAWindowDoesNotBlockANewInstall) {
     EXPECT_FALSE(InstallKeyHookDLL(fresh));
     EXPECT_TRUE(UninstallKeyHookDLL());
     DestroyWindow(fresh);
+}
+
+TEST(KeyHookLibrary, TheSessionsRecordNamesTheInstallersWindowProcessAndThreadWhileInstalled) {
+    ASSERT_FALSE(keytarget::sessionRecord());
+    wintest::LoopThread installer([] {});
+    HWND target = nullptr;
+    BOOL installed = FALSE;
+    installer.run([&] {
+        target = makeWindow();
+        installed = InstallKeyHookDLL(target);
+    });
+    ASSERT_TRUE(installed);
+
+    const std::optional<KeyTargetRecord> record = keytarget::sessionRecord();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->layout, KEY_TARGET_LAYOUT);
+    EXPECT_EQ(keytarget::windowOf(*record), target);
+    EXPECT_EQ(record->processId, GetCurrentProcessId());
+    EXPECT_EQ(record->threadId, installer.threadId());
+    DWORD session = 0;
+    ProcessIdToSessionId(GetCurrentProcessId(), &session);
+    EXPECT_EQ(record->sessionId, session);
+    const std::wstring folder(reinterpret_cast<const wchar_t*>(record->installerFolder),
+                              record->folderLength);
+    EXPECT_TRUE(driver::samePath(folder, driver::folderOfThisProgram() + L"\\"))
+        << driver::narrow(folder);
+
+    installer.run([&] {
+        EXPECT_TRUE(UninstallKeyHookDLL());
+        DestroyWindow(target);
+    });
+    EXPECT_FALSE(keytarget::sessionRecord());  // gone with the hook
+}
+
+// Another program that made the session's record first is never written to, and the program
+// installs no hook beside it: the install is refused with ERROR_ALREADY_EXISTS.
+TEST(KeyHookLibrary, ARecordAnotherProgramMadeFirstIsRefusedAndLeftAsItIs) {
+    HANDLE squatted = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096,
+                                         KEY_TARGET_MAPPING_LOCAL_NAME);
+    ASSERT_NE(squatted, nullptr);
+    auto* squattedRecord = static_cast<KeyTargetRecord*>(
+        MapViewOfFile(squatted, FILE_MAP_WRITE, 0, 0, sizeof(KeyTargetRecord)));
+    ASSERT_NE(squattedRecord, nullptr);
+    squattedRecord->window = 0x5EC;
+    HWND target = makeWindow();
+
+    SetLastError(0);
+    EXPECT_FALSE(InstallKeyHookDLL(target));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(squattedRecord->window, 0x5ECu);
+    EXPECT_EQ(squattedRecord->layout, 0u);
+    EXPECT_TRUE(UninstallKeyHookDLL());  // nothing of ours to remove
+    EXPECT_EQ(squattedRecord->window, 0x5ECu);
+
+    UnmapViewOfFile(squattedRecord);
+    CloseHandle(squatted);
+    EXPECT_TRUE(InstallKeyHookDLL(target));  // the name is free again
+    EXPECT_TRUE(UninstallKeyHookDLL());
+    DestroyWindow(target);
 }
 
 }  // namespace

@@ -29,14 +29,23 @@ class KeyTarget {
         if (process_ == nullptr || !waitForLine("ready", 10000)) {
             return false;
         }
-        return driver::pumpUntil(
-            [this] {
-                HWND front = GetForegroundWindow();
-                DWORD process = 0;
-                GetWindowThreadProcessId(front, &process);
-                return process == GetProcessId(process_);
-            },
-            5000);
+        return driver::pumpUntil([this] { return inFront(); }, 5000);
+    }
+
+    // Puts the application's window in front again and waits until it is.
+    bool bringToFront() {
+        const DWORD process = GetProcessId(process_);
+        HWND window = nullptr;
+        for (HWND candidate = FindWindowA("CvnKeyTarget", nullptr); candidate != nullptr;
+             candidate = FindWindowExA(nullptr, candidate, "CvnKeyTarget", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(candidate, &owner);
+            if (owner == process) {
+                window = candidate;
+            }
+        }
+        return window != nullptr && SetForegroundWindow(window) &&
+               driver::pumpUntil([this] { return inFront(); }, 5000);
     }
 
     // The lines recorded so far: "down <vk>", "up <vk>", "char <code>", "key <vk> scan <scan>
@@ -105,6 +114,11 @@ class KeyTarget {
     }
 
   private:
+    bool inFront() const {
+        DWORD process = 0;
+        GetWindowThreadProcessId(GetForegroundWindow(), &process);
+        return process == GetProcessId(process_);
+    }
     std::wstring recordPath() const { return folder_ + L"\\keys.txt"; }
 
     std::wstring folder_;

@@ -1,8 +1,11 @@
 // Several keyboards and a typing application in another process: with a second keyboard the
 // keyboard-input thread installs the library's hook, and its answers decide what the
 // application receives. The system's one keyboard types; the second keyboard is played through
-// the raw-input records its driver would deliver.
+// the raw-input records its driver would deliver. Multi keyboard ticked in the configuration
+// window has the keyboard-input thread install the hook too, so it outlives the window.
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "engine/globals.h"
 #include "input/key_hook_binding.h"
@@ -10,8 +13,12 @@
 #include "input/raw_input_processing.h"
 #include "tests/driver/driver.h"
 #include "tests/hooklib/key_target.h"
+#include "tests/hooklib/session_key_target.h"
 #include "tests/input/listener_fixtures_win32.h"
 #include "tests/input/raw_input_player.h"
+#include "tests/ui/config_window_in_process.h"
+#include "tests/ui/ui_windows_fixture_win32.h"
+#include "ui/config_controls.h"
 
 namespace {
 
@@ -25,14 +32,14 @@ bool systemKeyboardHoldsAKey() {
     return keyboardHoldsAKey(keyboards[0], [](uint16_t) { return true; });
 }
 
+constexpr DWORD WAIT_MS = 5000;
+
 // Typed into the application in front: the system's keyboard registers with its first key (no
 // hook asks yet). Once its release is handled, a second keyboard registers with a release, longer
-// apart than mixed typing (keys of two keyboards within 32 ms swallow every key); with two
-// keyboards the next key of the system's keyboard installs the library's hook from the
-// keyboard-input thread.
-void registerTwoKeyboardsAndTheLibrary(const keytarget::KeyTarget& typing) {
+// apart than mixed typing (keys of two keyboards within 32 ms swallow every key).
+void registerTheSystemsKeyboardAndASecondOne(const keytarget::KeyTarget& typing) {
     driver::injectKeyCombination({'A'});
-    ASSERT_TRUE(typing.waitForLine("up 65", 5000));
+    ASSERT_TRUE(typing.waitForLine("up 65", WAIT_MS));
     ASSERT_TRUE(
         wintest::waitUntil([] { return keyboardCount == 1 && !systemKeyboardHoldsAKey(); }, 2000));
     Sleep(100);
@@ -40,8 +47,14 @@ void registerTwoKeyboardsAndTheLibrary(const keytarget::KeyTarget& typing) {
         raw::key(raw::device(0x5EC0, "\\\\?\\HID#VID_0002&PID_0002#second"), 'Z', false));
     ASSERT_EQ(keyboardCount, 2);
     Sleep(100);
+}
+
+// With two keyboards the next key of the system's keyboard installs the library's hook from the
+// keyboard-input thread.
+void registerTwoKeyboardsAndTheLibrary(const keytarget::KeyTarget& typing) {
+    ASSERT_NO_FATAL_FAILURE(registerTheSystemsKeyboardAndASecondOne(typing));
     driver::injectKeyCombination({'B'});
-    ASSERT_TRUE(typing.waitForLine("up 66", 5000));
+    ASSERT_TRUE(typing.waitForLine("up 66", WAIT_MS));
     ASSERT_TRUE(wintest::waitUntil([] { return dllKeyHookInstalled.load(); }, 2000));
 }
 
@@ -69,6 +82,62 @@ TEST(SeveralKeyboardsAndAnApplication, AKeyTheProgramSwallowsNeverReachesItAndOt
     kbIsAnyKeyDown[1] = true;
     driver::injectKeyCombination({'S'});
     EXPECT_TRUE(target.waitForLine("up 83", 5000));  // releases are never swallowed
+    EXPECT_FALSE(target.has("down 83"));
+    EXPECT_FALSE(target.has("char 115"));  // s
+}
+
+// The configuration window in this process, beside its listener threads.
+class MultiKeyboardInTheConfigurationWindow : public ConfigWindowInProcessTest {
+  protected:
+    void SetUp() override {
+        ConfigWindowInProcessTest::SetUp();
+        wintest::startListenersOnce();
+        multiMouseEnabled = false;  // keys stay where the focus is unless a decision says so
+    }
+};
+
+TEST_F(MultiKeyboardInTheConfigurationWindow, TheHookItInstallsOutlivesTheWindow) {
+    const wintest::ProgramPictures pictures;
+    keytarget::KeyTarget target(L"multi_keyboard_config_window");
+    ASSERT_TRUE(target.start());
+    const LibraryHookRemovedAtEnd tidy;
+    ASSERT_NO_FATAL_FAILURE(registerTheSystemsKeyboardAndASecondOne(target));
+    ASSERT_FALSE(dllKeyHookInstalled);  // no key of the system's keyboard came since
+
+    HWND config = open();
+    ASSERT_NE(config, nullptr);
+    const DWORD configThread = GetWindowThreadProcessId(config, nullptr);
+    ASSERT_TRUE(driver::clickControl(config, ConfigId::MULTI_KEYBOARD));
+    ASSERT_EQ(driver::readControl(config, ConfigId::MULTI_KEYBOARD).check, 0);
+    ASSERT_TRUE(driver::clickControl(config, ConfigId::MULTI_KEYBOARD));
+    ASSERT_EQ(driver::readControl(config, ConfigId::MULTI_KEYBOARD).check, 1);
+    ASSERT_TRUE(driver::pumpUntil([] { return dllKeyHookInstalled.load(); }, WAIT_MS));
+
+    // The keyboard-input thread installed it, for its own window.
+    HWND keyboardWindow = static_cast<HWND>(rawInputKeyboardWnd.load());
+    const DWORD keyboardThread = GetWindowThreadProcessId(keyboardWindow, nullptr);
+    const std::optional<KeyTargetRecord> record = keytarget::sessionRecord();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->threadId, keyboardThread);
+    EXPECT_NE(record->threadId, configThread);
+    EXPECT_EQ(keytarget::windowOf(*record), keyboardWindow);
+    EXPECT_EQ(record->processId, GetCurrentProcessId());
+    wintest::settle();
+    driver::saveWindowPng(config, driver::artifactPath(L"config_window_multi_keyboard.png"));
+
+    PostMessageA(config, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(waitUntilClosed());  // the configuration thread has ended
+    EXPECT_TRUE(dllKeyHookInstalled);
+    // The application is in front again, so keyboard raw input is heard again.
+    ASSERT_TRUE(target.bringToFront());
+    ASSERT_TRUE(wintest::waitUntil([] { return !rawKeyInputListenerTempDisabled; }, WAIT_MS));
+
+    // The second keyboard is the current one and still holds a key: a key of the system's
+    // keyboard is decided as redirected and swallowed in the application.
+    currentKeyboard = 1;
+    kbIsAnyKeyDown[1] = true;
+    driver::injectKeyCombination({'S'});
+    EXPECT_TRUE(target.waitForLine("up 83", WAIT_MS));  // releases are never swallowed
     EXPECT_FALSE(target.has("down 83"));
     EXPECT_FALSE(target.has("char 115"));  // s
 }

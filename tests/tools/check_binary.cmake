@@ -51,13 +51,14 @@ if(KIND STREQUAL "CorvaneHelper")
     if(dump MATCHES "@[0-9]+[\r\n]")
         message(FATAL_ERROR "CorvaneHelper.dll exports decorated names")
     endif()
-    # The hook's target lives in a data section that every process mapping the library shares.
+    # No data section is shared between the processes that map the library: any of them could
+    # write it. The hook's target lives in a per-session mapping only its creator may write.
     execute_process(COMMAND ${OBJDUMP} -h ${FILE} OUTPUT_VARIABLE sections RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "objdump -h failed on ${FILE}")
     endif()
-    if(NOT sections MATCHES "\\.SHARED[^\r\n]*[\r\n]+[ \t]+[^\r\n]*DATA, SHARED")
-        message(FATAL_ERROR "CorvaneHelper.dll has no shared .SHARED data section")
+    if(sections MATCHES "[\r\n][ \t]+[^\r\n]*SHARED")
+        message(FATAL_ERROR "CorvaneHelper.dll has a section shared between processes")
     endif()
 endif()
 message(STATUS "${FILE}: imports ${names}")

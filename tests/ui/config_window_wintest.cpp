@@ -27,6 +27,7 @@
 #include "tests/driver/driver.h"
 #include "tests/engine/settings_wine_fixture.h"
 #include "tests/support/process_usage_win32.h"
+#include "tests/ui/config_window_in_process.h"
 #include "tests/ui/ui_windows_fixture_win32.h"
 #include "ui/config_controls.h"
 #include "ui/help_texts.h"
@@ -85,40 +86,10 @@ Usage usageNow() {
     return usage;
 }
 
-HWND configWindow() {
-    return static_cast<HWND>(guiWnd.load());
-}
+using configtest::configWindow;
 
-class ConfigWindowInProcess : public ScratchRoamingTest {
+class ConfigWindowInProcess : public ConfigWindowInProcessTest {
   protected:
-    void SetUp() override {
-        ScratchRoamingTest::SetUp();
-        static HWND tray = registerClassesAndCreateTrayWindow(GetModuleHandleA(nullptr), nullptr);
-        (void)tray;
-        foundDefaultInstallationType = true;
-        programPaused = false;
-        assignKeyboardPhase = AssignKeyboardPhase::None;
-    }
-    void TearDown() override {
-        if (HWND window = configWindow()) {
-            PostMessageA(window, WM_CLOSE, 0, 0);
-            waitUntilClosed();
-        }
-        ScratchRoamingTest::TearDown();
-    }
-
-    static HWND open() {
-        openOrShowGUI();
-        driver::pumpUntil([] { return configWindow() != nullptr; }, WAIT_MS);
-        return configWindow();
-    }
-    // The configuration thread has left its loop once its task is done.
-    static bool waitUntilClosed() {
-        return futConfigurator.valid() &&
-               futConfigurator.wait_for(std::chrono::milliseconds(WAIT_MS)) ==
-                   std::future_status::ready &&
-               configWindow() == nullptr;
-    }
     static bool openAndClose() {
         HWND window = open();
         return window != nullptr && PostMessageA(window, WM_CLOSE, 0, 0) && waitUntilClosed();

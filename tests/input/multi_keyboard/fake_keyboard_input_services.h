@@ -12,9 +12,26 @@
 #include <vector>
 
 #include "engine/globals.h"
+#include "input/key_hook_binding.h"
 #include "input/multi_keyboard/assignment_phase.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "tests/input/raw_input_player.h"
+
+// The keyboard-hook library, answering as told, with the refusals it logged.
+class ScriptedKeyHookLibrary : public KeyHookLibrary {
+  public:
+    bool refuses = false;
+    uint32_t refusalError = 183;  // ERROR_ALREADY_EXISTS: another program made the record first
+    int attempts = 0;
+    std::vector<uint32_t> loggedRefusals;
+
+    bool install(uint32_t& error) override {
+        ++attempts;
+        error = refuses ? refusalError : 0;
+        return !refuses;
+    }
+    void logRefusal(uint32_t error) override { loggedRefusals.push_back(error); }
+};
 
 class FakeKeyboardInputServices : public KeyboardInputServices {
   public:
@@ -28,6 +45,8 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
     std::deque<RawInputRecord> pending;
     std::vector<std::vector<KeyInput>> sent;
     std::vector<std::string> calls;
+    ScriptedKeyHookLibrary library;
+    KeyHookRefusal libraryRefusal;
 
     bool called(const std::string& call) const {
         return std::find(calls.begin(), calls.end(), call) != calls.end();
@@ -54,7 +73,10 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
         front = window;
     }
     void sendKeys(const std::vector<KeyInput>& inputs) override { sent.push_back(inputs); }
-    void installKeyHookLibrary() override { calls.push_back("installLibrary"); }
+    void installKeyHookLibrary() override {
+        calls.push_back("installLibrary");
+        installDllKeyHookWith(library, libraryRefusal);
+    }
     void keyHookPresumedDead() override { calls.push_back("keyHookDead"); }
     void refreshKeyboardAssignmentsView() override { calls.push_back("refreshView"); }
     std::optional<RawInputRecord> takePendingKeyboardInput() override {

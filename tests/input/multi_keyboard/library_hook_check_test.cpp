@@ -1,6 +1,7 @@
 // The keyboard-hook library's hook is checked through the low-level hook's key-downs: when more
 // than five went by without a question from the library, the next reset removes it, and the next
-// raw key of a second keyboard installs it again.
+// raw key of a second keyboard installs it again. A refused install is logged and tried again
+// only after the next reset.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,6 +86,55 @@ TEST_F(LibraryHookCheck, AQuestionFromTheLibraryKeepsItInstalledAtAReset) {
     resetHooksAndListenersWith(reset);
     EXPECT_EQ(reset.libraryRemovals, 0);
     EXPECT_TRUE(dllKeyHookInstalled);
+}
+
+class RefusedLibraryHook : public KeyboardStateTest {
+  protected:
+    LibraryOnlyReset reset;
+
+    void SetUp() override {
+        KeyboardStateTest::SetUp();
+        rawKeyInputListenerTempDisabled = false;
+        lastAttemptedHookAndRawInputInstall = 500'000;
+        registerKeyboards({&kb::A, &kb::B});
+    }
+};
+
+TEST_F(RefusedLibraryHook, IsLoggedOnceAndTriedAgainAtTheNextReset) {
+    services.library.refuses = true;  // another program made the session's record first
+    kb::up(kb::A, kb::VK_A);
+    EXPECT_EQ(services.library.attempts, 1);
+    EXPECT_EQ(services.library.loggedRefusals, std::vector<uint32_t>{183});
+    EXPECT_FALSE(dllKeyHookInstalled);  // the check box may show ticked; no hook asks
+
+    for (int i = 0; i < 5; ++i) {
+        services.clock += 100;
+        kb::up(i % 2 == 0 ? kb::B : kb::A, kb::VK_A);
+    }
+    EXPECT_EQ(services.library.attempts, 1);
+    EXPECT_EQ(services.library.loggedRefusals.size(), 1u);
+
+    resetHooksAndListenersWith(reset);
+    services.library.refuses = false;
+    services.clock += 100;
+    kb::up(kb::B, kb::VK_A);
+    EXPECT_EQ(services.library.attempts, 2);
+    EXPECT_TRUE(dllKeyHookInstalled);
+    services.clock += 100;
+    kb::up(kb::A, kb::VK_A);
+    EXPECT_EQ(services.library.attempts, 2);  // in place: nothing more to do
+}
+
+TEST_F(RefusedLibraryHook, AStillRefusedInstallAfterTheResetIsLoggedAgain) {
+    services.library.refuses = true;
+    kb::up(kb::A, kb::VK_A);
+    resetHooksAndListenersWith(reset);
+    services.library.refusalError = 5;  // ERROR_ACCESS_DENIED: another account's record
+    services.clock += 100;
+    kb::up(kb::B, kb::VK_A);
+    EXPECT_EQ(services.library.attempts, 2);
+    EXPECT_EQ(services.library.loggedRefusals, (std::vector<uint32_t>{183, 5}));
+    EXPECT_FALSE(dllKeyHookInstalled);
 }
 
 }  // namespace
