@@ -18,6 +18,9 @@
 
 namespace {
 
+// The longest a redirected key waits for its window to be in front.
+constexpr ULONGLONG FOREGROUND_SETTLE_MS = 50;
+
 INPUT keyboardInput(const KeyInput& key) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
@@ -48,8 +51,17 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
 
     WindowHandle foregroundWindow() override { return GetForegroundWindow(); }
     std::wstring foregroundClassName() override { return ::foregroundClassName(); }
+    // The redirected key is sent right after, so it must find the window's own input in front:
+    // the inputs are detached first (a later detach could leave the key in the shared input),
+    // and the key waits, briefly, until the window is in front (under Wine the system takes the
+    // window's own input as the foreground only once the window's thread has run).
     void setForegroundAndFocus(WindowHandle window) override {
-        ::setForegroundAndFocus(window, false);
+        ::setForegroundAndFocus(window, true);
+        const ULONGLONG until = GetTickCount64() + FOREGROUND_SETTLE_MS;
+        while (IsWindow(static_cast<HWND>(window)) && GetForegroundWindow() != window &&
+               GetTickCount64() < until) {
+            Sleep(1);
+        }
     }
     void sendKeys(const std::vector<KeyInput>& keys) override {
         std::vector<INPUT> inputs;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "engine/globals.h"
 #include "input/key_hook_binding.h"
@@ -33,6 +34,14 @@ bool systemKeyboardHoldsAKey() {
 }
 
 constexpr DWORD WAIT_MS = 5000;
+
+std::string recorded(const keytarget::KeyTarget& target) {
+    std::string text;
+    for (const std::string& line : target.lines()) {
+        text += line + "\n";
+    }
+    return text;
+}
 
 // Typed into the application in front: the system's keyboard registers with its first key (no
 // hook asks yet). Once its release is handled, a second keyboard registers with a release, longer
@@ -140,6 +149,73 @@ TEST_F(MultiKeyboardInTheConfigurationWindow, TheHookItInstallsOutlivesTheWindow
     EXPECT_TRUE(target.waitForLine("up 83", WAIT_MS));  // releases are never swallowed
     EXPECT_FALSE(target.has("down 83"));
     EXPECT_FALSE(target.has("char 115"));  // s
+}
+
+// A key pressed on a keyboard that is not the current one, while another application is in
+// front: the keyboard-input thread brings the keyboard's own window forward, sets the lock keys to
+// that keyboard's states and sends the key again there; the library swallows the original in the
+// application that had the focus. The paired window receives the key exactly once, with the
+// pressed key's scan code and extended flag and no extra information, after the lock key that
+// carries the program's marker.
+TEST(SeveralKeyboardsAndAnApplication, ARedirectedKeyArrivesOnceInTheKeyboardsOwnWindow) {
+    wintest::startListenersOnce();
+    multiMouseEnabled = false;  // keyboards keep windows of their own
+    keytarget::KeyTarget paired(L"redirect_paired");
+    ASSERT_TRUE(paired.start());
+    const HWND pairedWindow = paired.window();
+    ASSERT_NE(pairedWindow, nullptr);
+    keytarget::KeyTarget other(L"redirect_other");
+    ASSERT_TRUE(other.start());
+    const LibraryHookRemovedAtEnd tidy;
+
+    registerTwoKeyboardsAndTheLibrary(other);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(wintest::waitUntil([] { return !systemKeyboardHoldsAKey(); }, 2000));
+    Sleep(100);
+
+    // The system's keyboard belongs to the paired window; the second keyboard typed last, with
+    // another Scroll Lock state.
+    keyboardAssignedToMouse[0] = -2;
+    keyboardAssignedToWindow[0] = pairedWindow;
+    currentKeyboard = 1;
+    kbScrollLockState[1] = !kbScrollLockState[0].load();
+    kbIsAnyKeyDown[1] = false;
+    const bool scrollLockBefore = (GetKeyState(VK_SCROLL) & 1) != 0;
+
+    constexpr WORD RIGHT_ARROW_SCAN = 0x4D;
+    INPUT press{};
+    press.type = INPUT_KEYBOARD;
+    press.ki.wVk = VK_RIGHT;
+    press.ki.wScan = RIGHT_ARROW_SCAN;
+    press.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
+    INPUT release = press;
+    release.ki.dwFlags |= KEYEVENTF_KEYUP;
+    SendInput(1, &press, sizeof(INPUT));
+    SendInput(1, &release, sizeof(INPUT));
+
+    const std::string resent = "key " + std::to_string(VK_RIGHT) + " scan " +
+                               std::to_string(RIGHT_ARROW_SCAN) + " extended 1 extra 0";
+    EXPECT_TRUE(paired.waitForLine(resent, 5000))
+        << "the key never reached the paired window\npaired:\n"
+        << recorded(paired) << "other:\n"
+        << recorded(other) << "mixed " << mixedKeyboardActions.load() << " current "
+        << currentKeyboard.load() << " last raw " << lastKeyboardRawInput.load();
+    driver::pumpUntil([] { return false; }, 500);  // a second copy would arrive meanwhile
+    EXPECT_EQ(paired.count("down " + std::to_string(VK_RIGHT)), 1);
+    EXPECT_EQ(paired.count(resent), 1);
+    EXPECT_EQ(paired.count("key " + std::to_string(VK_SCROLL) + " scan 0 extended 0 extra 12348"),
+              1)
+        << "Scroll Lock set to the keyboard's state, marked as the program's own\n"
+        << recorded(paired) << "other:\n"
+        << recorded(other);
+    EXPECT_FALSE(other.has("down " + std::to_string(VK_RIGHT)))
+        << "the original key was swallowed where the focus was";
+    EXPECT_EQ(GetForegroundWindow(), pairedWindow);
+    EXPECT_EQ(currentKeyboard, 0);
+
+    if (((GetKeyState(VK_SCROLL) & 1) != 0) != scrollLockBefore) {
+        driver::injectKeyCombination({VK_SCROLL});  // leave the system's lock as it was
+    }
 }
 
 }  // namespace
