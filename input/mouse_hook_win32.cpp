@@ -2,8 +2,10 @@
 // thread.
 #include "engine/corvane.h"
 #include "input/hook_procedures_win32.h"
+#include "input/hook_timing_win32.h"
 #include "input/mouse_hook_logic.h"
 #include "input/mouse_input_services.h"
+#include "support/hook_scope.h"
 #include "support/input_win32.h"
 
 LRESULT CALLBACK MyMouseCallback(int code, WPARAM message, LPARAM event) {
@@ -11,9 +13,13 @@ LRESULT CALLBACK MyMouseCallback(int code, WPARAM message, LPARAM event) {
     if (code != HC_ACTION || event == 0) {
         return CallNextHookEx(hook, code, message, event);
     }
-    const auto* record = reinterpret_cast<const MSLLHOOKSTRUCT*>(event);
-    const HookVerdict verdict =
-        handleMouseHookEvent(message, toMouseHookEvent(*record), mouseInputServices());
+    HookVerdict verdict = HookVerdict::Pass;
+    {
+        const HookTimer timer(mouseHookEventKind(message));
+        const HookCallbackScope scope;
+        const auto* record = reinterpret_cast<const MSLLHOOKSTRUCT*>(event);
+        verdict = handleMouseHookEvent(message, toMouseHookEvent(*record), mouseInputServices());
+    }
     if (verdict == HookVerdict::Swallow) {
         return 1;
     }

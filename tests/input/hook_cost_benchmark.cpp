@@ -7,8 +7,11 @@
 // prints the median and spread over the rounds of the SendInput time per event, the hooking
 // process's CPU time per event and the slowest single event, then the ratios of Corvane to both
 // do-nothing programs, the hooking programs' memory after start, after the events and after some
-// more, and what their committed memory is made of. The figures also go to the artifacts folder
-// (hook_benchmark.txt).
+// more, and what their committed memory is made of, Wine's commit for each thread (its stack and
+// the block beside it) apart from the rest. Corvane also times its own hook callbacks (it does so
+// when CORVANE_HOOK_TIMES is set): after the mouse events a round plays key presses, and the
+// time inside the callbacks for moves, clicks and keys is reported. The figures also go to the
+// artifacts folder (hook_benchmark.txt).
 //   hook_cost_benchmark.exe [rounds] [events] [more events] [multi mouse on|off] [settle ms]
 //        defaults: 5 rounds, 10000 events, 1000 more; multi mouse as a new user has it; the
 //        first event 1000 ms after the program's hook came
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "engine/window_names.h"
+#include "input/hook_timing.h"
 #include "tests/driver/driver.h"
 #include "tests/e2e/portable_corvane.h"
 #include "tests/input/process_memory_map.h"
@@ -38,6 +42,8 @@ constexpr DWORD START_LIMIT_MS = 20000;
 constexpr DWORD CLOSE_LIMIT_MS = 10000;
 constexpr size_t LARGEST_ALLOCATIONS = 12;
 constexpr DWORD REST_MS = 500;
+constexpr int KEY_TAPS = 500;
+constexpr WORD BENCHMARK_KEY = VK_F24;  // a key no program here acts on
 
 // ---- the do-nothing hook program ----
 
@@ -164,6 +170,8 @@ struct Round {
     Memory afterEvents;
     Memory afterMore;
     ProcessMemoryMap memoryMap;  // at the end
+    bool hookTimesRead = false;  // Corvane's own times of its hook callbacks
+    HookTimeSummary hookTimes[HOOK_EVENT_KINDS];
 };
 
 double secondsNow() {
@@ -271,6 +279,47 @@ class EventPlayer {
     Round& round_;
 };
 
+// Corvane's table of its hook callback times, shared with this process.
+class HookTimesView {
+  public:
+    explicit HookTimesView(DWORD processId) {
+        mapping_ =
+            OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, hookTimesSharedName(processId).c_str());
+        if (mapping_ != nullptr) {
+            table_ = static_cast<HookTimeTable*>(
+                MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(HookTimeTable)));
+        }
+    }
+    ~HookTimesView() {
+        if (table_ != nullptr) {
+            UnmapViewOfFile(table_);
+        }
+        if (mapping_ != nullptr) {
+            CloseHandle(mapping_);
+        }
+    }
+    HookTimesView(const HookTimesView&) = delete;
+    HookTimesView& operator=(const HookTimesView&) = delete;
+    HookTimeTable* table() const { return table_; }
+
+  private:
+    HANDLE mapping_ = nullptr;
+    HookTimeTable* table_ = nullptr;
+};
+
+// Presses and releases a key no program here acts on, one event after the other.
+void playKeyTaps(int taps) {
+    for (int i = 0; i < taps; ++i) {
+        for (DWORD flags : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = BENCHMARK_KEY;
+            input.ki.dwFlags = flags;
+            SendInput(1, &input, sizeof input);
+        }
+    }
+}
+
 struct Options {
     int rounds = 5;
     int events = 10000;
@@ -314,6 +363,14 @@ Round runRound(Setup setup, const Options& options) {
             OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, program->processId());
     }
     Sleep(static_cast<DWORD>(options.settleMs));
+    // Corvane's hook times count from here: after start-up.
+    std::unique_ptr<HookTimesView> hookTimes;
+    if (setup == Setup::Corvane) {
+        hookTimes = std::make_unique<HookTimesView>(program->processId());
+        if (hookTimes->table() != nullptr) {
+            clearHookTimes(*hookTimes->table());
+        }
+    }
     round.atStart = memoryOf(process);
     EventPlayer player(round);
     // The CPU time counts while the events play; the memory is read at rest, once the short
@@ -329,6 +386,15 @@ Round runRound(Setup setup, const Options& options) {
     Sleep(REST_MS);
     round.afterMore = memoryOf(process);
     round.memoryMap = readProcessMemoryMap(process, LARGEST_ALLOCATIONS);
+    if (hookTimes != nullptr && hookTimes->table() != nullptr) {
+        playKeyTaps(KEY_TAPS);  // after the memory readings, outside the figures per event
+        Sleep(REST_MS);
+        for (int kind = 0; kind < HOOK_EVENT_KINDS; ++kind) {
+            round.hookTimes[kind] =
+                summariseHookTimes(*hookTimes->table(), static_cast<HookEventKind>(kind));
+        }
+        round.hookTimesRead = true;
+    }
     const int count = options.events + options.moreEvents;
     round.latencyUs = seconds * 1e6 / count;
     if (cpuAtStart >= 0.0 && cpuAfterMore >= 0.0) {
@@ -456,6 +522,33 @@ std::string memoryReport(const Options& options, const std::vector<Round> (&bySe
             "(target none)\n",
             growth.median, growth.low, growth.high);
     }
+    // Wine commits each thread's whole stack and a block beside it; Windows commits only the
+    // stack pages a thread uses. The rest is what compares with Windows.
+    const auto apartFromThreads = [&](Setup setup) {
+        return spreadOf(bySetup[static_cast<int>(setup)], [](const Round& r) {
+            return r.memoryMap.privateMb() - r.memoryMap.perThreadMb();
+        });
+    };
+    text +=
+        "private committed at the end apart from Wine's commit per thread (stack and the block "
+        "beside it), median over the rounds\n";
+    for (Setup setup : HOOKING) {
+        const std::vector<Round>& rounds = bySetup[static_cast<int>(setup)];
+        const std::string name = nameOf(setup);
+        text +=
+            "    " + name + std::string(NAME_WIDTH - name.size(), ' ') +
+            format(
+                "  %8.2f MB (per thread: %.2f MB in ", apartFromThreads(setup).median,
+                spreadOf(rounds, [](const Round& r) { return r.memoryMap.perThreadMb(); }).median) +
+            format("%.0f threads)\n", spreadOf(rounds, [](const Round& r) {
+                                          return static_cast<double>(r.memoryMap.threads);
+                                      }).median);
+    }
+    for (Setup baseline : {Setup::IdleHook, Setup::IdleRawHook}) {
+        text += std::string("    Corvane over the ") + nameOf(baseline) +
+                format(" program: %.2f MB (target under 8 MB)\n",
+                       apartFromThreads(Setup::Corvane).median - apartFromThreads(baseline).median);
+    }
     text += "committed memory at the end of the last round\n";
     for (Setup setup : HOOKING) {
         const std::vector<Round>& rounds = bySetup[static_cast<int>(setup)];
@@ -464,6 +557,48 @@ std::string memoryReport(const Options& options, const std::vector<Round> (&bySe
                     describeMemoryMap(rounds.back().memoryMap) + "\n";
         }
     }
+    return text;
+}
+
+// Corvane's own times of its hook callbacks, counted from after start-up: per kind of event the
+// median over the rounds of each figure, and the worst round's.
+std::string hookTimesReport(const std::vector<Round>& corvane) {
+    std::vector<Round> timed;
+    for (const Round& round : corvane) {
+        if (round.hookTimesRead) {
+            timed.push_back(round);
+        }
+    }
+    if (timed.empty()) {
+        return "time inside Corvane's hook callbacks: not read (its shared table was not found)\n";
+    }
+    constexpr const char* KINDS[HOOK_EVENT_KINDS] = {"moves", "clicks", "keys"};
+    std::string text =
+        "time inside Corvane's hook callbacks after start-up, one mouse, in ms: median over the "
+        "rounds [worst round]\n";
+    double worstP99 = 0.0;
+    double worstLongest = 0.0;
+    for (int k = 0; k < HOOK_EVENT_KINDS; ++k) {
+        const auto figure = [&](uint32_t HookTimeSummary::*field) {
+            return spreadOf(timed, [&](const Round& r) { return r.hookTimes[k].*field / 1000.0; });
+        };
+        const Spread count = spreadOf(
+            timed, [&](const Round& r) { return static_cast<double>(r.hookTimes[k].count); });
+        const Spread median = figure(&HookTimeSummary::medianUs);
+        const Spread p99 = figure(&HookTimeSummary::p99Us);
+        const Spread longest = figure(&HookTimeSummary::longestUs);
+        text +=
+            std::string("  ") + KINDS[k] + std::string(8 - std::string(KINDS[k]).size(), ' ') +
+            format("%6.0f calls: median %.3f [%.3f],", count.median, median.median, median.high) +
+            format(" 99th percentile %.3f [%.3f],", p99.median, p99.high) +
+            format(" longest %.2f [%.2f]\n", longest.median, longest.high);
+        worstP99 = std::max(worstP99, p99.high);
+        worstLongest = std::max(worstLongest, longest.high);
+    }
+    text += format(
+        "  worst round: 99th percentile %.3f ms (target under 0.5 ms), longest %.2f ms "
+        "(target under 20 ms)\n",
+        worstP99, worstLongest);
     return text;
 }
 
@@ -518,7 +653,7 @@ std::string report(const Options& options, const std::vector<Round> (&bySetup)[S
     text += format("Corvane's slowest event %.2f ms, worst round %.2f ms (target under 50 ms)\n",
                    spreadOf(corvane, [](const Round& r) { return r.slowestMs; }).median,
                    spreadOf(corvane, [](const Round& r) { return r.slowestMs; }).high);
-    return text + memoryReport(options, bySetup);
+    return text + hookTimesReport(corvane) + memoryReport(options, bySetup);
 }
 
 Options optionsFrom(int argc, char** argv) {
@@ -552,6 +687,8 @@ int main(int argc, char** argv) {
         options.settleMs < 0) {
         return 2;
     }
+    // Corvane times its hook callbacks for this benchmark; the do-nothing programs ignore it.
+    SetEnvironmentVariableA("CORVANE_HOOK_TIMES", "1");
     driver::cursorPosition();  // loads the display driver before the first pointer move
     std::vector<Round> bySetup[SETUP_COUNT];
     for (int r = 0; r < options.rounds; ++r) {

@@ -1,13 +1,19 @@
 // Per-event cost of the mouse-input thread's decisions: the low-level hook for a mouse move and
 // a click, with one mouse and with two; raw-input records of a mouse move, a click and a
 // digitizer's contact reports; two and three mice moving at once, and clicks of a mouse that is
-// not the current one (raw side and the hook's lookup of its decision).
+// not the current one (raw side and the hook's lookup of its decision). Then the time each hook
+// call takes (median, 99th percentile, longest) for moves, clicks and keys, with one mouse and
+// with two taking turns, played through the raw-input seam.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <mutex>
+#include <vector>
 
 #include "engine/globals.h"
+#include "input/key_hook_logic.h"
 #include "input/mouse_hook_logic.h"
 #include "input/multi_mouse/mouse_decision_queue.h"
 #include "input/raw_input_processing.h"
@@ -244,6 +250,96 @@ void BM_ClickOfNonCurrentMouse(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10);
 }
 
+// ---- the time inside each hook call, played through the raw-input seam ----
+
+// Key-hook services that answer like the system would but do no work.
+class QuietKeyServices : public KeyHookServices {
+  public:
+    int64_t nowMs() override { return quietServices().clock; }
+    int64_t nowSeconds() override { return quietServices().clock / 1000; }
+    int32_t characterOfKey(uint32_t vk) override { return static_cast<int32_t>(vk); }
+    bool shiftDown() override { return false; }
+    bool controlDown() override { return false; }
+    bool lockKeyOn(uint32_t) override { return false; }
+    std::vector<std::string> screenDeviceIds() override { return {"MON-A", "MON-B"}; }
+    void checkMonitors() override {}
+    bool isMouseBounded() override { return false; }
+    void setCursorPosNow(PointI) override {}
+    void moveMouse(PointI) override {}
+    void hideGhostCursor(int32_t) override {}
+    void startCursorCapture(int32_t) override {}
+    void changeForegroundWindow(WindowHandle) override {}
+    void checkForegroundWindowAsync() override {}
+    void setProgramPaused(bool) override {}
+    void startKeyUpCheck() override {}
+    void requestHookReset(const char*) override {}
+};
+
+struct CallTimes {
+    std::vector<double> us;
+    template <typename Call>
+    auto time(Call call) {
+        const auto start = std::chrono::steady_clock::now();
+        auto result = call();
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+        return result;
+    }
+};
+
+void printCallTimes(const char* setup, const char* kind, CallTimes& times) {
+    std::vector<double>& us = times.us;
+    if (us.empty()) {
+        return;
+    }
+    std::sort(us.begin(), us.end());
+    const size_t n = us.size();
+    std::printf(
+        "  %-10s %-7s %6zu calls: median %7.3f us, 99th percentile %7.3f us, longest "
+        "%8.3f us\n",
+        setup, kind, n, us[(n - 1) / 2], us[(n * 99 + 99) / 100 - 1], us.back());
+}
+
+// The mice take turns every 50 events (a turn of another mouse takes the pointer over); a click
+// every 100 events and a key press and release every 10, 4 ms apart as a quick hand makes them.
+void hookCallTimes(int32_t count) {
+    registerMice(count);
+    QuietServices& services = quietServices();
+    QuietKeyServices keyServices;
+    CallTimes moves;
+    CallTimes clicks;
+    CallTimes keys;
+    MouseHookEvent event;
+    int32_t x = 700;
+    for (int i = 0; i < 20000; ++i) {
+        services.clock += 4;
+        const int32_t m = (i / 50) % count;
+        event.point = {x, 500};
+        if (i % 100 == 50) {
+            processRawInputRecord(raw::mouseButtons(MICE[m], RawMouseButton::LEFT_DOWN));
+            clicks.time([&] { return handleMouseHookEvent(HOOK_LBUTTONDOWN, event, services); });
+            processRawInputRecord(raw::mouseButtons(MICE[m], RawMouseButton::LEFT_UP));
+            clicks.time([&] { return handleMouseHookEvent(HOOK_LBUTTONUP, event, services); });
+        } else {
+            const int32_t dx = (i % 2 == 0) ? 1 : -1;
+            x += dx;
+            event.point = {x, 500};
+            processRawInputRecord(raw::mouseMove(MICE[m], dx, 0));
+            moves.time([&] { return handleMouseHookEvent(HOOK_MOUSEMOVE, event, services); });
+        }
+        if (i % 10 == 0) {
+            const KeyHookEvent key{0x41, 0, 0};
+            keys.time([&] { return handleKeyHookEvent(true, HOOK_KEYDOWN, key, keyServices); });
+            keys.time([&] { return handleKeyHookEvent(true, HOOK_KEYUP, key, keyServices); });
+        }
+    }
+    const char* setup = count == 1 ? "one mouse" : "two mice";
+    printCallTimes(setup, "moves", moves);
+    printCallTimes(setup, "clicks", clicks);
+    printCallTimes(setup, "keys", keys);
+}
+
 BENCHMARK(BM_HookMouseMove);
 BENCHMARK(BM_HookClick);
 BENCHMARK(BM_HookMouseMoveTwoMice);
@@ -260,4 +356,16 @@ const bool quietServicesInstalled = (installMouseInputServices(quietServices()),
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf(
+        "time inside each hook call (the rules, the system's calls left out), played "
+        "through the raw-input seam:\n");
+    hookCallTimes(1);
+    hookCallTimes(2);
+    return 0;
+}

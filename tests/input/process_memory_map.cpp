@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -88,6 +89,52 @@ std::string protectionName(DWORD protection) {
     }
 }
 
+struct Allocation {
+    const char* end = nullptr;  // one past its last region
+    bool isPrivate = false;
+};
+
+// Every allocation of the process by its base: where it ends and whether it is private.
+std::map<const void*, Allocation> allocationsOf(HANDLE process) {
+    std::map<const void*, Allocation> allocations;
+    MEMORY_BASIC_INFORMATION region{};
+    for (const char* at = nullptr;
+         VirtualQueryEx(process, at, &region, sizeof region) == sizeof region;
+         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_FREE) {
+            continue;
+        }
+        Allocation& allocation = allocations[region.AllocationBase];
+        allocation.end = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
+        allocation.isPrivate = region.Type == MEM_PRIVATE;
+    }
+    return allocations;
+}
+
+// The private allocations that touch a stack allocation, just before or just after it.
+std::set<const void*> blocksBesideStacks(HANDLE process, const std::set<const void*>& stacks) {
+    const std::map<const void*, Allocation> allocations = allocationsOf(process);
+    std::set<const void*> beside;
+    for (auto it = allocations.begin(); it != allocations.end(); ++it) {
+        if (stacks.count(it->first) == 0) {
+            continue;
+        }
+        const auto after = allocations.find(it->second.end);
+        if (after != allocations.end() && after->second.isPrivate &&
+            stacks.count(after->first) == 0) {
+            beside.insert(after->first);
+        }
+        if (it != allocations.begin()) {
+            const auto before = std::prev(it);
+            if (before->second.end == it->first && before->second.isPrivate &&
+                stacks.count(before->first) == 0) {
+                beside.insert(before->first);
+            }
+        }
+    }
+    return beside;
+}
+
 }  // namespace
 
 ProcessMemoryMap readProcessMemoryMap(HANDLE process, size_t largestCount) {
@@ -97,6 +144,7 @@ ProcessMemoryMap readProcessMemoryMap(HANDLE process, size_t largestCount) {
     }
     const std::set<const void*> stacks = stackAllocations(process, map.threads);
     map.stackCount = static_cast<int>(stacks.size());
+    const std::set<const void*> beside = blocksBesideStacks(process, stacks);
     std::map<const void*, PrivateAllocation> privateAllocations;
     MEMORY_BASIC_INFORMATION region{};
     for (const char* at = nullptr;
@@ -112,6 +160,8 @@ ProcessMemoryMap readProcessMemoryMap(HANDLE process, size_t largestCount) {
             map.mappedMb += mb;
         } else if (stacks.count(region.AllocationBase) != 0) {
             map.stacksMb += mb;
+        } else if (beside.count(region.AllocationBase) != 0) {
+            map.besideStacksMb += mb;
         } else {
             map.otherPrivateMb += mb;
             PrivateAllocation& allocation = privateAllocations[region.AllocationBase];
@@ -134,9 +184,9 @@ std::string describeMemoryMap(const ProcessMemoryMap& map) {
     char text[320];
     std::snprintf(text, sizeof text,
                   "%d threads; committed MB: image %.2f, mapped %.2f, thread stacks %.2f in %d, "
-                  "other private %.2f; largest other private:",
+                  "beside the stacks %.2f, other private %.2f; largest other private:",
                   map.threads, map.imageMb, map.mappedMb, map.stacksMb, map.stackCount,
-                  map.otherPrivateMb);
+                  map.besideStacksMb, map.otherPrivateMb);
     std::string line = text;
     // Allocations of one size and protection are counted together.
     for (size_t i = 0; i < map.largest.size();) {

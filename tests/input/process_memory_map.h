@@ -15,13 +15,18 @@ struct PrivateAllocation {
 
 struct ProcessMemoryMap {
     int threads = 0;
-    int stackCount = 0;           // stacks found (a thread's stack may be unreadable)
-    double imageMb = 0.0;         // the program and its libraries, mapped from their files
-    double mappedMb = 0.0;        // mapped views (shared memory, files)
-    double stacksMb = 0.0;        // the threads' stacks, committed part
-    double otherPrivateMb = 0.0;  // heaps and every other private allocation
-    std::vector<PrivateAllocation> largest;  // the biggest private allocations besides stacks
-    double privateMb() const { return stacksMb + otherPrivateMb; }
+    int stackCount = 0;     // stacks found (a thread's stack may be unreadable)
+    double imageMb = 0.0;   // the program and its libraries, mapped from their files
+    double mappedMb = 0.0;  // mapped views (shared memory, files)
+    double stacksMb = 0.0;  // the threads' stacks, committed part
+    // The allocation Wine places right beside each thread's stack (its thread data and the
+    // stack its system calls run on), committed part; Windows has no such block.
+    double besideStacksMb = 0.0;
+    double otherPrivateMb = 0.0;             // heaps and every other private allocation
+    std::vector<PrivateAllocation> largest;  // the biggest private allocations besides these
+    double privateMb() const { return stacksMb + besideStacksMb + otherPrivateMb; }
+    // What Wine commits for the threads: their stacks and the blocks beside them.
+    double perThreadMb() const { return stacksMb + besideStacksMb; }
 };
 
 // The committed memory of the process by kind; the process handle needs query and read rights.
