@@ -10,8 +10,9 @@ void showGhostCursor(int mouse);
 void hideGhostCursor(int mouse);
 // Captures the pointer now on screen as the mouse's ghost pointer (after 1 ms).
 void checkAndUpdateMouseCursor(int mouse);
-// Asks the capture worker to run checkAndUpdateMouseCursor(mouse) a millisecond from now;
-// requests that arrive before it ran are served by that one capture. Never blocks.
+// Asks the capture worker to run checkAndUpdateMouseCursor(mouse) a millisecond from now, or,
+// when it captured within the last CAPTURE_PAUSE_MS, once that time is up; requests that arrive
+// before it ran are served by that one capture. Never blocks.
 void requestCursorCapture(int mouse);
 // Starts the capture worker unless it runs (the first request would start it otherwise).
 void startCursorCaptureWorker();

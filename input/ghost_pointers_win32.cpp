@@ -4,11 +4,11 @@
 #include <windows.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "engine/globals_win32.h"
+#include "input/cursor_capture_pacing.h"
 #include "input/cursor_shape_memo.h"
 #include "input/ghost_geometry.h"
 #include "input/ghost_pointers.h"
@@ -96,27 +96,28 @@ void readBackgroundUnderGhost(int mouse) {
         isMostlyWhite(rect.left, rect.top, iconWidth[mouse].load(), iconHeight[mouse].load());
 }
 
-// ---- the capture worker: one thread serves every capture request ----
-std::mutex captureMutex;
-std::condition_variable captureWake;
-uint64_t captureRequests = 0;  // one bit per mouse index
+// ---- the capture worker: one thread serves every capture request, paced ----
+// Never destroyed: the worker waits on it until the process ends.
+CaptureRequests& captureRequests() {
+    static CaptureRequests* const shared = new CaptureRequests;
+    return *shared;
+}
 std::once_flag captureWorkerStarted;
 
+class ScreenCapture : public CaptureSystem {
+  public:
+    void capture(int32_t mouse) override {
+        checkAndUpdateMouseCursor(mouse);
+        readBackgroundUnderGhost(mouse);
+    }
+    void pauseMs(int32_t ms) override { Sleep(static_cast<DWORD>(ms)); }
+};
+
 void captureWorker() {
+    ScreenCapture system;
+    CaptureRequests& requests = captureRequests();
     for (;;) {
-        uint64_t requests = 0;
-        {
-            std::unique_lock<std::mutex> lock(captureMutex);
-            captureWake.wait(lock, [] { return captureRequests != 0; });
-            requests = captureRequests;
-            captureRequests = 0;
-        }
-        for (int mouse = 0; mouse < MAX_DEVICES; ++mouse) {
-            if ((requests >> mouse) & 1u) {
-                checkAndUpdateMouseCursor(mouse);
-                readBackgroundUnderGhost(mouse);
-            }
-        }
+        serveCaptureBurst(requests.waitForRequests(), requests, system);
     }
 }
 
@@ -272,15 +273,14 @@ void requestCursorCapture(int mouse) {
         return;
     }
     startCursorCaptureWorker();
-    {
-        std::lock_guard<std::mutex> lock(captureMutex);
-        captureRequests |= uint64_t{1} << mouse;
-    }
-    captureWake.notify_one();
+    captureRequests().request(mouse);
 }
 
 void startCursorCaptureWorker() {
-    std::call_once(captureWorkerStarted, [] { std::thread(captureWorker).detach(); });
+    std::call_once(captureWorkerStarted, [] {
+        captureRequests();
+        std::thread(captureWorker).detach();
+    });
 }
 
 void showGhostCursor(int mouse) {

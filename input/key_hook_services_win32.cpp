@@ -18,6 +18,7 @@
 #include "input/multi_keyboard/keyboard_pairing.h"
 #include "input/pointer_requests.h"
 #include "monitors/monitor_rects.h"
+#include "support/task_starter.h"
 #include "monitors/screens.h"
 #include "support/time_and_text.h"
 
@@ -63,7 +64,10 @@ class SystemKeyHookServices : public KeyHookServices {
     }
     void checkForegroundWindowAsync() override { ::checkForegroundWindowAsync(true); }
     void setProgramPaused(bool paused) override { ::setProgramPaused(paused); }
-    void startKeyUpCheck() override { std::thread(checkIsAnyKeyDown, true).detach(); }
+    // Starting a thread takes milliseconds under load; the starter thread pays for it.
+    void startKeyUpCheck() override {
+        startSoon([] { std::thread(checkIsAnyKeyDown, true).detach(); });
+    }
     void requestHookReset(const char* warning) override { watchdogDetectorStep(warning); }
 };
 

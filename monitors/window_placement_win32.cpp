@@ -1,9 +1,11 @@
 // Window placement with the system's windows: recording their normal rectangles, re-homing
 // minimised windows, restoring them and moving new windows to the screen in use. Main thread,
-// configuration thread (hooks installed there) and the mouse-input thread (re-homing passes).
+// configuration thread (hooks installed there); the mouse-input thread asks for re-homing passes,
+// which run on a thread of their own.
 #include "monitors/window_placement_win32.h"
 
 #include <mutex>
+#include <thread>
 
 #include "engine/corvane.h"
 #include "engine/globals.h"
@@ -11,6 +13,7 @@
 #include "monitors/window_events_win32.h"
 #include "monitors/window_placement_rules.h"
 #include "monitors/window_restore_records.h"
+#include "support/task_starter.h"
 #include "support/time_and_text.h"
 
 namespace {
@@ -104,6 +107,47 @@ void moveTo(HWND window, const RectI& rect, UINT extraFlags) {
                  rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE | extraFlags);
 }
 
+// Re-homing passes run one at a time on a thread of their own: a pass enumerates every window
+// and changes other programs' windows, each change waiting for the window's thread, and it is
+// asked for by the mouse hook, which must answer at once. A pass asked for while one runs follows
+// it, for the screen asked for last.
+std::mutex passMutex;
+bool passRunning = false;
+int passPending = -1;
+
+void runPlacementPasses(int screen) {
+    for (;;) {
+        EnumWindows(setWindowPlacementsEnumWindowsProc, static_cast<LPARAM>(screen));
+        std::lock_guard<std::mutex> lock(passMutex);
+        if (passPending < 0) {
+            passRunning = false;
+            return;
+        }
+        screen = passPending;
+        passPending = -1;
+    }
+}
+
+void startPlacementPass(int screen) {
+    {
+        std::lock_guard<std::mutex> lock(passMutex);
+        if (passRunning) {
+            passPending = screen;
+            return;
+        }
+        passRunning = true;
+    }
+    startSoon([screen] {
+        try {
+            std::thread(runPlacementPasses, screen).detach();
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(passMutex);
+            passRunning = false;  // no thread to be had: the next request tries again
+            passPending = -1;
+        }
+    });
+}
+
 }  // namespace
 
 BOOL CALLBACK checkThenRecordPlacement(HWND window, LPARAM) {
@@ -129,7 +173,7 @@ void setWindowPlacements(int screen) {
     }
     lastSetWindowPlacementTime = now;
     lastWindowPlacementScreen = screen;
-    EnumWindows(setWindowPlacementsEnumWindowsProc, static_cast<LPARAM>(screen));
+    startPlacementPass(screen);
 }
 
 BOOL CALLBACK setWindowPlacementsEnumWindowsProc(HWND window, LPARAM screen) {

@@ -5,7 +5,8 @@
 
 // EnumWindows callback: records the placement of a window worth recording.
 BOOL CALLBACK checkThenRecordPlacement(HWND window, LPARAM parameter);
-// Re-homes minimised windows onto a screen, at most once every 50 ms.
+// Re-homes minimised windows onto a screen, at most once every 50 ms. The pass itself runs on a
+// thread of its own after the call has returned.
 void setWindowPlacements(int screen);
 // EnumWindows callback of setWindowPlacements; the LPARAM is the target screen.
 BOOL CALLBACK setWindowPlacementsEnumWindowsProc(HWND window, LPARAM screen);

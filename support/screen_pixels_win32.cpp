@@ -19,7 +19,9 @@ std::vector<uint8_t> readScreenPixels(int x, int y, int width, int height) {
     HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap != nullptr && bits != nullptr) {
         HGDIOBJ previous = SelectObject(memory, bitmap);
-        if (BitBlt(memory, 0, 0, width, height, screen, x, y, SRCCOPY | CAPTUREBLT)) {
+        // Without CAPTUREBLT: with it Windows hides and redraws the pointer and reads layered
+        // windows back for every read, which makes the pointer flicker as it moves.
+        if (BitBlt(memory, 0, 0, width, height, screen, x, y, SRCCOPY)) {
             GdiFlush();
             const auto* begin = static_cast<const uint8_t*>(bits);
             pixels.assign(begin, begin + static_cast<size_t>(width) * height * 4);

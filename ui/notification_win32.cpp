@@ -1,5 +1,7 @@
 // The notification popup: created and drawn on the thread that shows it (main or
-// configuration thread), removed by a posted message from the remover task's thread.
+// configuration thread), removed by a posted message from the remover task's thread. Shown from
+// inside a hook (the on/off macro), it is created by that thread's message loop right after the
+// hook has answered.
 #include "engine/window_names.h"
 #include "ui/notification_win32.h"
 
@@ -9,6 +11,7 @@
 #include "engine/corvane.h"
 #include "engine/globals.h"
 #include "engine/thread_messages.h"
+#include "support/hook_scope.h"
 #include "ui/dpi_layout_win32.h"
 #include "ui/notification_rules.h"
 
@@ -50,18 +53,7 @@ void drawText(HWND window, const std::string& text, uint32_t dpi) {
     ReleaseDC(window, dc);
 }
 
-}  // namespace
-
-LRESULT CALLBACK NotificationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DESTROY_OWN_WINDOW) {
-        DestroyWindow(window);
-    } else if (message == WM_DESTROY) {
-        forgetLayouts(window);
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-void showNotification(std::string text) {
+void createNotification(const std::string& text) {
     const ScreenInfo screen = currentMouseScreen();
     // Laid out for the monitor it opens on.
     const uint32_t dpi =
@@ -81,5 +73,51 @@ void showNotification(std::string text) {
     if (renewNotification(window)) {
         // Storing the new task waits for the previous one, which has at most its post left.
         futNotificationRemover = std::async(std::launch::async, removeNotificationLater);
+    }
+}
+
+// A popup asked for inside a hook: one per thread waits for the thread's message loop, and a
+// later request before it is shown only changes its text.
+thread_local std::string pendingText;
+thread_local UINT_PTR pendingTimer = 0;
+
+void CALLBACK showPendingNotification(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    pendingTimer = 0;
+    // A popup shown meanwhile makes way, as the switch lets the earlier one make way.
+    HWND earlier = static_cast<HWND>(notificationWindow.load());
+    if (earlier != nullptr && IsWindow(earlier)) {
+        if (GetWindowThreadProcessId(earlier, nullptr) == GetCurrentThreadId()) {
+            DestroyWindow(earlier);
+        } else {
+            PostMessageA(earlier, WM_DESTROY_OWN_WINDOW, 0, 0);
+        }
+    }
+    createNotification(pendingText);
+}
+
+}  // namespace
+
+LRESULT CALLBACK NotificationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY_OWN_WINDOW) {
+        DestroyWindow(window);
+    } else if (message == WM_DESTROY) {
+        forgetLayouts(window);
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void showNotification(std::string text) {
+    if (!insideHookCallback()) {
+        createNotification(text);
+        return;
+    }
+    // Creating a window inside the hook would hold up every application's input meanwhile.
+    pendingText = std::move(text);
+    if (pendingTimer == 0) {
+        pendingTimer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, showPendingNotification);
+    }
+    if (pendingTimer == 0) {
+        createNotification(pendingText);  // no timer to be had: shown at once as before
     }
 }

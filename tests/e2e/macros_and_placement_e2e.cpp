@@ -186,6 +186,8 @@ class MacroScenario : public ::testing::Test {
         }
     }
 
+    e2e::PortableCorvane& corvane() { return *corvane_; }
+
   private:
     std::unique_ptr<e2e::PortableCorvane> corvane_;
     std::vector<HWND> windows_;
@@ -228,6 +230,30 @@ class PauseScenario : public MacroScenario {
         return p.x == at.x && p.y == at.y;
     }
 };
+
+// The on/off macro is taken inside the keyboard hook, which leaves the popup to the main loop:
+// it still comes, near the top right corner of the mouse's monitor, without taking the focus,
+// and goes after about a second.
+TEST_F(PauseScenario, AltShiftTShowsTheSwitchedOffNotificationWithoutTakingTheFocus) {
+    startCorvane("separate_mouse_and_touch=ON\n");
+    HWND typing = focusedWindow("Typing here", RECT{200, 200, 700, 500});
+    moveTheMouse({ON_PRIMARY});
+
+    driver::injectKeyCombination({VK_MENU, VK_SHIFT, 'T'});
+    HWND popup = nullptr;
+    ASSERT_TRUE(waitFor([&popup] {
+        popup = FindWindowA("CorvaneNotification", nullptr);
+        return popup != nullptr && IsWindowVisible(popup);
+    }));
+    pumpFor(200);
+    const RECT at = windowRect(popup);
+    EXPECT_EQ(at.left, PRIMARY.right - 300);
+    EXPECT_EQ(at.top, PRIMARY.top + 50);
+    EXPECT_EQ(GetForegroundWindow(), typing);
+    driver::saveScreenRectPng(RECT{PRIMARY.right - 420, 0, PRIMARY.right, 160},
+                              driver::artifactPath(L"notification_after_on_off_macro.png"));
+    EXPECT_TRUE(driver::waitForNoWindow("CorvaneNotification", 3000));
+}
 
 TEST_F(PauseScenario, AltShiftTPausesTouchSeparationAndTheKeyHookStaysForTheMacro) {
     startCorvane("separate_mouse_and_touch=ON\n");
@@ -332,6 +358,37 @@ TEST_F(PlacementTickedScenario, PlacementTickedInTheConfigurationWindowWorksAfte
     ASSERT_TRUE(ended);
 
     expectMinimisedOnTheFirstRestoredOnTheSecond(L"restored_after_ticking_placement.png");
+}
+
+// Only the re-homing pass is at work here: the mouse going to the second monitor moves the
+// minimised window's restore place there, and it restores there. Wine keeps no restore place
+// for a window of another process (it reads the minimised rectangle instead and refuses to set
+// one), so the window is Corvane's own configuration window, which it re-homes all the same.
+TEST_F(PlacementScenario, AMinimisedWindowRestoresOnTheMonitorTheMouseWentTo) {
+    moveTheMouse({ON_PRIMARY});
+    HWND config = corvane().openConfigWindow(10000);
+    ASSERT_NE(config, nullptr);
+    pumpFor(300);
+    ASSERT_TRUE(inside(PRIMARY, windowRect(config)))
+        << windowRect(config).left << "," << windowRect(config).top;
+    const RECT before = windowRect(config);
+    ShowWindow(config, SW_MINIMIZE);
+    ASSERT_TRUE(waitFor([config] { return IsIconic(config) != FALSE; }));
+
+    moveTheMouse({ON_RIGHT});
+    pumpFor(300);
+    ShowWindow(config, SW_RESTORE);
+    EXPECT_TRUE(waitFor([&] { return inside(RIGHT, windowRect(config)); }))
+        << windowRect(config).left << "," << windowRect(config).top;
+    const RECT now = windowRect(config);
+    EXPECT_EQ(now.right - now.left, before.right - before.left);  // it keeps its size
+    EXPECT_EQ(now.bottom - now.top, before.bottom - before.top);
+    EXPECT_FALSE(IsIconic(config));
+    // The headless display's window manager may keep showing it where it was minimised, which
+    // the picture of the three monitors then shows; the window's rectangle is Windows' account.
+    pumpFor(500);
+    driver::saveScreenRectPng(RECT{LEFT.left, 0, RIGHT.right, PRIMARY.bottom},
+                              driver::artifactPath(L"rehomed_on_second_monitor.png"));
 }
 
 TEST_F(PlacementScenario, ANewWindowOpensOnTheMonitorOfTheMouse) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <regex>
+#include <string>
 
 #include "engine/log_messages.h"
 #include "settings_wine_fixture.h"
+#include "support/hook_scope.h"
 
 namespace {
 
@@ -46,6 +49,51 @@ TEST_F(LogFileTest, AppendsOneExactLinePerCall) {
                    stamp +
                    " \\[warning\\] Mouse raw input failure\\? Reset hooks / listeners\\.\r\n")))
         << bytes;
+}
+
+// A hook only queues its lines; a task writes them, in order, and a line written later outside
+// a hook comes after them.
+TEST_F(LogFileTest, LinesLoggedInsideAHookReachTheFileInTheirOrder) {
+    makeProductFolder();
+    enableLogging = true;
+    {
+        const HookCallbackScope hook;
+        for (int i = 0; i < 20; ++i) {
+            writeToLogfile(LOG_LEVEL_WARNING, "hook line " + std::to_string(i));
+        }
+    }
+    const auto count = [this] {
+        const std::string bytes = driver::readFile(logPath());
+        return std::count(bytes.begin(), bytes.end(), '\n');
+    };
+    ASSERT_TRUE(driver::pumpUntil([&count] { return count() == 20; }, 5000)) << count();
+    writeToLogfile(LOG_LEVEL_INFO, LOG_TIDY_COMPLETE);
+    std::string expected;
+    for (int i = 0; i < 20; ++i) {
+        expected += "\\[warning\\] hook line " + std::to_string(i) + "\r\n.*";
+    }
+    const std::string bytes = driver::readFile(logPath());
+    EXPECT_TRUE(std::regex_search(
+        bytes, std::regex(expected + "\\[info\\] Tidy complete\\. Ready to exit\\.\r\n$")))
+        << bytes;
+}
+
+TEST_F(LogFileTest, ALineWrittenAfterQueuedOnesIsWrittenWithThemAfterThem) {
+    makeProductFolder();
+    enableLogging = true;
+    {
+        const HookCallbackScope hook;
+        writeToLogfile(LOG_LEVEL_WARNING, "first from the hook");
+        writeToLogfile(LOG_LEVEL_WARNING, "second from the hook");
+    }
+    writeToLogfile(LOG_LEVEL_INFO, "after the hook");
+    const std::string bytes = driver::readFile(logPath());
+    const size_t first = bytes.find("first from the hook");
+    const size_t second = bytes.find("second from the hook");
+    const size_t after = bytes.find("after the hook");
+    ASSERT_NE(after, std::string::npos) << bytes;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, after);
 }
 
 TEST_F(LogFileTest, ServiceModeWritesAsTheSessionUser) {

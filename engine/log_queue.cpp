@@ -1,0 +1,35 @@
+// The log's queue of lines; see log_queue.h. Any thread.
+#include "engine/log_queue.h"
+
+#include <utility>
+
+bool LogQueue::add(std::string line) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    lines_.push_back(std::move(line));
+    const bool askWriter = !writerAsked_;
+    writerAsked_ = true;
+    return askWriter;
+}
+
+void LogQueue::writeAll(const BatchWriter& write) {
+    std::lock_guard<std::mutex> writer(writerMutex_);
+    for (;;) {
+        std::vector<std::string> batch;
+        {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            if (lines_.empty()) {
+                writerAsked_ = false;
+                return;
+            }
+            batch.assign(std::make_move_iterator(lines_.begin()),
+                         std::make_move_iterator(lines_.end()));
+            lines_.clear();
+        }
+        write(batch);
+    }
+}
+
+size_t LogQueue::waiting() {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return lines_.size();
+}
