@@ -31,9 +31,11 @@ Timing openTiming() {
     return timing;
 }
 
+// Opened at start, so that the benchmark finds the table before the first event.
+const Timing sharedTiming = openTiming();
+
 const Timing& timing() {
-    static const Timing shared = openTiming();
-    return shared;
+    return sharedTiming;
 }
 
 }  // namespace
