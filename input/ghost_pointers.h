@@ -4,9 +4,11 @@
 #pragma once
 
 // Shows the fitting ghost window of the mouse at its remembered position (nothing for a
-// negative index or a mouse without a screen).
+// negative index or a mouse without a screen). Inside the mouse hook it is done right after the
+// hook has answered, by the windows' own thread.
 void showGhostCursor(int mouse);
-// Hides both ghost windows of the mouse (nothing for a negative index).
+// Hides both ghost windows of the mouse (nothing for a negative index); inside the mouse hook,
+// like showing, right after it.
 void hideGhostCursor(int mouse);
 // Captures the pointer now on screen as the mouse's ghost pointer (after 1 ms).
 void checkAndUpdateMouseCursor(int mouse);

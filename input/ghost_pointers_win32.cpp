@@ -1,5 +1,6 @@
 // Ghost-pointer windows: their procedure and painting, showing, hiding and pointer capture. The
-// windows belong to the mouse-input thread; show/hide/capture run on any thread, the capture worker
+// windows belong to the mouse-input thread; show/hide/capture run on any thread (asked inside the
+// mouse hook, showing and hiding run on the windows' thread right after it), the capture worker
 // on its own thread.
 #include <windows.h>
 
@@ -14,6 +15,7 @@
 #include "input/ghost_pointers.h"
 #include "input/ghost_pointers_win32.h"
 #include "input/input_messages.h"
+#include "support/hook_scope.h"
 #include "support/input_win32.h"
 #include "support/no_activate_window_win32.h"
 #include "support/restracker_win32.h"
@@ -208,6 +210,82 @@ void paintGhost(HWND window) {
     EndPaint(window, &ps);
 }
 
+// ---- showing and hiding ----
+void showNow(int mouse) {
+    const int screen = onScreen[mouse].load();
+    if (screen < 0) {
+        return;
+    }
+    HWND normal = asWindow(ghostCursorWnds[mouse].load());
+    HWND inverted = asWindow(ghostCursorWndsInv[mouse].load());
+    const GhostRect rect = ghostRectOf(mouse, screen);
+    const bool useInverted = ghostOverWhite[mouse].load();
+    HWND shown = useInverted ? inverted : normal;
+    HWND other = useInverted ? normal : inverted;
+    if (shown != nullptr) {
+        showNoActivateAt(shown,
+                         RECT{rect.left, rect.top, rect.left + rect.width, rect.top + rect.height});
+        InvalidateRect(shown, nullptr, FALSE);
+    }
+    if (other != nullptr) {
+        hideNoActivate(other);
+    }
+}
+
+bool eitherShown(int mouse) {
+    for (WindowHandle handle : {ghostCursorWnds[mouse].load(), ghostCursorWndsInv[mouse].load()}) {
+        if (handle != nullptr && IsWindowVisible(asWindow(handle))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void hideNow(int mouse) {
+    for (WindowHandle handle : {ghostCursorWnds[mouse].load(), ghostCursorWndsInv[mouse].load()}) {
+        HWND window = asWindow(handle);
+        if (window != nullptr && IsWindowVisible(window)) {
+            parkNoActivate(window, POINT{-100, -100});
+        }
+    }
+}
+
+// Showing or hiding a top-most layered window is the display's work, milliseconds under Wine;
+// inside the mouse hook it is only asked for here and done by the ghost window's own thread
+// (the hook's) right after the hook has answered. What was asked last wins; a call outside
+// the hook acts at once and cancels what the hook asked before.
+enum class GhostWish : int8_t { None, Show, Hide };
+std::atomic<GhostWish> ghostWish[MAX_DEVICES] = {};
+
+void askFromHook(int mouse, GhostWish wish) {
+    HWND target = asWindow(ghostCursorWnds[mouse].load());
+    if (target == nullptr) {
+        target = asWindow(ghostCursorWndsInv[mouse].load());
+    }
+    if (target == nullptr) {
+        return;
+    }
+    if (ghostWish[mouse].exchange(wish) == GhostWish::None) {
+        PostMessageA(target, WM_APPLY_GHOST_VISIBILITY, static_cast<WPARAM>(mouse), 0);
+    }
+}
+
+void applyWish(int mouse) {
+    if (!isMouseIndex(mouse)) {
+        return;
+    }
+    switch (ghostWish[mouse].exchange(GhostWish::None)) {
+        case GhostWish::Show:
+            showNow(mouse);
+            break;
+        case GhostWish::Hide:
+            hideNow(mouse);
+            break;
+        case GhostWish::None:
+            break;
+    }
+}
+
 }  // namespace
 
 LRESULT CALLBACK GhostPointerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -216,6 +294,9 @@ LRESULT CALLBACK GhostPointerWindowProc(HWND window, UINT message, WPARAM wParam
             return 0;
         case WM_DESTROY_OWN_WINDOW:
             DestroyWindow(window);
+            return 0;
+        case WM_APPLY_GHOST_VISIBILITY:
+            applyWish(static_cast<int>(wParam));
             return 0;
         case WM_PAINT:
             paintGhost(window);
@@ -284,39 +365,31 @@ void startCursorCaptureWorker() {
 }
 
 void showGhostCursor(int mouse) {
-    if (!isMouseIndex(mouse)) {
+    if (!isMouseIndex(mouse) || onScreen[mouse].load() < 0) {
         return;
     }
-    const int screen = onScreen[mouse].load();
-    if (screen < 0) {
+    if (insideHookCallback()) {
+        askFromHook(mouse, GhostWish::Show);
         return;
     }
-    HWND normal = asWindow(ghostCursorWnds[mouse].load());
-    HWND inverted = asWindow(ghostCursorWndsInv[mouse].load());
-    const GhostRect rect = ghostRectOf(mouse, screen);
-    const bool useInverted = ghostOverWhite[mouse].load();
-    HWND shown = useInverted ? inverted : normal;
-    HWND other = useInverted ? normal : inverted;
-    if (shown != nullptr) {
-        showNoActivateAt(shown,
-                         RECT{rect.left, rect.top, rect.left + rect.width, rect.top + rect.height});
-        InvalidateRect(shown, nullptr, FALSE);
-    }
-    if (other != nullptr) {
-        hideNoActivate(other);
-    }
+    ghostWish[mouse] = GhostWish::None;
+    showNow(mouse);
 }
 
 void hideGhostCursor(int mouse) {
     if (!isMouseIndex(mouse)) {
         return;
     }
-    for (WindowHandle handle : {ghostCursorWnds[mouse].load(), ghostCursorWndsInv[mouse].load()}) {
-        HWND window = asWindow(handle);
-        // The hook hides after every mouse event: a window already hidden is left alone.
-        if (window == nullptr || !IsWindowVisible(window)) {
-            continue;
+    // The hook hides after every mouse event: a ghost already hidden, and not about to be shown,
+    // is left alone.
+    if (insideHookCallback()) {
+        if (eitherShown(mouse)) {
+            askFromHook(mouse, GhostWish::Hide);
+        } else if (ghostWish[mouse].load() == GhostWish::Show) {
+            ghostWish[mouse] = GhostWish::Hide;
         }
-        parkNoActivate(window, POINT{-100, -100});
+        return;
     }
+    ghostWish[mouse] = GhostWish::None;
+    hideNow(mouse);
 }
