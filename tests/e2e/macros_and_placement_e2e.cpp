@@ -186,8 +186,6 @@ class MacroScenario : public ::testing::Test {
         }
     }
 
-    e2e::PortableCorvane& corvane() { return *corvane_; }
-
   private:
     std::unique_ptr<e2e::PortableCorvane> corvane_;
     std::vector<HWND> windows_;
