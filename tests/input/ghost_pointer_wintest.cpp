@@ -10,6 +10,7 @@
 #include "input/ghost_pointers.h"
 #include "input/listener_windows_win32.h"
 #include "input/listeners.h"
+#include "support/hook_scope.h"
 #include "tests/input/listener_fixtures_win32.h"
 #include "tests/input/mouse_event_recorder.h"
 #include "tests/engine/program_state.h"
@@ -59,6 +60,37 @@ TEST_F(GhostPointerTest, ShownAtTheScaledGeometryAndHiddenOffScreen) {
     GetWindowRect(normal, &r);
     EXPECT_EQ(r.left, -100);
     EXPECT_EQ(r.top, -100);
+}
+
+// Inside the mouse hook, showing and hiding are left to the windows' own message loop (here the
+// test's thread), and what was asked last is done; outside the hook they happen at once.
+TEST_F(GhostPointerTest, InsideTheHookTheLastRequestIsCarriedOutAfterIt) {
+    HWND normal = static_cast<HWND>(ghostCursorWnds[0].load());
+    hideGhostCursor(0);
+    ASSERT_FALSE(IsWindowVisible(normal));
+    {
+        const HookCallbackScope hook;
+        showGhostCursor(0);
+        EXPECT_FALSE(IsWindowVisible(normal));
+    }
+    settle();
+    EXPECT_TRUE(IsWindowVisible(normal));
+    {
+        const HookCallbackScope hook;
+        hideGhostCursor(0);
+        showGhostCursor(0);
+        hideGhostCursor(0);
+        EXPECT_TRUE(IsWindowVisible(normal));
+    }
+    settle();
+    EXPECT_FALSE(IsWindowVisible(normal));
+    {
+        const HookCallbackScope hook;
+        showGhostCursor(0);
+    }
+    hideGhostCursor(0);  // at once, and the show the hook asked for is dropped
+    settle();
+    EXPECT_FALSE(IsWindowVisible(normal));
 }
 
 TEST_F(GhostPointerTest, AMouseWithoutScreenIsNotShown) {
