@@ -605,8 +605,17 @@ TEST_F(ConfigWindow, EraseAllAssignmentsAnsweredNoKeepsThemAndYesEmptiesAndSaves
     ASSERT_EQ(views.size(), 1u);
     HWND view = views.front().window;
     const auto report = [view] { return driver::controlText(view, 4); };
+    // The mouse is registered at its first input, whenever that comes, and the report then names
+    // it: move it first, so that nothing but the answer can change the report below.
+    // (a move to where the pointer already is makes no input: move twice)
+    driver::injectMouseMove(900, 700);
+    driver::injectMouseMove(910, 710);
     ASSERT_TRUE(driver::pumpUntil(
-        [&] { return report().find("Is (pending) assigned to mouse") != std::string::npos; },
+        [&] {
+            const std::string text = report();
+            return text.find("Is (pending) assigned to mouse (0)") != std::string::npos &&
+                   text.find("Mouse 0 -->") != std::string::npos;
+        },
         WAIT_MS))
         << report();
     const std::string before = report();
