@@ -51,3 +51,10 @@ inline constexpr char LOG_KEY_LIBRARY_REFUSED_SUFFIX[] = "). Trying again at the
 inline constexpr char LOG_KEY_LIBRARY_NOT_REMOVED_PREFIX[] =
     "Keyboard-hook library did not remove its hook (error ";
 inline constexpr char LOG_KEY_LIBRARY_NOT_REMOVED_SUFFIX[] = ").";
+
+// warning: an input thread left its loop while the program runs (another program posted it a
+// WM_QUIT); the main thread starts it again
+inline constexpr char LOG_MOUSE_LISTENER_ENDED[] =
+    "Mouse input thread ended. Started again; reset hooks and listeners.";
+inline constexpr char LOG_KEYBOARD_LISTENER_ENDED[] =
+    "Keyboard input thread ended. Started again; reset hooks and listeners.";

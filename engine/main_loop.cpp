@@ -54,6 +54,10 @@ SpecialAction decideSpecialMessage(int32_t command, int64_t nowMs, int64_t lastR
             return paused ? SpecialAction::None : SpecialAction::InstallPlacementHooks;
         case SPECIAL_MESSAGE_PLACEMENT_HOOKS_OFF:
             return SpecialAction::RemovePlacementHooks;
+        case SPECIAL_MESSAGE_MOUSE_LISTENER_ENDED:
+            return SpecialAction::RestartMouseListener;
+        case SPECIAL_MESSAGE_KEYBOARD_LISTENER_ENDED:
+            return SpecialAction::RestartKeyboardListener;
         default:
             return SpecialAction::None;
     }

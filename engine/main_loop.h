@@ -34,6 +34,10 @@ enum class SpecialAction {
     RemoveHooksForPause,
     InstallPlacementHooks,
     RemovePlacementHooks,
+    // An input thread ended while the program runs: start it again (with a reset, whenever
+    // the last one was).
+    RestartMouseListener,
+    RestartKeyboardListener,
 };
 
 // What a special request asks of the main thread now.

@@ -76,6 +76,12 @@ void processSpecialMessage(int32_t command) {
         case SpecialAction::RemovePlacementHooks:
             switchWindowPlacementHooks(false);
             break;
+        case SpecialAction::RestartMouseListener:
+            restartEndedListenerThread(true);
+            break;
+        case SpecialAction::RestartKeyboardListener:
+            restartEndedListenerThread(false);
+            break;
         case SpecialAction::None:
             break;
     }

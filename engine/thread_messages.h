@@ -20,6 +20,9 @@ constexpr int32_t SPECIAL_MESSAGE_PAUSE_HOOKS = -999997;
 // installed and removed by the main thread, which lives as long as the program.
 constexpr int32_t SPECIAL_MESSAGE_PLACEMENT_HOOKS_ON = -999996;
 constexpr int32_t SPECIAL_MESSAGE_PLACEMENT_HOOKS_OFF = -999995;
+// An input thread left its message loop while the program runs: start it again.
+constexpr int32_t SPECIAL_MESSAGE_MOUSE_LISTENER_ENDED = -999994;
+constexpr int32_t SPECIAL_MESSAGE_KEYBOARD_LISTENER_ENDED = -999993;
 
 // Posted to the configuration window; wParam is one of the commands below.
 constexpr uint32_t WM_GUI_COMMAND = WM_USER_BASE;

@@ -22,10 +22,6 @@ HWND asWindow(WindowHandle handle) {
     return static_cast<HWND>(handle);
 }
 
-int64_t nowSeconds() {
-    return getTimeMillis() / 1000;
-}
-
 bool monitorTopLeftOf(HWND window, PointI& topLeft) {
     MONITORINFO info{};
     info.cbSize = sizeof info;
@@ -70,14 +66,14 @@ namespace {
 // held until finishFocusReturn frees it.
 bool takeFocusReturnDecision(WindowHandle window) {
     if (isBusyFlagHeld(changeForegroundLock.load(), changeForegroundLockLastSet.load(),
-                       nowSeconds())) {
+                       getTimeSeconds())) {
         return false;
     }
     if (window == nullptr) {
         return false;
     }
     changeForegroundLock = true;
-    changeForegroundLockLastSet = nowSeconds();
+    changeForegroundLockLastSet = getTimeSeconds();
 
     FocusReturnInput in;
     in.monitorReadable = monitorTopLeftOf(asWindow(window), in.monitorTopLeft);
@@ -171,11 +167,11 @@ void setForegroundAndFocus(WindowHandle handle, bool detachNow) {
 
 void checkForegroundWindowAsync(bool force) {
     if (isBusyFlagHeld(futCheckForegroundLock.load(), futCheckForegroundLockLastSet.load(),
-                       nowSeconds())) {
+                       getTimeSeconds())) {
         return;
     }
     futCheckForegroundLock = true;
-    futCheckForegroundLockLastSet = nowSeconds();
+    futCheckForegroundLockLastSet = getTimeSeconds();
     startSoon([force] {
         storeTaskWithoutWaiting(futCheckForeground,
                                 std::async(std::launch::async, checkForegroundWindow, force));
@@ -195,7 +191,7 @@ void checkForegroundWindow(bool force) {
             }
         }
     }
-    checkForRawKeyInputDisableDuringGUI();
+    requestKeyboardListenerCheck();
     futCheckForegroundLock = false;
 }
 

@@ -21,7 +21,8 @@ void resetHooksAndListenersWith(HookResetSystem& system) {
     system.sleepMs(HOOK_RESET_SETTLE_MS);
     hookCallbackLock = false;
     hookCallbackLockLastSet = 0;
-    if (multiKeyboardEnabled && !rawKeyInputListenerTempDisabled) {
+    // Keyboard raw input serves the watchdog in every setup, not only multi keyboard.
+    if (!rawKeyInputListenerTempDisabled) {
         system.registerKeyboardRawInput();
     }
     if (system.mouseListenerWindowExists()) {

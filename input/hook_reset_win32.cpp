@@ -10,12 +10,14 @@
 #include "engine/globals.h"
 #include "engine/main_thread_requests_win32.h"
 #include "engine/window_names.h"
+#include "engine/log_messages.h"
 #include "engine/logfile.h"
 #include "engine/thread_messages.h"
 #include "input/hook_reset.h"
 #include "input/key_hook_binding.h"
 #include "input/listener_windows_win32.h"
 #include "input/listeners.h"
+#include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "input/watchdogs.h"
 #include "support/time_and_text.h"
 
@@ -43,12 +45,7 @@ class Win32HookReset : public HookResetSystem {
     void setUpMouseListenerWindow() override {
         setupMouseInputWindow(MOUSE_LISTENER_CLASS, MOUSE_LISTENER_TITLE);
     }
-    void startMouseInputThread() override {
-        mouseInputWindowThread = std::thread(
-            createInputWindowThread, std::string(MOUSE_LISTENER_CLASS),
-            std::string(MOUSE_LISTENER_TITLE), RawInputMouseWindowProc, std::string("mouse"));
-        mouseInputWindowThread.detach();
-    }
+    void startMouseInputThread() override { ::startMouseInputThread(); }
     void installHooks() override { Corvane::Instance()->InstallHooks(); }
 };
 
@@ -78,8 +75,39 @@ void removeAllProgramHooks() {
 void resetHooksAndListeners() {
     Win32HookReset system;
     resetHooksAndListenersWith(system);
+    // The rule for keyboard raw input decides again against the window now in front.
+    requestKeyboardListenerCheck();
 }
 
 void sendResetHooksAndListenersMsg() {
     postMainThreadRequest(SPECIAL_MESSAGE_WPARAM, SPECIAL_MESSAGE_RESET_HOOKS);
+}
+
+void sendListenerThreadEndedMsg(bool mouse) {
+    postMainThreadRequest(SPECIAL_MESSAGE_WPARAM, mouse ? SPECIAL_MESSAGE_MOUSE_LISTENER_ENDED
+                                                        : SPECIAL_MESSAGE_KEYBOARD_LISTENER_ENDED);
+}
+
+void restartEndedListenerThread(bool mouse) {
+    writeToLogfile(LOG_LEVEL_WARNING,
+                   mouse ? LOG_MOUSE_LISTENER_ENDED : LOG_KEYBOARD_LISTENER_ENDED);
+    if (!mouse) {
+        // The library's hook went with the thread: the next key of a second keyboard installs
+        // it again, on the new thread and for its window.
+        dllKeyHookInstalled = false;
+    }
+    if (programPaused) {
+        // Resuming resets hooks and listeners for the new thread.
+        if (mouse) {
+            startMouseInputThread();
+        } else {
+            startKeyboardInputThread();
+        }
+        return;
+    }
+    // With its window gone, the reset starts a new mouse-input thread itself.
+    resetHooksAndListeners();
+    if (!mouse) {
+        startKeyboardInputThread();
+    }
 }

@@ -8,3 +8,9 @@ void resetHooksAndListeners();
 void removeAllProgramHooks();
 // Asks the main thread for the rebuild; returns at once. Any thread.
 void sendResetHooksAndListenersMsg();
+// Tells the main thread that an input thread left its loop while the program runs. The ending
+// input thread.
+void sendListenerThreadEndedMsg(bool mouse);
+// Logs it, then starts the ended input thread again with a reset of hooks and listeners. Main
+// thread.
+void restartEndedListenerThread(bool mouse);

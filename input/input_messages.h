@@ -15,3 +15,6 @@ constexpr uint32_t WM_KEY_HOOK_LIBRARY = WM_APP_BASE + 5;
 // To a ghost-pointer window: show or hide the ghost of mouse wParam as the mouse hook asked last
 // (the hook leaves the window work to its thread's message loop).
 constexpr uint32_t WM_APPLY_GHOST_VISIBILITY = WM_APP_BASE + 16;
+// To the keyboard listener window: apply the rule for keyboard raw input against the window in
+// front, on the keyboard-input thread. Posted whenever something that decides it changes.
+constexpr uint32_t WM_CHECK_KEYBOARD_LISTENER = WM_APP_BASE + 6;

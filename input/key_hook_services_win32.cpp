@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <ctime>
 #include <thread>
 
 #include "engine/corvane.h"
@@ -27,7 +26,7 @@ namespace {
 class SystemKeyHookServices : public KeyHookServices {
   public:
     int64_t nowMs() override { return getTimeMillis(); }
-    int64_t nowSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
+    int64_t nowSeconds() override { return getTimeSeconds(); }
     int32_t characterOfKey(uint32_t virtualKey) override {
         // The user types with the layout of the window in front. This thread's own layout is,
         // under the launcher service, the machine's default, not the user's.

@@ -11,6 +11,7 @@
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "input/raw_input_processing.h"
 #include "support/input_predicates.h"
+#include "support/time_and_text.h"
 
 namespace {
 
@@ -39,13 +40,27 @@ std::optional<int32_t> takeDecision(uint16_t vk, int64_t now) {
     return decision;
 }
 
-// Raw input of the key may still wait in the queue: process what arrives for up to 50 ms.
+// Removes the one decision queued for the key while it was pulled: it is answered now and must
+// not answer a later question. Every decision before it stays for the questions it belongs to.
+void forgetPulledDecision(uint16_t vk) {
+    std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
+    const auto found = std::find_if(
+        keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
+        [vk](const KeyboardDecisionRecord& record) { return record.virtualKeyCode == vk; });
+    if (found != keyDecisionBuffer.end()) {
+        keyDecisionBuffer.erase(found);
+    }
+}
+
+// Raw input of the key may still wait in the queue: process what arrives for up to 50 ms. The
+// time passed counts only forward steps of the clock, so a clock set back cannot hold the asking
+// application longer.
 int pullDecision(uint16_t vk, KeyboardInputServices& services) {
-    const int64_t start = services.nowMs();
+    ElapsedTime elapsed(services.nowMs());
     for (;;) {
         const std::optional<RawInputRecord> record = services.takePendingKeyboardInput();
         if (!record) {
-            if (services.nowMs() - start > PULL_LIMIT_MS) {
+            if (elapsed.advance(services.nowMs()) > PULL_LIMIT_MS) {
                 return 0;
             }
             continue;
@@ -55,6 +70,7 @@ int pullDecision(uint16_t vk, KeyboardInputServices& services) {
         }
         const bool redirected = processRawKeyboardInput(*record);
         if (record->keyboard.virtualKey == vk) {
+            forgetPulledDecision(vk);
             return redirected ? 1 : 0;
         }
     }

@@ -10,12 +10,15 @@
 // Starts the mouse-input and keyboard-input threads, each with its listener window, and
 // detaches them; does not wait for the windows.
 void rawInputListenerSetup();
+// Starts one of the two input threads with its listener window, detached.
+void startMouseInputThread();
+void startKeyboardInputThread();
 // The listener window of the kind ("mouse" or "keyboard"), created on the calling thread when
 // it does not exist. An existing mouse window without a mouse hook is asked to install it.
 WindowHandle getInputWindow(const std::string& className, const std::string& title,
                             const std::string& kind);
 // Makes sure the mouse listener window exists, registers mouse and touch-screen raw input for
-// it and makes sure mouse 0 has its ghost-pointer windows.
+// it and makes sure mouse 0 (and every other registered mouse) has its ghost-pointer windows.
 void setupMouseInputWindow(const std::string& className, const std::string& title);
 // Registers mouse raw input (not touch) for the mouse listener window; the system's answer.
 bool registerMouseRawInputListener();

@@ -2,6 +2,7 @@
 // thread (start-up, reset) and the two input threads (their own windows).
 #include "input/listeners.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "engine/corvane.h"
@@ -12,6 +13,7 @@
 #include "input/hook_procedures_win32.h"
 #include "input/input_messages.h"
 #include "input/key_hook_binding.h"
+#include "input/hook_reset_win32.h"
 #include "input/listener_windows_win32.h"
 #include "support/cross_process_messages_win32.h"
 #include "support/no_activate_window_win32.h"
@@ -106,12 +108,18 @@ void setupMouseInputWindow(const std::string& className, const std::string& titl
     rawInputMouseWnd = getInputWindow(className, title, "mouse");
     registerMouseRawInputListener();
     registerRawInput(DIGITIZER_PAGE, TOUCH_SCREEN_USAGE, LISTEN_FLAGS, rawInputMouseWnd);
-    HWND normal = static_cast<HWND>(ghostCursorWnds[0].load());
-    HWND inverted = static_cast<HWND>(ghostCursorWndsInv[0].load());
-    if (!IsWindow(normal) || !IsWindow(inverted)) {
-        destroyOwnWindow(inverted);
-        destroyOwnWindow(normal);
-        PostMessageA(static_cast<HWND>(rawInputMouseWnd.load()), WM_CREATE_GHOST_POINTERS, 0, 0);
+    // Mouse 0 always; the other mice too when a new mouse-input thread replaces one that
+    // ended, taking their windows with it.
+    const int32_t mice = std::clamp(mouseCount.load(), 1, MAX_DEVICES);
+    for (int32_t m = 0; m < mice; ++m) {
+        HWND normal = static_cast<HWND>(ghostCursorWnds[m].load());
+        HWND inverted = static_cast<HWND>(ghostCursorWndsInv[m].load());
+        if (!IsWindow(normal) || !IsWindow(inverted)) {
+            destroyOwnWindow(inverted);
+            destroyOwnWindow(normal);
+            PostMessageA(static_cast<HWND>(rawInputMouseWnd.load()), WM_CREATE_GHOST_POINTERS,
+                         static_cast<WPARAM>(m), 0);
+        }
     }
 }
 
@@ -138,17 +146,57 @@ void unregisterAllListeners() {
     removeRawInput(DIGITIZER_PAGE, TOUCH_SCREEN_USAGE);
 }
 
+namespace {
+
+// The thread's listener window, hook and ghost-pointer windows go with the thread: destroy them
+// now, so nothing is left that a new thread would take for its own.
+void clearMouseListener() {
+    Corvane* program = Corvane::Instance();
+    if (HHOOK hook = program->mouseHookHandle.exchange(nullptr)) {
+        UnhookWindowsHookEx(hook);
+    }
+    for (int m = 0; m < MAX_DEVICES; ++m) {
+        for (std::atomic<WindowHandle>* ghost : {&ghostCursorWnds[m], &ghostCursorWndsInv[m]}) {
+            HWND window = static_cast<HWND>(ghost->load());
+            if (window != nullptr &&
+                GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
+                DestroyWindow(window);
+                *ghost = nullptr;
+            }
+        }
+    }
+    if (HWND window = existingWindow(rawInputMouseWnd)) {
+        DestroyWindow(window);
+    }
+    rawInputMouseWnd = nullptr;
+    program->mouseInputThreadId = 0;
+}
+
+void clearKeyboardListener() {
+    unregisterKeyboardRawInputListener();
+    rawKeyInputListenerTempDisabled = true;
+    if (HWND window = existingWindow(rawInputKeyboardWnd)) {
+        DestroyWindow(window);
+    }
+    rawInputKeyboardWnd = nullptr;
+    Corvane::Instance()->keyboardInputThreadId = 0;
+}
+
+}  // namespace
+
 void createInputWindowThread(const std::string& className, const std::string& title, WNDPROC,
                              const std::string& kind) {
     if (kind == "keyboard") {
         rawInputKeyboardWnd = getInputWindow(className, title, kind);
-        if (multiKeyboardEnabled && !rawKeyInputListenerTempDisabled) {
+        // Keyboard raw input serves the watchdog in every setup, not only multi keyboard.
+        if (!rawKeyInputListenerTempDisabled) {
             registerKeyboardRawInputListener();
         }
         // Hook procedures in processes of lower integrity may ask their question too.
         admitMessagesFromOtherProcesses(static_cast<HWND>(rawInputKeyboardWnd.load()),
                                         MessageReceiver::KeyboardInputWindow);
-        startKeyboardListenerWatch();
+        // From now on the rule runs whenever something that decides it changes.
+        checkForRawKeyInputDisableDuringGUI();
     } else if (kind == "mouse") {
         setupMouseInputWindow(className, title);
     }
@@ -161,15 +209,35 @@ void createInputWindowThread(const std::string& className, const std::string& ti
     if (kind == "keyboard") {
         uninstallDllKeyHook();
     }
+    // At shutdown the program ends the loop. Any other WM_QUIT came from outside (any program of
+    // the user can post one): the main thread starts the thread again.
+    if (exitOnNextEvent) {
+        return;
+    }
+    if (kind == "mouse") {
+        clearMouseListener();
+        sendListenerThreadEndedMsg(true);
+    } else if (kind == "keyboard") {
+        clearKeyboardListener();
+        sendListenerThreadEndedMsg(false);
+    }
 }
 
-void rawInputListenerSetup() {
+void startMouseInputThread() {
     mouseInputWindowThread = std::thread(createInputWindowThread, std::string(MOUSE_LISTENER_CLASS),
                                          std::string(MOUSE_LISTENER_TITLE), RawInputMouseWindowProc,
                                          std::string("mouse"));
     mouseInputWindowThread.detach();
+}
+
+void startKeyboardInputThread() {
     keyboardInputWindowThread = std::thread(
         createInputWindowThread, std::string(KEYBOARD_LISTENER_CLASS),
         std::string(KEYBOARD_LISTENER_TITLE), RawInputKeyboardWindowProc, std::string("keyboard"));
     keyboardInputWindowThread.detach();
+}
+
+void rawInputListenerSetup() {
+    startMouseInputThread();
+    startKeyboardInputThread();
 }

@@ -297,6 +297,7 @@ void showGhostAtFirstTouch(MouseInputServices& services) {
 HookVerdict handleMouseHookEvent(uintptr_t message, const MouseHookEvent& event,
                                  MouseInputServices& services) {
     const int64_t now = services.nowMs();
+    mouseHookCalled();
     if (multiMouseActive() && !programPaused.load() && watchdogPassThrough(now, services)) {
         return HookVerdict::Pass;
     }

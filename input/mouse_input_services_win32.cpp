@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <ctime>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -36,7 +35,7 @@ namespace {
 class SystemMouseInputServices : public MouseInputServices {
   public:
     int64_t nowMs() override { return getTimeMillis(); }
-    int64_t nowSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
+    int64_t nowSeconds() override { return getTimeSeconds(); }
     int32_t screenFromPoint(PointI point) override { return getScreenFromCoords(point.x, point.y); }
     int32_t copyScreens(ScreenInfo* out, int32_t maxCount) override {
         std::lock_guard<std::mutex> lock(screensMutex);

@@ -16,14 +16,15 @@
 
 namespace {
 
-constexpr DWORD PULL_LIMIT_MS = 50;
+constexpr int64_t PULL_LIMIT_MS = 50;
 
 // Takes the mouse window's pending raw input off the queue and processes it, until the event
-// that stands for the message is among it or 50 ms have passed.
+// that stands for the message is among it or 50 ms have passed (counting only forward steps of
+// the clock, so a clock set back cannot hold every application's mouse longer).
 bool pullPendingRawInput(uint16_t message) {
     const HWND window = static_cast<HWND>(rawInputMouseWnd.load());
-    const DWORD started = GetTickCount();
-    while (GetTickCount() - started < PULL_LIMIT_MS) {
+    ElapsedTime elapsed(getTimeMillis());
+    while (elapsed.advance(getTimeMillis()) < PULL_LIMIT_MS) {
         MSG pending{};
         if (!PeekMessageA(&pending, window, WM_INPUT, WM_INPUT, PM_REMOVE)) {
             continue;
@@ -37,14 +38,13 @@ bool pullPendingRawInput(uint16_t message) {
             processRawInputRecord(*record);  // a digitizer's reports still count
             continue;
         }
-        if (record->device == nullptr) {
-            continue;
-        }
-        const bool answer = processRawMouseInput(*record);
-        if (convertRawInputMouseClickToHookFormat(record->mouse.buttonFlags) == message) {
-            // Answered here: the record just queued for it must not answer a later event.
-            takeMouseDecision(message, getTimeMillis());
-            return answer;
+        // Answered here, with only the record just queued for it: the records of events
+        // processed before stay for their own hook events.
+        const uint64_t mark = mouseDecisionMark();
+        processRawMouseInput(*record);
+        const std::optional<bool> answer = takeMouseDecisionQueuedSince(mark, message);
+        if (answer) {
+            return *answer;
         }
     }
     return false;

@@ -11,6 +11,7 @@
 #include "input/key_hook_binding.h"
 #include "input/key_query.h"
 #include "input/listener_windows_win32.h"
+#include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "input/raw_input_win32.h"
 
 LRESULT CALLBACK RawInputKeyboardWindowProc(HWND window, UINT message, WPARAM wParam,
@@ -25,6 +26,15 @@ LRESULT CALLBACK RawInputKeyboardWindowProc(HWND window, UINT message, WPARAM wP
         serveDllKeyHookRequest(wParam != 0);
         return 0;
     }
+    if (message == WM_CHECK_KEYBOARD_LISTENER) {
+        checkForRawKeyInputDisableDuringGUI();
+        return 0;
+    }
+    // Raw keys reach the watchdog in every setup; the keyboard rules look at multi keyboard and
+    // the pause themselves.
+    if (message == WM_INPUT) {
+        return processRawInput(window, message, wParam, lParam);
+    }
     // Without multi keyboard, or paused, every key passes (the default answer is 0).
     if (!multiKeyboardEnabled || programPaused) {
         return DefWindowProcA(window, message, wParam, lParam);
@@ -36,8 +46,6 @@ LRESULT CALLBACK RawInputKeyboardWindowProc(HWND window, UINT message, WPARAM wP
         case WM_DESTROY:
             Corvane::Instance()->keyboardInputThreadId = 0;
             break;
-        case WM_INPUT:
-            return processRawInput(window, message, wParam, lParam);
         case WM_KEY_HOOK_QUERY:
             return answerKeyHookQuery(static_cast<uint16_t>(wParam), static_cast<uint32_t>(lParam));
         case WM_INPUT_DEVICE_CHANGE:

@@ -72,20 +72,20 @@ RawInputRecord recordFromRawInput(const RAWINPUT& input, size_t size, uintptr_t 
         return record;
     }
     record.messageExtraInfo = messageExtraInfo;
+    if (input.header.dwType == RIM_TYPEKEYBOARD) {
+        // Every key of every application waits for this path: the name is read only for a
+        // handle the program does not know yet.
+        record.kind = RawInputKind::Keyboard;
+        record.keyboard = keyboardDataOf(input.data.keyboard);
+        record.deviceDetailsRead = false;
+        return record;
+    }
     if (record.device != nullptr) {
         record.deviceName = readRawInputDeviceName(record.device);
         record.deviceInfoReadable = rawDeviceInfoReadable(input.header.hDevice);
     }
-    switch (input.header.dwType) {
-        case RIM_TYPEKEYBOARD:
-            record.kind = RawInputKind::Keyboard;
-            record.keyboard = keyboardDataOf(input.data.keyboard);
-            break;
-        default:
-            record.kind = RawInputKind::Hid;
-            record.hid = hidDataOf(input, size);
-            break;
-    }
+    record.kind = RawInputKind::Hid;
+    record.hid = hidDataOf(input, size);
     return record;
 }
 

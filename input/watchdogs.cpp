@@ -64,9 +64,9 @@ void keyDownWithoutLibraryQuestion() {
     ++lowLevelKeyHookEventsWithoutDllHookEvent;
 }
 
-bool mouseRawInputWatchdog(bool realDevice, bool counting, uint16_t buttonFlags) {
+bool mouseRawInputWatchdog(bool realDevice, uint16_t buttonFlags) {
     mouseHookEventsWithoutRawInput = 0;
-    if (!realDevice || !counting) {
+    if (!realDevice) {
         return false;
     }
     const bool click =
@@ -74,8 +74,12 @@ bool mouseRawInputWatchdog(bool realDevice, bool counting, uint16_t buttonFlags)
     return (mouseRawInputEventsWithoutHook += click ? CLICK_WEIGHT : 1) > MOUSE_HOOK_SILENT_LIMIT;
 }
 
-bool mouseHookWatchdog(int64_t nowMs) {
+void mouseHookCalled() {
     mouseRawInputEventsWithoutHook = 0;
+}
+
+bool mouseHookWatchdog(int64_t nowMs) {
+    mouseHookCalled();
     if (++mouseHookEventsWithoutRawInput > MOUSE_RAW_INPUT_SILENT_LIMIT) {
         noBlockMouseHookUntil = nowMs + MOUSE_PASS_THROUGH_MS;
         return true;

@@ -32,11 +32,13 @@ void installWatchdogReporter(WatchdogReporter& reporter);
 bool watchdogDetectorStep(const char* warning, WatchdogReporter& reporter = watchdogReporter());
 
 // Each function below counts one event. When it returns true the counter is past its
-// threshold: the caller runs the detector step with the named warning.
+// threshold: the caller runs the detector step with the named warning. The hook-dead counters
+// count in every setup, one mouse and one keyboard included: Windows removes a slow low-level
+// hook without notice, and only the raw input that goes on shows it.
 
-// A raw keyboard event while two or more keyboards are registered; it is not counted while
-// the configuration window is in front. True (LOG_KEY_HOOK_FAILURE): the event must not be
-// processed at all. Never true while keyboards are being assigned.
+// A raw keyboard event (any number of keyboards); it is not counted while the configuration
+// window is in front. True (LOG_KEY_HOOK_FAILURE): with two or more keyboards the event must not
+// be processed at all. Never true while keyboards are being assigned.
 bool keyRawInputWatchdog(bool configWindowInFront);
 // The low-level keyboard hook, at the start of every call. counting: multi keyboard is on with
 // two or more keyboards, not paused and keyboard raw input registered. True
@@ -44,9 +46,12 @@ bool keyRawInputWatchdog(bool configWindowInFront);
 bool keyHookWatchdog(bool counting);
 // A key-down the low-level keyboard hook processes: counts towards the library check.
 void keyDownWithoutLibraryQuestion();
-// A raw mouse event while not paused. realDevice: the event names its device; counting: two or
-// more mice are registered. True: LOG_MOUSE_HOOK_FAILURE; the event is processed normally.
-bool mouseRawInputWatchdog(bool realDevice, bool counting, uint16_t buttonFlags);
+// A raw mouse event while not paused (any number of mice). realDevice: the event names its
+// device (input injected by software is not counted). True: LOG_MOUSE_HOOK_FAILURE; the event is
+// processed normally.
+bool mouseRawInputWatchdog(bool realDevice, uint16_t buttonFlags);
+// The low-level mouse hook was called, in any setup: it is alive.
+void mouseHookCalled();
 // The low-level mouse hook's event while multi mouse is on with two or more mice, not paused.
 // True (LOG_MOUSE_RAW_INPUT_FAILURE): the hook passes the event on unprocessed.
 bool mouseHookWatchdog(int64_t nowMs);

@@ -2,7 +2,8 @@
 # Builds and runs the benchmarks. First the host benchmark of the mouse-input thread's decisions
 # per event (Google Benchmark), then the Wine benchmark of what Corvane's low-level mouse hook
 # costs against a do-nothing hook (with and without raw input from the mouse) and no hook, and
-# what its memory is made of (on a headless X server with three monitors).
+# what its memory is made of (on a headless X server with three monitors); then the CPU time an
+# idle Corvane uses over 60 s with CLASSIC and with MULTI settings.
 #   benchmark.sh [rounds [events [more events]]]   defaults: 5 rounds, 10000 and 1000 events
 # The Wine benchmark's figures also go to build/x64/bin/artifacts/hook_benchmark.txt.
 set -eu
@@ -15,7 +16,7 @@ echo "=== host: the hook's decisions per event"
 "$BUILD/host/hook_decision_benchmark"
 
 echo "=== Wine: the hook's cost per injected event, CPU, slowest event, memory"
-"$ROOT/scripts/build.sh" x64 "$BUILD" hook_cost_benchmark >/dev/null
+"$ROOT/scripts/build.sh" x64 "$BUILD" hook_cost_benchmark idle_cpu_benchmark >/dev/null
 . "$ROOT/scripts/wine-env.sh" "$BUILD/x64"
 export DISPLAY=":$(free_display)"
 XSERVER="$BUILD/x64/xserver-benchmark"
@@ -28,3 +29,7 @@ trap cleanup EXIT
 wine_start
 (cd "$BUILD/x64/bin" && "$WINE64" hook_cost_benchmark.exe "$@")
 echo "The figures are also in $BUILD/x64/bin/artifacts/hook_benchmark.txt"
+
+echo "=== Wine: what an idle Corvane costs (CLASSIC and MULTI, 60 s each)"
+(cd "$BUILD/x64/bin" && "$WINE64" idle_cpu_benchmark.exe 60)
+echo "The figures are also in $BUILD/x64/bin/artifacts/idle_cpu.txt"

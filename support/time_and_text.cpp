@@ -7,8 +7,20 @@
 #include <ctime>
 
 int64_t getTimeMillis() {
-    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
+    using std::chrono::nanoseconds;
+    // Both readings in the clocks' fine units, cut to milliseconds only at the end, so the
+    // result agrees with the wall clock's own milliseconds while the two clocks run together.
+    static const nanoseconds wallAtStart = std::chrono::duration_cast<nanoseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    static const std::chrono::steady_clock::time_point steadyAtStart =
+        std::chrono::steady_clock::now();
+    const nanoseconds now = wallAtStart + std::chrono::duration_cast<nanoseconds>(
+                                              std::chrono::steady_clock::now() - steadyAtStart);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+}
+
+int64_t getTimeSeconds() {
+    return getTimeMillis() / 1000;
 }
 
 std::string currentDateTime() {

@@ -5,8 +5,33 @@
 #include <cstdint>
 #include <string>
 
-// Milliseconds since 1970-01-01 00:00:00 UTC from the wall clock (moves when the time is set).
+// Milliseconds since 1970-01-01 00:00:00 UTC: the wall clock read once, at the first call, and
+// carried on by the steady clock. It never goes backwards, so durations, ages and time limits
+// stay right when the system time is set; a date to write comes from currentDateTime.
 int64_t getTimeMillis();
+
+// Whole seconds of the same clock: the stamps of the busy flags, which count as stale after a
+// few seconds.
+int64_t getTimeSeconds();
+
+// Time passed since a start, counting only the forward steps of the clock it is fed: a clock set
+// back during a time limit cannot stretch it.
+class ElapsedTime {
+  public:
+    explicit ElapsedTime(int64_t startMs) : last_(startMs) {}
+    // Feeds the clock's reading; returns the milliseconds counted so far.
+    int64_t advance(int64_t nowMs) {
+        if (nowMs > last_) {
+            elapsed_ += nowMs - last_;
+        }
+        last_ = nowMs;
+        return elapsed_;
+    }
+
+  private:
+    int64_t last_;
+    int64_t elapsed_ = 0;
+};
 
 // The local date and time as strftime "%Y-%m-%d %X" gives it.
 std::string currentDateTime();

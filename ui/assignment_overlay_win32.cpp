@@ -7,6 +7,7 @@
 #include "engine/window_names.h"
 #include "engine/globals.h"
 #include "engine/thread_messages.h"
+#include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "ui/assignment_overlay.h"
 #include "ui/dpi_layout_win32.h"
 #include "ui/keyboard_assignment_windows_win32.h"
@@ -73,6 +74,7 @@ class PanelDisplay : public OverlayDisplay {
         if (HWND gui = static_cast<HWND>(guiWnd.load())) {
             ShowWindow(gui, SW_RESTORE);
         }
+        requestKeyboardListenerCheck();  // the assignment has ended
     }
 };
 
@@ -103,6 +105,9 @@ LRESULT CALLBACK AssignmentOverlayWindowProc(HWND window, UINT message, WPARAM w
 }
 
 void showAssignKeyboardOverlayMessage(std::string text, UINT format, int lineShift) {
+    // An assignment shows its prompts here: the keys must reach the keyboard rules meanwhile,
+    // even with the program's own window in front.
+    requestKeyboardListenerCheck();
     HWND panel = static_cast<HWND>(assignKeyboardOverlayWindow.load());
     if (panel == nullptr || !IsWindow(panel)) {
         panel = createPanel();

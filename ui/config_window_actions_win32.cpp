@@ -17,6 +17,7 @@
 #include "input/key_hook_binding.h"
 #include "input/listener_windows_win32.h"
 #include "input/listeners.h"
+#include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "monitors/screens.h"
 #include "support/product_site.h"
 #include "support/time_and_text.h"
@@ -257,6 +258,7 @@ void endConfigWindow() {
     if (getTimeMillis() - lastAttemptedHookAndRawInputInstall > HOOK_RESET_INTERVAL_MS) {
         sendResetHooksAndListenersMsg();
     }
+    requestKeyboardListenerCheck();
     scaleMouseCursor = getAccessibilityCursorScale();
     PostQuitMessage(0);
 }

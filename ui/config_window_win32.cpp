@@ -11,6 +11,7 @@
 #include "engine/window_names.h"
 #include "engine/settings.h"
 #include "engine/thread_messages.h"
+#include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "monitors/screens.h"
 #include "support/utils.h"
 #include "ui/config_controls.h"
@@ -67,6 +68,10 @@ LRESULT CALLBACK GUIWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case WM_DESTROY:
             forgetLayouts(window);
             endConfigWindow();
+            break;
+        case WM_ACTIVATEAPP:
+            // This thread's windows come in front or leave it: keyboard raw input follows.
+            requestKeyboardListenerCheck();
             break;
         case WM_CTLCOLORSTATIC:
             if (reinterpret_cast<HWND>(lParam) == static_cast<HWND>(hyperLink.load())) {

@@ -4,6 +4,7 @@
 
 #include "engine/globals.h"
 #include "engine/settings.h"
+#include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "ui/assignment_overlay.h"
 #include "ui/assignment_report.h"
 #include "ui/config_controls.h"
@@ -84,6 +85,7 @@ LRESULT CALLBACK ViewKeyboardAssignmentsWndProc(HWND window, UINT message, WPARA
             // Created at its size at 96 DPI.
             const auto* created = reinterpret_cast<const CREATESTRUCTA*>(lParam);
             fitWindowToDpi(window, {created->cx, created->cy}, layoutDpiOf(window));
+            requestKeyboardListenerCheck();  // keys must reach the keyboard rules meanwhile
             createControls(window);
             setKeyboardAssignmentInformation(window);
             break;
@@ -111,6 +113,7 @@ LRESULT CALLBACK ViewKeyboardAssignmentsWndProc(HWND window, UINT message, WPARA
             WindowHandle self = window;
             viewKeyboardAssignmentsWindow.compare_exchange_strong(self, nullptr);
             forgetLayouts(window);
+            requestKeyboardListenerCheck();
             if (assignKeyboardPhase.load() != AssignKeyboardPhase::SelectKb) {
                 if (HWND gui = static_cast<HWND>(guiWnd.load())) {
                     ShowWindow(gui, SW_RESTORE);

@@ -15,6 +15,7 @@
 #include "engine/pause_win32.h"
 #include "engine/shutdown_win32.h"
 #include "input/hook_reset_win32.h"
+#include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "monitors/screens.h"
 #include "support/cross_process_messages_win32.h"
 #include "ui/config_window_win32.h"
@@ -160,6 +161,11 @@ LRESULT CALLBACK TrayIconWndProc(HWND window, UINT message, WPARAM wParam, LPARA
             break;
         case WM_COMMAND:
             carryOut(trayCommandAction(wParam, foundDefaultInstallationType), window);
+            break;
+        case WM_ACTIVATEAPP:
+            // The tray menu or the first-run dialog comes in front or leaves it: keyboard raw
+            // input follows.
+            requestKeyboardListenerCheck();
             break;
         case WM_TRAY_ICON_CALLBACK:
             carryOut(trayIconAction(static_cast<uint32_t>(lParam)), window);

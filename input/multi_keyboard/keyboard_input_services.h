@@ -58,6 +58,9 @@ class KeyboardInputServices {
     virtual void refreshKeyboardAssignmentsView() = 0;
     // The next keyboard WM_INPUT waiting for the keyboard listener window, taken off its queue.
     virtual std::optional<RawInputRecord> takePendingKeyboardInput() = 0;
+    // The record's device name: the system's records leave it unread, since most keys come
+    // from keyboards already known by their handle.
+    virtual std::string rawDeviceName(const RawInputRecord& record) = 0;
 
     // ---- keyboard-assignment overlay ----
     virtual void showOverlayMessage(const std::string& text, uint32_t format,

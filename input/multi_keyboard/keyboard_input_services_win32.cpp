@@ -8,9 +8,11 @@
 #include "engine/globals.h"
 #include "engine/log_messages.h"
 #include "engine/thread_messages.h"
+#include "input/device_names.h"
 #include "input/focus_return.h"
 #include "input/key_hook_binding.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
+#include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "input/raw_input_win32.h"
 #include "input/watchdogs.h"
 #include "support/time_and_text.h"
@@ -89,6 +91,10 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
         return record ? record : RawInputRecord{};
     }
 
+    std::string rawDeviceName(const RawInputRecord& record) override {
+        return record.deviceDetailsRead ? record.deviceName : readRawInputDeviceName(record.device);
+    }
+
     void showOverlayMessage(const std::string& text, uint32_t format, int32_t lineShift) override {
         showAssignKeyboardOverlayMessage(text, format, lineShift);
     }
@@ -105,6 +111,7 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
         SetForegroundWindow(gui);
         SetFocus(gui);
         SetActiveWindow(gui);
+        checkForRawKeyInputDisableDuringGUI();  // the assignment has ended
     }
 };
 

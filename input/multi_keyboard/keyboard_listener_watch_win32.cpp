@@ -1,17 +1,16 @@
-// The keyboard raw-input listener against the window in front. Keyboard-input thread and the
-// foreground tracking's task.
+// The keyboard raw-input listener against the window in front. Keyboard-input thread; the
+// request comes from any thread.
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 
 #include <windows.h>
 
 #include "engine/globals.h"
 #include "input/focus_rules.h"
+#include "input/input_messages.h"
 #include "input/listeners.h"
 #include "input/multi_keyboard/assignment_phase.h"
 
 namespace {
-
-constexpr UINT LISTENER_CHECK_MS = 250;
 
 bool ownWindowInFront() {
     HWND front = GetForegroundWindow();
@@ -20,20 +19,19 @@ bool ownWindowInFront() {
            process == GetCurrentProcessId();
 }
 
-void CALLBACK listenerCheckTimer(HWND, UINT, UINT_PTR, DWORD) {
-    // Pausing removes every registration; resuming restores them.
-    if (!programPaused) {
-        checkForRawKeyInputDisableDuringGUI();
-    }
-}
-
 }  // namespace
 
 void checkForRawKeyInputDisableDuringGUI() {
-    const KeyboardListenerChange change = keyboardListenerChange(
-        ownWindowInFront(), !keyboardAssignmentPhase().empty(),
-        viewKeyboardAssignmentsWindow.load() != nullptr, !rawKeyInputListenerTempDisabled.load(),
-        multiKeyboardEnabled.load());
+    // Pausing removes every registration; resuming restores them.
+    if (programPaused) {
+        return;
+    }
+    // Keyboard raw input is wanted in every setup, not only with multi keyboard: the watchdog
+    // tells from it whether the system has removed the low-level keyboard hook.
+    const KeyboardListenerChange change =
+        keyboardListenerChange(ownWindowInFront(), !keyboardAssignmentPhase().empty(),
+                               viewKeyboardAssignmentsWindow.load() != nullptr,
+                               !rawKeyInputListenerTempDisabled.load(), true);
     if (change == KeyboardListenerChange::Remove) {
         unregisterKeyboardRawInputListener();
         rawKeyInputListenerTempDisabled = true;
@@ -43,6 +41,10 @@ void checkForRawKeyInputDisableDuringGUI() {
     }
 }
 
-void startKeyboardListenerWatch() {
-    SetTimer(nullptr, 0, LISTENER_CHECK_MS, listenerCheckTimer);
+void requestKeyboardListenerCheck() {
+    // Without the window (not started yet, or its thread is being started again) the new
+    // thread applies the rule when it starts.
+    if (HWND window = static_cast<HWND>(rawInputKeyboardWnd.load())) {
+        PostMessageA(window, WM_CHECK_KEYBOARD_LISTENER, 0, 0);
+    }
 }

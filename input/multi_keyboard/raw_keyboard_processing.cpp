@@ -30,10 +30,8 @@ int32_t indexOfKeyboard(DeviceHandle device) {
 }
 
 // A keyboard that came back under a new handle keeps its index.
-int32_t indexOfReconnectedKeyboard(const RawInputRecord& record) {
+int32_t indexOfReconnectedKeyboard(const RawInputRecord& record, const std::string& name) {
     const int32_t count = std::clamp(keyboardCount.load(), 0, MAX_DEVICES);
-    // Names compare as C strings: a name holds no NUL.
-    const std::string name = record.deviceName.c_str();
     std::lock_guard<std::mutex> lock(keyboardNamesMutex);
     for (int32_t k = 0; k < count; ++k) {
         if (keyboardNames[k] == name) {
@@ -44,7 +42,7 @@ int32_t indexOfReconnectedKeyboard(const RawInputRecord& record) {
     return -1;
 }
 
-int32_t registerKeyboard(const RawInputRecord& record) {
+int32_t registerKeyboard(const RawInputRecord& record, const std::string& name) {
     KeyboardInputServices& services = keyboardInputServices();
     const int32_t n = keyboardCount;
     if (n >= MAX_DEVICES) {
@@ -53,7 +51,7 @@ int32_t registerKeyboard(const RawInputRecord& record) {
     keyboards[n] = record.device;
     {
         std::lock_guard<std::mutex> lock(keyboardNamesMutex);
-        keyboardNames[n] = record.deviceName.c_str();
+        keyboardNames[n] = name;
     }
     keyboardAssignedToMouseSolid[n] = false;
     kbIsAnyKeyDown[n] = false;
@@ -193,24 +191,33 @@ bool decideKeyDown(int32_t k, const RawInputRecord& record, int64_t now,
 }  // namespace
 
 bool processRawKeyboardInput(const RawInputRecord& record) {
-    if (programPaused || !multiKeyboardEnabled || record.device == nullptr) {
+    if (programPaused) {
         return false;
     }
     KeyboardInputServices& services = keyboardInputServices();
+    // The low-level hook sees every key raw input sees, in every setup: keys without it mean
+    // the system has removed the hook.
+    const bool watchdogAllows = keyHookWatchdogAllows(services);
+    if (!multiKeyboardEnabled || record.device == nullptr) {
+        return false;
+    }
     if (keyboardCount >= 2) {
         if (!dllKeyHookInstalled) {
             services.installKeyHookLibrary();  // sets dllKeyHookInstalled when it succeeds
         }
-        if (!keyHookWatchdogAllows(services)) {
+        if (!watchdogAllows) {
             return false;
         }
     }
     int32_t k = indexOfKeyboard(record.device);
     if (k < 0) {
-        k = indexOfReconnectedKeyboard(record);
-    }
-    if (k < 0) {
-        k = registerKeyboard(record);
+        // Only an unknown handle costs the system call for its name. Names compare as C
+        // strings: a name holds no NUL.
+        const std::string name = services.rawDeviceName(record).c_str();
+        k = indexOfReconnectedKeyboard(record, name);
+        if (k < 0) {
+            k = registerKeyboard(record, name);
+        }
     }
     if (k < 0) {
         return false;  // a 65th keyboard is not registered

@@ -232,9 +232,6 @@ bool decideWheel(int32_t m, const RawMouseData& raw, int64_t now, MouseInputServ
             services.replayMouseInput(rememberedOf(m), flag, raw.buttonData);
         }
         swallow = true;
-        // The hook skips its lookup for a wheel whose raw event came first; this record still
-        // tells it to swallow the original, so the turn arrives once (as the replay).
-        queueMouseDecision(raw.buttonFlags, m, true, now);
     }
     lastMouseWheelEvent = now;
     return swallow;
@@ -266,29 +263,20 @@ bool decideButtons(int32_t m, const RawMouseData& raw, int64_t now, MouseInputSe
         }
         block = changed && multi;
     }
-    queueMouseDecision(flags, m, block, now);
     return block;
 }
 
-}  // namespace
-
-bool processRawMouseInput(const RawInputRecord& record) {
-    if (programPaused.load()) {
-        return false;
-    }
-    MouseInputServices& services = mouseInputServices();
+// The raw side's answer for one event; m becomes the event's mouse, or stays -1.
+bool decideRawMouseEvent(const RawInputRecord& record, int64_t now, MouseInputServices& services,
+                         int32_t& m) {
     const RawMouseData& raw = record.mouse;
-    if (mouseRawInputWatchdog(record.device != nullptr, mouseCount.load() >= 2, raw.buttonFlags)) {
-        services.mouseHookPresumedDead();
-    }
     if (record.device == nullptr) {
         return false;  // injected by software
     }
     if (isOwnOrTouchInput(raw.extraInformation)) {
         return false;
     }
-    const int64_t now = services.nowMs();
-    const int32_t m = getCurrentRawMouse(record, now, services);
+    m = getCurrentRawMouse(record, now, services);
     if (m < 0) {
         return false;
     }
@@ -312,4 +300,26 @@ bool processRawMouseInput(const RawInputRecord& record) {
         return false;
     }
     return decideButtons(m, raw, now, services);
+}
+
+}  // namespace
+
+bool processRawMouseInput(const RawInputRecord& record) {
+    if (programPaused.load()) {
+        return false;
+    }
+    MouseInputServices& services = mouseInputServices();
+    const RawMouseData& raw = record.mouse;
+    if (mouseRawInputWatchdog(record.device != nullptr, raw.buttonFlags)) {
+        services.mouseHookPresumedDead();
+    }
+    const int64_t now = services.nowMs();
+    int32_t m = -1;
+    const bool block = decideRawMouseEvent(record, now, services, m);
+    // Whatever the answer, the hook finds it waiting and never pulls for an event already
+    // decided. The program's own input and touch input are never looked up.
+    if (!isOwnOrTouchInput(raw.extraInformation)) {
+        queueMouseDecisions(raw.buttonFlags, m, block, now);
+    }
+    return block;
 }

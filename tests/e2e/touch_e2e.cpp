@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/log_messages.h"
+#include "engine/window_names.h"
+#include "tests/driver/mouse_hook_thread.h"
 #include "tests/e2e/portable_corvane.h"
+#include "tests/e2e/product_log.h"
 #include "tests/e2e/scenario_waits.h"
 #include "tests/e2e/scenario_windows.h"
 
@@ -167,6 +171,18 @@ class TouchScenario : public ::testing::Test {
         }
         return nullptr;
     }
+
+    // The user touches B with the touch screen: the ghost pointer marks the mouse's place,
+    // and on release the pointer and the focus go back to the mouse's place and window A.
+    void expectTouchSeparated() {
+        touchDown(touchPlace);
+        EXPECT_TRUE(waitFor([this] { return visibleGhost() != nullptr; }));
+        touchUp();
+        EXPECT_TRUE(cursorAt(mousePlace));
+        EXPECT_TRUE(inFront(windowA));
+    }
+
+    e2e::PortableCorvane& corvane() { return *corvane_; }
 
     POINT mousePlace{};
     POINT touchPlace{};
@@ -320,6 +336,67 @@ TEST_F(TouchScenario, AWindowInFrontOnTheMousesMonitorKeepsTheFocusAtTheNextKey)
     pressAKey();
     pumpFor(500);
     EXPECT_EQ(GetForegroundWindow(), windowB);
+}
+
+// Any program of the user can post WM_QUIT to Corvane's input threads. Each comes back, with
+// its listener window, and the touch is separated again.
+TEST_F(TouchScenario, AnInputThreadEndedByAnotherProgramComesBackAndATouchIsSeparatedAgain) {
+    const e2e::ProductFolderForLog log;
+    windowA = testWindow("A", mousePlace);
+    windowB = testWindow("B", touchPlace);
+    startCorvane(settingsWith("instant_keyboard_return_focus=ON\nenable_logging=ON\n"));
+    for (const char* listener : {MOUSE_LISTENER_CLASS, KEYBOARD_LISTENER_CLASS}) {
+        const std::vector<e2e::OwnWindow> before = corvane().windowsOfClass(listener);
+        ASSERT_EQ(before.size(), 1u) << listener;
+        ASSERT_TRUE(PostThreadMessageA(before.front().threadId, WM_QUIT, 0, 0)) << listener;
+        const bool back = waitFor(
+            [&] {
+                const std::vector<e2e::OwnWindow> now = corvane().windowsOfClass(listener);
+                return !IsWindow(before.front().window) && now.size() == 1 &&
+                       now.front().threadId != before.front().threadId;
+            },
+            5000);
+        EXPECT_TRUE(back) << listener << " did not come back";
+    }
+    ASSERT_EQ(corvane().waitForWindows(GHOST_POINTER_CLASS, 2, 10000).size(), 2u);
+    pumpFor(500);  // the new thread's hook is installed with its window
+    clickWithTheMouse(windowA);
+    expectTouchSeparated();
+    EXPECT_TRUE(corvane().running());
+    const std::string logged = log.loggedSince();
+    EXPECT_NE(logged.find(LOG_MOUSE_LISTENER_ENDED), std::string::npos) << logged;
+    EXPECT_NE(logged.find(LOG_KEYBOARD_LISTENER_ENDED), std::string::npos) << logged;
+}
+
+// A hook installed after Corvane's that does not hand the events on: Corvane's mouse hook hears
+// nothing any more, while the raw input of the same moves goes on.
+LRESULT CALLBACK StarvingHook(int code, WPARAM message, LPARAM data) {
+    return code == HC_ACTION ? 0 : CallNextHookEx(nullptr, code, message, data);
+}
+
+// With one mouse and one keyboard (CLASSIC) the watchdog notices and installs the hook again, in
+// front of the starving one; a touch is separated again while that hook stays.
+TEST_F(TouchScenario, AMouseHookStarvedByALaterHookIsInstalledAgainInTheClassicSetup) {
+    const e2e::ProductFolderForLog log;
+    windowA = testWindow("A", mousePlace);
+    windowB = testWindow("B", touchPlace);
+    const ULONGLONG started = GetTickCount64();
+    startCorvane(settingsWith("instant_keyboard_return_focus=ON\nenable_logging=ON\n"));
+    clickWithTheMouse(windowA);
+    const driver::MouseHookThread starving(StarvingHook);
+    // The user goes on moving the mouse. No reset comes within 10 s of the start; then the
+    // watchdog's comes at the next moves.
+    for (int i = 0; GetTickCount64() < started + 12000; ++i) {
+        driver::injectMouseMove(mousePlace.x + (i % 2), mousePlace.y);
+        pumpFor(40);
+    }
+    pumpFor(1000);  // the reset: the main thread removes and installs everything again
+    driver::injectMouseMove(mousePlace.x + 2, mousePlace.y);
+    driver::injectMouseMove(mousePlace.x, mousePlace.y);
+    pumpFor(300);
+    expectTouchSeparated();
+    const std::string logged = log.loggedSince();
+    EXPECT_NE(logged.find(LOG_MOUSE_HOOK_FAILURE), std::string::npos) << logged;
 }
 
 }  // namespace

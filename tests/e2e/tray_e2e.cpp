@@ -17,6 +17,7 @@
 #include "tests/driver/mouse_hook_thread.h"
 #include "tests/e2e/mouse_hook_timing.h"
 #include "tests/e2e/portable_corvane.h"
+#include "tests/e2e/product_log.h"
 #include "tests/e2e/scenario_windows.h"
 #include "tests/e2e/suspended_thread.h"
 
@@ -41,42 +42,8 @@ int occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-std::wstring logPath() {
-    return driver::productFolder() + L"\\logfile.txt";
-}
-
-std::string logText() {
-    return driver::readFile(logPath());
-}
-
-// Corvane logs only into an existing product folder; the user's folder and log are put back
-// as they were.
-class ProductFolderForLog {
-  public:
-    ProductFolderForLog()
-        : folderExisted_(driver::fileExists(driver::productFolder())),
-          logExisted_(driver::fileExists(logPath())),
-          logBefore_(logText()) {
-        CreateDirectoryW(driver::productFolder().c_str(), nullptr);
-    }
-    ~ProductFolderForLog() {
-        if (logExisted_) {
-            driver::writeFile(logPath(), logBefore_);
-        } else {
-            DeleteFileW(logPath().c_str());
-        }
-        if (!folderExisted_) {
-            RemoveDirectoryW(driver::productFolder().c_str());
-        }
-    }
-    ProductFolderForLog(const ProductFolderForLog&) = delete;
-    ProductFolderForLog& operator=(const ProductFolderForLog&) = delete;
-
-  private:
-    bool folderExisted_;
-    bool logExisted_;
-    std::string logBefore_;
-};
+using e2e::logText;
+using e2e::ProductFolderForLog;
 
 class CorvaneTray : public ::testing::Test {
   protected:

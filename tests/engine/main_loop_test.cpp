@@ -140,6 +140,11 @@ TEST(SpecialMessageTest, ResetsAreAtLeastTenSecondsApartPlacementHooksFollowAndO
         {SPECIAL_MESSAGE_PLACEMENT_HOOKS_OFF, 5000, 4999, false,
          SpecialAction::RemovePlacementHooks},
         {SPECIAL_MESSAGE_PLACEMENT_HOOKS_OFF, 5000, 0, true, SpecialAction::RemovePlacementHooks},
+        // An ended input thread comes back whenever the last reset was.
+        {SPECIAL_MESSAGE_MOUSE_LISTENER_ENDED, 15000, 10000, false,
+         SpecialAction::RestartMouseListener},
+        {SPECIAL_MESSAGE_KEYBOARD_LISTENER_ENDED, 15000, 10000, true,
+         SpecialAction::RestartKeyboardListener},
         {5, 99999, 0, false, SpecialAction::None},
         {SPECIAL_MESSAGE_WPARAM, 99999, 0, false, SpecialAction::None},
     };

@@ -33,6 +33,7 @@
 #include "input/hook_timing.h"
 #include "tests/driver/driver.h"
 #include "tests/e2e/portable_corvane.h"
+#include "tests/input/process_cpu_time.h"
 #include "tests/input/process_memory_map.h"
 
 namespace {
@@ -180,21 +181,6 @@ double secondsNow() {
     QueryPerformanceCounter(&counter);
     QueryPerformanceFrequency(&frequency);
     return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-// Kernel and user time of the process in microseconds; negative when it cannot be read.
-double cpuMicroseconds(HANDLE process) {
-    FILETIME created;
-    FILETIME ended;
-    FILETIME kernel;
-    FILETIME user;
-    if (process == nullptr || !GetProcessTimes(process, &created, &ended, &kernel, &user)) {
-        return -1.0;
-    }
-    const auto ticks = [](const FILETIME& t) {
-        return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-    };
-    return static_cast<double>(ticks(kernel) + ticks(user)) / 10.0;
 }
 
 Memory memoryOf(HANDLE process) {
@@ -375,14 +361,14 @@ Round runRound(Setup setup, const Options& options) {
     EventPlayer player(round);
     // The CPU time counts while the events play; the memory is read at rest, once the short
     // tasks the events started (each a thread with its own stack) have ended.
-    const double cpuAtStart = cpuMicroseconds(process);
+    const double cpuAtStart = bench::cpuMicroseconds(process);
     double seconds = player.play(0, options.events);
-    const double cpuAfterEvents = cpuMicroseconds(process);
+    const double cpuAfterEvents = bench::cpuMicroseconds(process);
     Sleep(REST_MS);
     round.afterEvents = memoryOf(process);
-    const double cpuBeforeMore = cpuMicroseconds(process);
+    const double cpuBeforeMore = bench::cpuMicroseconds(process);
     seconds += player.play(options.events, options.moreEvents);
-    const double cpuAfterMore = cpuMicroseconds(process);
+    const double cpuAfterMore = bench::cpuMicroseconds(process);
     Sleep(REST_MS);
     round.afterMore = memoryOf(process);
     round.memoryMap = readProcessMemoryMap(process, LARGEST_ALLOCATIONS);

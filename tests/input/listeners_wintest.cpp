@@ -13,6 +13,7 @@
 #include "engine/window_names.h"
 #include "hooklib/key_hook.h"
 #include "input/device_names.h"
+#include "input/multi_keyboard/keyboard_input_services.h"
 #include "input/hook_reset_win32.h"
 #include "input/input_messages.h"
 #include "input/listeners.h"
@@ -411,7 +412,10 @@ TEST_F(Listeners, InjectedInputBecomesRawInputRecords) {
     EXPECT_EQ(down.keyboard.message, static_cast<uint32_t>(WM_KEYDOWN));
     EXPECT_EQ(up.keyboard.flags & RawKey::KEY_BREAK, RawKey::KEY_BREAK);
     EXPECT_EQ(up.keyboard.message, static_cast<uint32_t>(WM_KEYUP));
-    EXPECT_EQ(down.deviceName, readRawInputDeviceName(down.device));
+    // So does a keyboard record: every key of every application waits for this path.
+    EXPECT_FALSE(down.deviceDetailsRead);
+    EXPECT_TRUE(down.deviceName.empty());
+    EXPECT_EQ(keyboardInputServices().rawDeviceName(down), readRawInputDeviceName(down.device));
 }
 
 TEST(RawInputRecords, DigitizerReportsBeyondTheDeliveredBytesAreDropped) {

@@ -61,7 +61,7 @@ const Threshold THRESHOLDS[] = {
      .event = [] { return keyHookWatchdog(true); }},
     {.name = "raw mouse moves without the mouse hook",
      .quietEvents = 40,
-     .event = [] { return mouseRawInputWatchdog(true, true, 0); }},
+     .event = [] { return mouseRawInputWatchdog(true, 0); }},
     {.name = "mouse hook events without raw input",
      .quietEvents = 400,
      .event = [] { return mouseHookWatchdog(START); }},
@@ -88,8 +88,11 @@ TEST_F(WatchdogTest, EachSideClearsTheOtherSidesCounter) {
     mouseHookWatchdog(START);
     EXPECT_EQ(mouseRawInputEventsWithoutHook, 0);
     mouseHookEventsWithoutRawInput = 400;
-    mouseRawInputWatchdog(false, false, 0);
+    mouseRawInputWatchdog(false, 0);
     EXPECT_EQ(mouseHookEventsWithoutRawInput, 0);
+    mouseRawInputEventsWithoutHook = 40;
+    mouseHookCalled();
+    EXPECT_EQ(mouseRawInputEventsWithoutHook, 0);
 }
 
 TEST_F(WatchdogTest, ALoneLeftOrRightButtonDownCountsTenTowardsTheMouseHookCheck) {
@@ -102,23 +105,22 @@ TEST_F(WatchdogTest, ALoneLeftOrRightButtonDownCountsTenTowardsTheMouseHookCheck
           Click{.down = RawMouseButton::RIGHT_DOWN, .up = RawMouseButton::RIGHT_UP}}) {
         mouseRawInputEventsWithoutHook = 0;
         for (int click = 0; click < 3; ++click) {
-            EXPECT_FALSE(mouseRawInputWatchdog(true, true, c.down));
-            EXPECT_FALSE(mouseRawInputWatchdog(true, true, c.up));
+            EXPECT_FALSE(mouseRawInputWatchdog(true, c.down));
+            EXPECT_FALSE(mouseRawInputWatchdog(true, c.up));
         }
         EXPECT_EQ(mouseRawInputEventsWithoutHook, 33);
-        EXPECT_TRUE(mouseRawInputWatchdog(true, true, c.down));  // the fourth click's press
+        EXPECT_TRUE(mouseRawInputWatchdog(true, c.down));  // the fourth click's press
     }
     // Two buttons in one report count 1.
     mouseRawInputEventsWithoutHook = 0;
-    mouseRawInputWatchdog(true, true, RawMouseButton::LEFT_DOWN | RawMouseButton::RIGHT_DOWN);
+    mouseRawInputWatchdog(true, RawMouseButton::LEFT_DOWN | RawMouseButton::RIGHT_DOWN);
     EXPECT_EQ(mouseRawInputEventsWithoutHook, 1);
 }
 
-TEST_F(WatchdogTest, CountersStayWithOneDeviceOrInjectedInput) {
+TEST_F(WatchdogTest, InjectedInputAndTheKeyHookWithOneKeyboardAreNotCounted) {
     for (int i = 0; i < 100; ++i) {
-        mouseRawInputWatchdog(false, true, RawMouseButton::LEFT_DOWN);  // no device handle
-        mouseRawInputWatchdog(true, false, RawMouseButton::LEFT_DOWN);  // one mouse
-        keyHookWatchdog(false);                                         // one keyboard
+        mouseRawInputWatchdog(false, RawMouseButton::LEFT_DOWN);  // no device handle
+        keyHookWatchdog(false);                                   // one keyboard
     }
     EXPECT_EQ(mouseRawInputEventsWithoutHook, 0);
     EXPECT_EQ(keyHookEventsWithoutRawInput, 0);

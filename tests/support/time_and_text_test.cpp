@@ -26,6 +26,23 @@ TEST(GetTimeMillis, FollowsTheWallClockInMilliseconds) {
     EXPECT_LT(first, 1577836800000LL * 100);
 }
 
+TEST(GetTimeMillis, NeverGoesBackwards) {
+    int64_t previous = getTimeMillis();
+    for (int i = 0; i < 100000; ++i) {
+        const int64_t now = getTimeMillis();
+        ASSERT_GE(now, previous);
+        previous = now;
+    }
+}
+
+TEST(ElapsedTime, CountsOnlyTheClocksForwardSteps) {
+    ElapsedTime elapsed(1'000'000);
+    EXPECT_EQ(elapsed.advance(1'000'020), 20);
+    EXPECT_EQ(elapsed.advance(1'000'020 - 3'600'000), 20);  // the system time set back an hour
+    EXPECT_EQ(elapsed.advance(1'000'020 - 3'600'000 + 31), 51);
+    EXPECT_EQ(elapsed.advance(1'000'020 - 3'600'000 + 30), 51);
+}
+
 TEST(CurrentDateTime, HasFourDigitYearAndTwentyFourHourTime) {
     const std::string text = currentDateTime();
     EXPECT_TRUE(std::regex_match(text, std::regex("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}")))

@@ -37,6 +37,9 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
   public:
     int64_t clock = 1'000'000;
     int64_t clockStepPerRead = 0;  // the pull loop's clock moves on each read
+    int64_t clockReads = 0;
+    int64_t jumpAtRead = -1;  // at this read the clock jumps by jumpBy (the system time is set)
+    int64_t jumpBy = 0;
     LockStates systemLocks;
     bool stateReadable = true;
     std::vector<uint16_t> heldNow;
@@ -56,6 +59,9 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
     }
 
     int64_t nowMs() override {
+        if (clockReads++ == jumpAtRead) {
+            clock += jumpBy;
+        }
         const int64_t now = clock;
         clock += clockStepPerRead;
         return now;
@@ -86,6 +92,10 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
         RawInputRecord record = pending.front();
         pending.pop_front();
         return record;
+    }
+    std::string rawDeviceName(const RawInputRecord& record) override {
+        calls.push_back("readName");
+        return record.deviceName;
     }
     void showOverlayMessage(const std::string& text, uint32_t format, int32_t lineShift) override {
         calls.push_back("overlay " + std::to_string(format) + " " + std::to_string(lineShift) +

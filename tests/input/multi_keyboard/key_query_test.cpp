@@ -101,4 +101,24 @@ TEST_F(KeyQuery, WithoutRawInputWithin50MsTheKeyPasses) {
     EXPECT_EQ(answerKeyHookQuery(kb::VK_A, PRESS), 0);
 }
 
+TEST_F(KeyQuery, AClockSetBackDuringThePullEndsThePullWithinItsLimit) {
+    services.clockStepPerRead = 1;
+    services.jumpAtRead = services.clockReads + 2;  // the pull's first reading is taken
+    services.jumpBy = -3'600'000;
+    const int64_t readsBefore = services.clockReads;
+    EXPECT_EQ(answerKeyHookQuery(kb::VK_A, PRESS), 0);
+    // One reading per empty look at the queue, one millisecond apart: about 50 of them.
+    EXPECT_LE(services.clockReads - readsBefore, 60);
+}
+
+TEST_F(KeyQuery, ThePullTakesOnlyTheDecisionItAnswers) {
+    services.pending.push_back(raw::key(kb::B, 0x42, true));
+    services.pending.push_back(raw::key(kb::B, kb::VK_A, true));
+    answerKeyHookQuery(kb::VK_A, PRESS);
+    EXPECT_TRUE(services.pending.empty());
+    // The question for B's first key, on its way through another application, still finds it.
+    ASSERT_EQ(keyDecisionBuffer.size(), 1u);
+    EXPECT_EQ(keyDecisionBuffer.front().virtualKeyCode, 0x42);
+}
+
 }  // namespace

@@ -10,7 +10,18 @@
 
 namespace {
 
-using RawMouseDecisions = MultiMouseTest;
+class RawMouseDecisions : public MultiMouseTest {
+  protected:
+    // A fresh start with two mice; mouse 1 is current, remembered at (700, 300) on screen 0.
+    void twoMiceWithMouse1CurrentAt700By300() {
+        SetUp();
+        registerMice(2);
+        screenLastMouse[1][0] = PointI{700, 300};
+        onScreen[1] = 0;
+        currentMouse = 1;
+        lastMouseMoveRawInput = 1;
+    }
+};
 
 struct SwitchCase {
     const char* name;
@@ -120,12 +131,7 @@ TEST_F(RawMouseDecisions, PressesAreReplayedAtTheMousesOwnPositionAsTheTableSays
          .queued = false},
     };
     for (const ReplayCase& c : cases) {
-        SetUp();
-        registerMice(2);
-        screenLastMouse[1][0] = PointI{700, 300};
-        onScreen[1] = 0;
-        currentMouse = 1;
-        lastMouseMoveRawInput = 1;
+        twoMiceWithMouse1CurrentAt700By300();
         currentMouseChanged = c.changed;
         multiMouseEnabled = c.multi;
         lastMoveWasPen = c.pen;
@@ -283,6 +289,96 @@ TEST_F(RawMouseDecisions, SixtyFourMiceEachTakeOverInTurn) {
         EXPECT_EQ(currentMouse, i);
         EXPECT_EQ(previousMouse, i - 1);
     }
+}
+
+struct LookupCase {
+    const char* name = "";
+    uint16_t flags = 0;
+    bool otherHolds = false;  // mouse 0 holds its left button
+    bool changed = false;     // mouse 1 has just become current
+};
+
+// The hook looks up every press and wheel turn; the raw side's decision for each must wait for
+// it in the queue, or the hook pulls raw input for 50 ms and then lets the event pass.
+TEST_F(RawMouseDecisions, EveryDecisionTheHookLooksUpHasItsRecord) {
+    const LookupCase cases[] = {
+        {.name = "left press", .flags = RawMouseButton::LEFT_DOWN},
+        {.name = "left press, other holds", .flags = RawMouseButton::LEFT_DOWN, .otherHolds = true},
+        {.name = "left press, switched", .flags = RawMouseButton::LEFT_DOWN, .changed = true},
+        {.name = "right press, other holds",
+         .flags = RawMouseButton::RIGHT_DOWN,
+         .otherHolds = true},
+        {.name = "middle press, switched", .flags = RawMouseButton::MIDDLE_DOWN, .changed = true},
+        {.name = "button 4, other holds",
+         .flags = RawMouseButton::BUTTON_4_DOWN,
+         .otherHolds = true},
+        {.name = "button 5", .flags = RawMouseButton::BUTTON_5_DOWN},
+        {.name = "wheel, other holds", .flags = RawMouseButton::WHEEL, .otherHolds = true},
+        {.name = "wheel, switched", .flags = RawMouseButton::WHEEL, .changed = true},
+        {.name = "wheel", .flags = RawMouseButton::WHEEL},
+        {.name = "horizontal wheel", .flags = RawMouseButton::HWHEEL},
+        {.name = "horizontal wheel, switched", .flags = RawMouseButton::HWHEEL, .changed = true},
+        {.name = "horizontal wheel, other holds",
+         .flags = RawMouseButton::HWHEEL,
+         .otherHolds = true},
+        {.name = "press and release in one report",
+         .flags = RawMouseButton::RIGHT_DOWN | RawMouseButton::LEFT_UP},
+        {.name = "two presses in one report, other holds",
+         .flags = RawMouseButton::RIGHT_DOWN | RawMouseButton::MIDDLE_DOWN,
+         .otherHolds = true},
+    };
+    constexpr uint16_t LOOKED_UP[] = {RawMouseButton::LEFT_DOWN,     RawMouseButton::RIGHT_DOWN,
+                                      RawMouseButton::MIDDLE_DOWN,   RawMouseButton::BUTTON_4_DOWN,
+                                      RawMouseButton::BUTTON_5_DOWN, RawMouseButton::WHEEL,
+                                      RawMouseButton::HWHEEL};
+    for (const LookupCase& c : cases) {
+        twoMiceWithMouse1CurrentAt700By300();
+        mouseButtonDownBits[0] = c.otherHolds ? RawMouseButton::LEFT_DOWN : 0;
+        currentMouseChanged = c.changed;
+        lastMouseWheelEvent = services.clock - 1000;
+        const bool answer = play(raw::mouseButtons(testMouse(1), c.flags, 120));
+        int looked = 0;
+        for (const uint16_t flag : LOOKED_UP) {
+            if ((c.flags & flag) == 0) {
+                continue;
+            }
+            ++looked;
+            const auto queued =
+                takeMouseDecision(convertRawInputMouseClickToHookFormat(flag), services.clock);
+            ASSERT_TRUE(queued.has_value()) << c.name << ": flag " << flag;
+            EXPECT_EQ(*queued, answer) << c.name << ": flag " << flag;
+        }
+        EXPECT_GT(looked, 0) << c.name;
+        if (c.otherHolds) {
+            EXPECT_TRUE(answer) << c.name;
+        }
+    }
+}
+
+TEST_F(RawMouseDecisions, AReleaseQueuesNothingAndTheQueueDoesNotGrowWithoutLookups) {
+    registerMice(2);
+    play(raw::mouseButtons(testMouse(0), RawMouseButton::LEFT_UP));
+    EXPECT_TRUE(mouseDecisionBuffer.empty());
+    // With multi mouse off the hook never looks up: old records go as new ones come.
+    multiMouseEnabled = false;
+    for (int i = 0; i < 1000; ++i) {
+        services.clock += 20;
+        play(raw::mouseButtons(testMouse(0), RawMouseButton::LEFT_DOWN));
+        play(raw::mouseButtons(testMouse(0), RawMouseButton::LEFT_UP));
+    }
+    EXPECT_LE(mouseDecisionBuffer.size(), 4u);
+}
+
+TEST_F(RawMouseDecisions, ThePullTakesOnlyTheRecordItAnswers) {
+    registerMice(2);
+    // A right press was decided while the hook pulled for a left press: its record stays for
+    // the right press's own hook event.
+    const uint64_t mark = mouseDecisionMark();
+    play(raw::mouseButtons(testMouse(0), RawMouseButton::RIGHT_DOWN));
+    play(raw::mouseButtons(testMouse(0), RawMouseButton::LEFT_DOWN));
+    EXPECT_EQ(takeMouseDecisionQueuedSince(mark, HOOK_LBUTTONDOWN), std::optional<bool>(false));
+    EXPECT_EQ(takeMouseDecisionQueuedSince(mark, HOOK_LBUTTONDOWN), std::nullopt);
+    EXPECT_EQ(takeMouseDecision(HOOK_RBUTTONDOWN, services.clock), std::optional<bool>(false));
 }
 
 }  // namespace
