@@ -30,6 +30,6 @@ wine_start
 (cd "$BUILD/x64/bin" && "$WINE64" hook_cost_benchmark.exe "$@")
 echo "The figures are also in $BUILD/x64/bin/artifacts/hook_benchmark.txt"
 
-echo "=== Wine: what an idle Corvane costs (CLASSIC and MULTI, 60 s each)"
+echo "=== Wine: what an idle Corvane costs, CPU and wake-ups (CLASSIC and MULTI, 60 s each)"
 (cd "$BUILD/x64/bin" && "$WINE64" idle_cpu_benchmark.exe 60)
 echo "The figures are also in $BUILD/x64/bin/artifacts/idle_cpu.txt"

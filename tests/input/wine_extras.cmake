@@ -14,9 +14,9 @@ corvane_wine_test_properties(120 hook_cost_benchmark)
 # It needs the whole machine: started first, it has it before the other timed tests begin.
 set_tests_properties(hook_cost_benchmark PROPERTIES COST 200)
 
-# What an idle Corvane costs: CPU time over a span without input, with CLASSIC and MULTI
-# settings (idle_cpu.txt in the artifacts folder). The test runs a short span and fails only when
-# the program cannot be measured; scripts/benchmark.sh runs the full 60 s.
+# What an idle Corvane costs: CPU time and thread wake-ups over a span without input, with
+# CLASSIC and MULTI settings (idle_cpu.txt in the artifacts folder). The test runs a short span
+# and fails only when the program cannot be measured; scripts/benchmark.sh runs the full 60 s.
 add_executable(idle_cpu_benchmark ${PROJECT_SOURCE_DIR}/tests/input/idle_cpu_benchmark.cpp)
 corvane_warnings(idle_cpu_benchmark)
 target_link_libraries(idle_cpu_benchmark PRIVATE cvn_driver_lib)
