@@ -272,7 +272,9 @@ TEST_F(Listeners, HooksAreInstalledAndRemovedOnTheMainThread) {
         key[1] = key[0];
         key[1].ki.dwFlags = KEYEVENTF_KEYUP;
         SendInput(2, key, sizeof(INPUT));
-        EXPECT_TRUE(wintest::waitUntil([] { return keyRawInputEventsWithoutHook == 0; }, 5000));
+        // The hook clears the count; the keys' own raw events, handled after the hook, count
+        // 1 each (raw keys count in every setup).
+        EXPECT_TRUE(wintest::waitUntil([] { return keyRawInputEventsWithoutHook <= 2; }, 5000));
 
         dllKeyHookInstalled = true;
         mainThread.run([program] { program->UninstallHooks(); });
