@@ -24,6 +24,9 @@ static KeyTargetRecord* targetView = nullptr;
 static HWND publishedWindow = nullptr;
 // The exports may be called from several threads of the installing program.
 static SRWLOCK installLock = SRWLOCK_INIT;
+// Per thread of a hooked application: the keystroke this library's hook is passing on down the
+// chain, while it does.
+static DWORD passingOnSlot = TLS_OUT_OF_INDEXES;
 
 namespace {
 
@@ -305,8 +308,40 @@ KeyTargetRecord recordFor(HWND target) {
 
 }  // namespace
 
+namespace {
+
+struct Keystroke {
+    WPARAM key;
+    LPARAM flags;
+};
+
+// Whether this thread is passing this keystroke on from this library's hook: the chain holds a
+// second registration of it (under Wine, an ended installer's hook stays for some seconds), and
+// the record's window was asked already.
+bool askedAlready(WPARAM key, LPARAM flags) {
+    if (passingOnSlot == TLS_OUT_OF_INDEXES) {
+        return false;
+    }
+    const auto* passing = static_cast<const Keystroke*>(TlsGetValue(passingOnSlot));
+    return passing != nullptr && passing->key == key && passing->flags == flags;
+}
+
+LRESULT passOn(int code, WPARAM wParam, LPARAM lParam) {
+    if (code != HC_ACTION || passingOnSlot == TLS_OUT_OF_INDEXES) {
+        return CallNextHookEx(keyHook, code, wParam, lParam);
+    }
+    Keystroke passing{wParam, lParam};
+    void* outer = TlsGetValue(passingOnSlot);
+    TlsSetValue(passingOnSlot, &passing);
+    const LRESULT result = CallNextHookEx(keyHook, code, wParam, lParam);
+    TlsSetValue(passingOnSlot, outer);
+    return result;
+}
+
+}  // namespace
+
 static LRESULT CALLBACK KeyHookProc(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION) {
+    if (code == HC_ACTION && !askedAlready(wParam, lParam)) {
         const KeyTargetDecision decision = decideKeyTarget(gatherKeyTargetFacts());
         DWORD_PTR answer = 0;
         if (decision.verdict == KeyTargetVerdict::Ask &&
@@ -317,7 +352,7 @@ static LRESULT CALLBACK KeyHookProc(int code, WPARAM wParam, LPARAM lParam) {
             return 1;
         }
     }
-    return CallNextHookEx(keyHook, code, wParam, lParam);
+    return passOn(code, wParam, lParam);
 }
 
 CORVANE_HELPER_API BOOL InstallKeyHookDLL(HWND target) {
@@ -373,6 +408,10 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         dllInstance = instance;
         keyHook = nullptr;
+        passingOnSlot = TlsAlloc();
+    } else if (reason == DLL_PROCESS_DETACH && passingOnSlot != TLS_OUT_OF_INDEXES) {
+        TlsFree(passingOnSlot);
+        passingOnSlot = TLS_OUT_OF_INDEXES;
     }
     return TRUE;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/globals.h"
+#include "input/input_messages.h"
 #include "input/key_hook_binding.h"
 #include "input/multi_keyboard/held_keys.h"
 #include "input/raw_input_processing.h"
@@ -23,17 +24,25 @@
 
 namespace {
 
+constexpr DWORD WAIT_MS = 5000;
+
 // Removes the library's hook before the process ends: Wine keeps calling a hook of an ended
-// process for about a second, and a next test's application would meet it.
+// process for several seconds, and a next test's application would meet it. Multi keyboard goes
+// off first so that no key still on its way installs the hook again, and the keyboard-input
+// thread removes it after every key it has taken.
 struct LibraryHookRemovedAtEnd {
-    ~LibraryHookRemovedAtEnd() { uninstallDllKeyHook(); }
+    ~LibraryHookRemovedAtEnd() {
+        multiKeyboardEnabled = false;
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutA(static_cast<HWND>(rawInputKeyboardWnd.load()), WM_KEY_HOOK_LIBRARY, 0,
+                            0, SMTO_NORMAL, WAIT_MS, &ignored);
+        uninstallDllKeyHook();  // had the thread not answered
+    }
 };
 
 bool systemKeyboardHoldsAKey() {
     return keyboardHoldsAKey(keyboards[0], [](uint16_t) { return true; });
 }
-
-constexpr DWORD WAIT_MS = 5000;
 
 std::string recorded(const keytarget::KeyTarget& target) {
     std::string text;
