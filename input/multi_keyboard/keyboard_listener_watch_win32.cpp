@@ -12,11 +12,14 @@
 
 namespace {
 
+// Only a window the user types into counts: one that never takes focus (an input listener's,
+// a notification) can still be left in front when the window before it closes.
 bool ownWindowInFront() {
     HWND front = GetForegroundWindow();
     DWORD process = 0;
     return front != nullptr && GetWindowThreadProcessId(front, &process) != 0 &&
-           process == GetCurrentProcessId();
+           process == GetCurrentProcessId() &&
+           (GetWindowLongPtrA(front, GWL_EXSTYLE) & WS_EX_NOACTIVATE) == 0;
 }
 
 }  // namespace

@@ -149,6 +149,16 @@ TEST_F(MultiKeyboardInTheConfigurationWindow, TheHookItInstallsOutlivesTheWindow
     // The application is in front again, so keyboard raw input is heard again.
     ASSERT_TRUE(target.bringToFront());
     ASSERT_TRUE(wintest::waitUntil([] { return !rawKeyInputListenerTempDisabled; }, WAIT_MS));
+    // Wine starts delivering keyboard raw input to a listener registered while the foreground
+    // changes only some time later: type a key nobody decides on until the listener hears one.
+    const int64_t heardBefore = lastKeyboardRawInputOccurred;
+    ASSERT_TRUE(wintest::waitUntil(
+        [heardBefore] {
+            driver::injectKeyCombination({VK_F13});
+            return wintest::waitUntil(
+                [heardBefore] { return lastKeyboardRawInputOccurred != heardBefore; }, 200);
+        },
+        WAIT_MS));
 
     // The second keyboard is the current one and still holds a key: a key of the system's
     // keyboard is decided as redirected and swallowed in the application.
