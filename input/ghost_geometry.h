@@ -6,20 +6,10 @@
 
 #include "support/geometry.h"
 
-struct GhostRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    bool operator==(const GhostRect& o) const {
-        return left == o.left && top == o.top && width == o.width && height == o.height;
-    }
-};
-
 // The pointer image scaled by the accessibility pointer scale, its hot spot on the remembered
 // position; from scale 2.0 on one more pixel on both axes.
-GhostRect ghostGeometry(PointI remembered, int32_t hotspotX, int32_t hotspotY, int32_t iconWidth,
-                        int32_t iconHeight, float scale);
+BoxI ghostGeometry(PointI remembered, int32_t hotspotX, int32_t hotspotY, int32_t iconWidth,
+                   int32_t iconHeight, float scale);
 
 // A mouse other than the current one, not moved for more than 300000 ms, whose pointer was
 // showing when captured, has its ghost pointer hidden.

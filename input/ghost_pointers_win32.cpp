@@ -70,7 +70,7 @@ CursorShape readCursorShape(const void* handle) {
     return shape;
 }
 
-GhostRect ghostRectOf(int mouse, int screen) {
+BoxI ghostRectOf(int mouse, int screen) {
     return ghostGeometry(screenLastMouse[mouse][screen].load(), hotspotX[mouse].load(),
                          hotspotY[mouse].load(), iconWidth[mouse].load(), iconHeight[mouse].load(),
                          scaleMouseCursor.load());
@@ -92,10 +92,10 @@ void readBackgroundUnderGhost(int mouse) {
     }
     const CursorShape shape =
         rememberedCursorShape(drawnShapes[mouse], cursorToDraw(mouse), readCursorShape);
-    const GhostRect rect = ghostRectOf(mouse, screen);
+    const BoxI rect = ghostRectOf(mouse, screen);
     ghostOverWhite[mouse] =
         shape.readable && !shape.hasColor &&
-        isMostlyWhite(rect.left, rect.top, iconWidth[mouse].load(), iconHeight[mouse].load());
+        isMostlyWhite(rect.x, rect.y, iconWidth[mouse].load(), iconHeight[mouse].load());
 }
 
 // ---- the capture worker: one thread serves every capture request, paced ----
@@ -145,7 +145,7 @@ void endMemoryPaint(PaintTarget& target) {
 }
 
 // The XOR image of a black-and-white pointer drawn black on white, brought to the scaled size.
-void drawInvertedImage(HDC paint, HDC destination, int mouse, const GhostRect& rect) {
+void drawInvertedImage(HDC paint, HDC destination, int mouse, const BoxI& rect) {
     ICONINFO info{};
     if (!GetIconInfo(cursorToDraw(mouse), &info)) {
         return;
@@ -185,7 +185,7 @@ void paintGhost(HWND window) {
         return;
     }
     const int screen = onScreen[mouse].load();
-    const GhostRect rect = ghostRectOf(mouse, screen >= 0 ? screen : 0);
+    const BoxI rect = ghostRectOf(mouse, screen >= 0 ? screen : 0);
     PaintTarget target = beginMemoryPaint(paint, rect.width, rect.height);
     if (inverted) {
         drawInvertedImage(paint, target.memory, mouse, rect);
@@ -199,7 +199,7 @@ void paintGhost(HWND window) {
         }
     }
     if (screen >= 0) {
-        POINT position{rect.left, rect.top};
+        POINT position{rect.x, rect.y};
         SIZE size{rect.width, rect.height};
         POINT source{0, 0};
         BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
@@ -218,13 +218,12 @@ void showNow(int mouse) {
     }
     HWND normal = asWindow(ghostCursorWnds[mouse].load());
     HWND inverted = asWindow(ghostCursorWndsInv[mouse].load());
-    const GhostRect rect = ghostRectOf(mouse, screen);
+    const BoxI rect = ghostRectOf(mouse, screen);
     const bool useInverted = ghostOverWhite[mouse].load();
     HWND shown = useInverted ? inverted : normal;
     HWND other = useInverted ? normal : inverted;
     if (shown != nullptr) {
-        showNoActivateAt(shown,
-                         RECT{rect.left, rect.top, rect.left + rect.width, rect.top + rect.height});
+        showNoActivateAt(shown, RECT{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height});
         InvalidateRect(shown, nullptr, FALSE);
     }
     if (other != nullptr) {

@@ -51,7 +51,7 @@ class MouseInputServices {
     // the mouse-input window for its two ghost windows.
     virtual void createGhostPointers(int32_t mouse) = 0;
     // Moves and sizes both ghost windows of the mouse, leaving z-order and activation alone.
-    virtual void moveGhostWindows(int32_t mouse, GhostRect rect) = 0;
+    virtual void moveGhostWindows(int32_t mouse, BoxI rect) = 0;
 
     // ---- focus ----
     // Focus return at the first mouse event after a touch: decided at the call, carried out by

@@ -68,9 +68,7 @@ class SystemMouseInputServices : public MouseInputServices {
     void hideGhostCursor(int32_t mouse) override { ::hideGhostCursor(mouse); }
     void startCursorCapture(int32_t mouse) override { requestCursorCapture(mouse); }
     void createGhostPointers(int32_t mouse) override { ::createGhostPointersFor(mouse); }
-    void moveGhostWindows(int32_t mouse, GhostRect rect) override {
-        ::moveGhostWindows(mouse, rect);
-    }
+    void moveGhostWindows(int32_t mouse, BoxI rect) override { ::moveGhostWindows(mouse, rect); }
 
     void startFocusReturn(WindowHandle window) override { changeForegroundWindowAsync(window); }
     void startInstantFocusReturn(WindowHandle window) override {

@@ -42,10 +42,10 @@ void captureCursorFor(int32_t mouse) {
     }
 }
 
-void placeWindow(WindowHandle window, GhostRect rect) {
+void placeWindow(WindowHandle window, BoxI rect) {
     if (window != nullptr) {
-        SetWindowPos(static_cast<HWND>(window), nullptr, rect.left, rect.top, rect.width,
-                     rect.height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        SetWindowPos(static_cast<HWND>(window), nullptr, rect.x, rect.y, rect.width, rect.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     }
 }
 
@@ -66,7 +66,7 @@ void createGhostPointersFor(int32_t mouse) {
                  static_cast<WPARAM>(mouse), 0);
 }
 
-void moveGhostWindows(int32_t mouse, GhostRect rect) {
+void moveGhostWindows(int32_t mouse, BoxI rect) {
     if (!isValidMouse(mouse)) {
         return;
     }

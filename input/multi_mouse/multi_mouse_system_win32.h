@@ -12,7 +12,7 @@
 // mouse-input window for the mouse's two ghost windows.
 void createGhostPointersFor(int32_t mouse);
 // Moves and sizes both ghost windows of the mouse; z-order and activation stay as they are.
-void moveGhostWindows(int32_t mouse, GhostRect rect);
+void moveGhostWindows(int32_t mouse, BoxI rect);
 // Injects a press or wheel turn together with a move to the point (absolute over the virtual
 // desktop), marked as the program's own input, from a detached thread.
 void replayMouseInput(PointI at, uint32_t buttonFlag, int16_t mouseData);

@@ -63,8 +63,8 @@ class FakeMouseInputServices : public MouseInputServices {
     void hideGhostCursor(int32_t m) override { calls.push_back(of("hideGhost", m)); }
     void startCursorCapture(int32_t m) override { calls.push_back(of("capture", m)); }
     void createGhostPointers(int32_t m) override { calls.push_back(of("createGhosts", m)); }
-    void moveGhostWindows(int32_t m, GhostRect r) override {
-        calls.push_back(of("moveGhost", m) + at("", PointI{r.left, r.top}));
+    void moveGhostWindows(int32_t m, BoxI r) override {
+        calls.push_back(of("moveGhost", m) + at("", PointI{r.x, r.y}));
     }
     void startFocusReturn(WindowHandle w) override {
         calls.push_back(of("focusTask", reinterpret_cast<intptr_t>(w)));

@@ -11,7 +11,7 @@ TEST(GhostGeometry, ScaledPointerAroundItsHotSpot) {
         float scale;
         PointI at;
         int32_t hotX, hotY;
-        GhostRect expected;
+        BoxI expected;
     };
     const std::vector<Case> cases = {
         {1.0f, {500, 400}, 0, 0, {500, 400, 32, 32}},

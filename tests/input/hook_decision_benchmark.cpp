@@ -54,7 +54,7 @@ class QuietServices : public MouseInputServices {
     void hideGhostCursor(int32_t) override {}
     void startCursorCapture(int32_t) override {}
     void createGhostPointers(int32_t) override {}
-    void moveGhostWindows(int32_t, GhostRect) override {}
+    void moveGhostWindows(int32_t, BoxI) override {}
     void startFocusReturn(WindowHandle) override {}
     void startInstantFocusReturn(WindowHandle) override {}
     void checkForegroundWindowAsync() override {}
