@@ -16,5 +16,3 @@ void checkAndUpdateMouseCursor(int mouse);
 // when it captured within the last CAPTURE_PAUSE_MS, once that time is up; requests that arrive
 // before it ran are served by that one capture. Never blocks.
 void requestCursorCapture(int mouse);
-// Starts the capture worker unless it runs (the first request would start it otherwise).
-void startCursorCaptureWorker();

@@ -9,7 +9,7 @@
 #include "engine/globals.h"
 #include "input/multi_keyboard/key_decisions.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
-#include "input/raw_input_processing.h"
+#include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "support/input_predicates.h"
 #include "support/time_and_text.h"
 

@@ -9,7 +9,7 @@
 #include "engine/globals.h"
 #include "engine/window_names.h"
 #include "hooklib/key_hook.h"
-#include "input/ghost_pointers.h"
+#include "input/cursor_capture_worker_win32.h"
 #include "input/hook_procedures_win32.h"
 #include "input/input_messages.h"
 #include "input/key_hook_binding.h"

@@ -3,12 +3,11 @@
 // keyboard records on the keyboard-input thread.
 #pragma once
 
+#include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "input/raw_input_record.h"
 
 // One mouse record; true means the hook must swallow the matching hook event.
 bool processRawMouseInput(const RawInputRecord& record);
-// One keyboard record; true means the key was redirected and the hardware key is swallowed.
-bool processRawKeyboardInput(const RawInputRecord& record);
 // One record of touch-digitizer reports.
 void processRawHidInput(const RawInputRecord& record);
 

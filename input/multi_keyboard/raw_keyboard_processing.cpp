@@ -1,5 +1,7 @@
 // Keyboard raw input with several keyboards: registration, the typing-switch detection, the
 // key decisions and the redirect of a key to its keyboard's window. Keyboard-input thread.
+#include "input/multi_keyboard/raw_keyboard_processing.h"
+
 #include <algorithm>
 #include <mutex>
 #include <string>
@@ -10,7 +12,6 @@
 #include "input/multi_keyboard/key_decisions.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
-#include "input/raw_input_processing.h"
 #include "input/watchdogs.h"
 #include "support/input_predicates.h"
 

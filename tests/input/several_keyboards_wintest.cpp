@@ -12,7 +12,7 @@
 #include "input/input_messages.h"
 #include "input/key_hook_binding.h"
 #include "input/multi_keyboard/held_keys.h"
-#include "input/raw_input_processing.h"
+#include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "tests/driver/driver.h"
 #include "tests/hooklib/key_target.h"
 #include "tests/hooklib/session_key_target.h"

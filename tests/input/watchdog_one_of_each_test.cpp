@@ -6,6 +6,7 @@
 #include "engine/globals.h"
 #include "input/key_hook_logic.h"
 #include "input/mouse_hook_logic.h"
+#include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "input/raw_input_processing.h"
 #include "tests/input/fake_key_hook_services.h"
 #include "tests/input/fake_mouse_input_services.h"

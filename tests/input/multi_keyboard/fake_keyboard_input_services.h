@@ -15,6 +15,7 @@
 #include "input/key_hook_binding.h"
 #include "input/multi_keyboard/assignment_phase.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
+#include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "tests/input/raw_input_player.h"
 
 // The keyboard-hook library, answering as told, with the refusals it logged.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/globals.h"
+#include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "tests/input/raw_input_player.h"
 
 namespace kb {

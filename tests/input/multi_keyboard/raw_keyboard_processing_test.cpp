@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "input/multi_keyboard/keyboard_pairing.h"
+#include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "support/input_predicates.h"
 #include "tests/input/multi_keyboard/fake_keyboard_input_services.h"
 #include "tests/input/multi_keyboard/keyboard_test_devices.h"

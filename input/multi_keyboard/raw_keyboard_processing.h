@@ -1,0 +1,8 @@
+// Keyboard raw input with several keyboards: one record at a time, as WM_INPUT on the keyboard
+// listener window brings it or a test plays it. Keyboard-input thread.
+#pragma once
+
+#include "input/raw_input_record.h"
+
+// One keyboard record; true means the key was redirected and the hardware key is swallowed.
+bool processRawKeyboardInput(const RawInputRecord& record);
