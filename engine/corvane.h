@@ -38,6 +38,7 @@ class Corvane {
     std::atomic<DWORD> pipeListenerThreadId{0};
     std::atomic<DWORD> mouseInputThreadId{0};
     std::atomic<DWORD> keyboardInputThreadId{0};
+    std::atomic<DWORD> cursorCaptureThreadId{0};  // set by the capture worker while it runs
     GetDpiForMonitorFn getDpiForMonitorFn = nullptr;
     // Written once by the start-up gate before any other thread starts; read-only afterwards.
     std::wstring userSid;

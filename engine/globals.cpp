@@ -189,6 +189,7 @@ std::future<void> futKeyboardAssignedMessageTimer;
 std::thread pipeListenerThread;
 std::thread mouseInputWindowThread;
 std::thread keyboardInputWindowThread;
+std::thread cursorCaptureThread;
 
 // ---- window handles ----
 std::atomic<WindowHandle> trayWnd{nullptr};

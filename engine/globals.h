@@ -211,6 +211,7 @@ extern std::future<void> futKeyboardAssignedMessageTimer;
 extern std::thread pipeListenerThread;
 extern std::thread mouseInputWindowThread;
 extern std::thread keyboardInputWindowThread;
+extern std::thread cursorCaptureThread;  // the ghost pointers' capture worker
 
 // ---- window handles ----
 extern std::atomic<WindowHandle> trayWnd;

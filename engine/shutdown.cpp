@@ -32,6 +32,7 @@ void runSteps(ShutdownSystem& system) {
             system.postQuit(thread);
         }
     }
+    system.stopCursorCapture();
     system.removeAllHooks();
     system.uninstallKeyHookLibrary();
     dllKeyHookInstalled = false;

@@ -14,6 +14,8 @@ class ShutdownSystem {
     virtual uint32_t mouseInputThreadId() = 0;
     virtual uint32_t keyboardInputThreadId() = 0;
     virtual void postQuit(uint32_t threadId) = 0;
+    // Ends the wait of the ghost pointers' capture worker.
+    virtual void stopCursorCapture() = 0;
     virtual void removeAllHooks() = 0;
     virtual void uninstallKeyHookLibrary() = 0;
     virtual void removeTrayIcon() = 0;

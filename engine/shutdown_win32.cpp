@@ -16,6 +16,7 @@
 #include "engine/logfile.h"
 #include "engine/settings.h"
 #include "engine/shutdown.h"
+#include "input/cursor_capture_worker_win32.h"
 #include "input/hook_reset_win32.h"
 #include "input/key_hook_binding.h"
 #include "support/restracker_win32.h"
@@ -43,6 +44,7 @@ class Win32Shutdown : public ShutdownSystem {
     uint32_t mouseInputThreadId() override { return Corvane::Instance()->mouseInputThreadId; }
     uint32_t keyboardInputThreadId() override { return Corvane::Instance()->keyboardInputThreadId; }
     void postQuit(uint32_t threadId) override { PostThreadMessageA(threadId, WM_QUIT, 0, 0); }
+    void stopCursorCapture() override { stopCursorCaptureWorker(); }
     void removeAllHooks() override { removeAllProgramHooks(); }
     void uninstallKeyHookLibrary() override { uninstallDllKeyHook(); }
     void removeTrayIcon() override { ::removeTrayIcon(); }

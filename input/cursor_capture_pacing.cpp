@@ -18,13 +18,21 @@ void CaptureRequests::request(int32_t mouse) {
 uint64_t CaptureRequests::waitForRequests() {
     std::unique_lock<std::mutex> lock(mutex_);
     waiting_ = true;
-    wake_.wait(lock, [this] { return asked_.load() != 0; });
+    wake_.wait(lock, [this] { return stopped_.load() || asked_.load() != 0; });
     waiting_ = false;
-    return asked_.exchange(0);
+    return takeRequests();
 }
 
 uint64_t CaptureRequests::takeRequests() {
-    return asked_.exchange(0);
+    return stopped_.load() ? 0 : asked_.exchange(0);
+}
+
+void CaptureRequests::stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopped_ = true;
+    }
+    wake_.notify_all();
 }
 
 void serveCaptureBurst(uint64_t first, CaptureRequests& requests, CaptureSystem& system) {

@@ -2,7 +2,8 @@
 // every event; asking only sets a bit, and wakes the capture worker only when it waits. The
 // worker captures the mice asked for, then pauses; what was asked meanwhile is served by one
 // capture after the pause, so captures are at least CAPTURE_PAUSE_MS apart and the last event's
-// pointer is always captured. Plain logic: the hook's thread asks, the worker's thread serves.
+// pointer is always captured; once stopped (at shutdown) the worker ends after the capture in
+// hand. Plain logic: the hook's thread asks, the worker's thread serves.
 #pragma once
 
 #include <atomic>
@@ -16,14 +17,18 @@ class CaptureRequests {
   public:
     // Asks for a capture of the mouse (0..63). Never blocks while the worker is busy or pausing.
     void request(int32_t mouse);
-    // Worker: waits until something is asked, then takes all of it (one bit per mouse).
+    // Worker: waits until something is asked, then takes all of it (one bit per mouse); 0 once
+    // stopped, which ends the worker.
     uint64_t waitForRequests();
-    // Worker: takes what was asked since the last take; 0 when nothing.
+    // Worker: takes what was asked since the last take; 0 when nothing or once stopped.
     uint64_t takeRequests();
+    // Ends the worker's wait for good; what is asked from then on is never served.
+    void stop();
 
   private:
     std::atomic<uint64_t> asked_{0};
     std::atomic<bool> waiting_{false};
+    std::atomic<bool> stopped_{false};
     std::mutex mutex_;
     std::condition_variable wake_;
 };

@@ -7,13 +7,15 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/corvane.h"
+#include "engine/globals.h"
 #include "input/cursor_capture_pacing.h"
 #include "input/ghost_pointer_shape_win32.h"
 #include "input/ghost_pointers.h"
 
 namespace {
 
-// Never destroyed: the worker waits on it until the process ends.
+// Never destroyed: a worker may still wait on it as the process ends.
 CaptureRequests& captureRequests() {
     static CaptureRequests* const shared = new CaptureRequests;
     return *shared;
@@ -30,11 +32,14 @@ class ScreenCapture : public CaptureSystem {
 };
 
 void captureWorker() {
+    Corvane::Instance()->cursorCaptureThreadId = GetCurrentThreadId();
     ScreenCapture system;
     CaptureRequests& requests = captureRequests();
-    for (;;) {
-        serveCaptureBurst(requests.waitForRequests(), requests, system);
+    for (uint64_t asked = requests.waitForRequests(); asked != 0;
+         asked = requests.waitForRequests()) {
+        serveCaptureBurst(asked, requests, system);
     }
+    Corvane::Instance()->cursorCaptureThreadId = 0;
 }
 
 }  // namespace
@@ -42,11 +47,16 @@ void captureWorker() {
 void startCursorCaptureWorker() {
     std::call_once(captureWorkerStarted, [] {
         captureRequests();
-        std::thread(captureWorker).detach();
+        cursorCaptureThread = std::thread(captureWorker);
+        cursorCaptureThread.detach();
     });
 }
 
 void askCursorCaptureWorker(int mouse) {
     startCursorCaptureWorker();
     captureRequests().request(mouse);
+}
+
+void stopCursorCaptureWorker() {
+    captureRequests().stop();
 }

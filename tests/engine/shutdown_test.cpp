@@ -31,6 +31,7 @@ class RecordingShutdown : public ShutdownSystem {
     uint32_t mouseInputThreadId() override { return mouseThread; }
     uint32_t keyboardInputThreadId() override { return keyboardThread; }
     void postQuit(uint32_t threadId) override { record("quit " + std::to_string(threadId)); }
+    void stopCursorCapture() override { record("stop capture worker"); }
     void removeAllHooks() override { record("unhook"); }
     void uninstallKeyHookLibrary() override { record("uninstall library hook"); }
     void removeTrayIcon() override { record("remove tray icon"); }
@@ -68,10 +69,10 @@ class ShutdownTest : public ::testing::Test {
 TEST_F(ShutdownTest, StepsRunInOrderAndPostQuitOnlyToRunningInputThreads) {
     system.keyboardThread = 42;
     EXPECT_TRUE(runTidyAndClose(system, 1));
-    EXPECT_EQ(system.steps(),
-              (std::vector<std::string>{"wake pipe (exit flag set)", "quit 42", "unhook",
-                                        "uninstall library hook", "remove tray icon", "save",
-                                        "info: Tidy complete. Ready to exit.", "free gdi"}));
+    EXPECT_EQ(system.steps(), (std::vector<std::string>{
+                                  "wake pipe (exit flag set)", "quit 42", "stop capture worker",
+                                  "unhook", "uninstall library hook", "remove tray icon", "save",
+                                  "info: Tidy complete. Ready to exit.", "free gdi"}));
     EXPECT_TRUE(exitOnNextEvent);
     EXPECT_TRUE(tidyAndCloseDone);
     EXPECT_FALSE(dllKeyHookInstalled);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,6 +92,32 @@ TEST(CaptureRequests, ARequestWakesTheWaitingWorker) {
     requests.request(5);
     worker.join();
     EXPECT_EQ(taken, uint64_t{1} << 5);
+}
+
+// Shutdown stops the worker: its wait ends with nothing taken, and nothing asked afterwards is
+// handed out.
+TEST(CaptureRequests, StoppingEndsTheWorkersWaitForGood) {
+    auto requests = std::make_shared<CaptureRequests>();
+    std::packaged_task<uint64_t()> wait([requests] { return requests->waitForRequests(); });
+    std::future<uint64_t> taken = wait.get_future();
+    std::thread(std::move(wait)).detach();
+    requests->stop();
+    ASSERT_EQ(taken.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(taken.get(), 0u);
+    requests->request(2);
+    EXPECT_EQ(requests->waitForRequests(), 0u);
+    EXPECT_EQ(requests->takeRequests(), 0u);
+}
+
+TEST(CaptureBurst, AStopDuringAPauseEndsTheBurstAfterIt) {
+    CaptureRequests requests;
+    RecordingCapture system;
+    system.duringPauses = {[&requests] {
+        requests.request(0);
+        requests.stop();
+    }};
+    serveCaptureBurst(uint64_t{1}, requests, system);
+    EXPECT_EQ(system.calls, (std::vector<std::string>{"capture 0", "pause 40"}));
 }
 
 }  // namespace
