@@ -32,6 +32,18 @@ function(corvane_wine_gtests target timeout)
     corvane_wine_test_properties(${timeout} ${added})
 endfunction()
 
+# The headless X servers' window manager (see scripts/xserver-dummy.sh), a program of this
+# machine rather than of Windows: built once here, before the test command starts its X servers.
+find_program(CORVANE_HOST_CXX NAMES c++ g++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set(HEADLESS_WM ${CMAKE_BINARY_DIR}/tools/headless_wm)
+add_custom_command(OUTPUT ${HEADLESS_WM}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/tools
+    COMMAND ${CORVANE_HOST_CXX} -std=c++17 -O1 ${CORVANE_WARNINGS} -o ${HEADLESS_WM}
+        ${PROJECT_SOURCE_DIR}/tests/tools/headless_wm.cpp -lX11
+    DEPENDS ${PROJECT_SOURCE_DIR}/tests/tools/headless_wm.cpp
+    COMMENT "Building the headless window manager (for this machine)")
+add_custom_target(headless_wm ALL DEPENDS ${HEADLESS_WM})
+
 # The test driver: a library of verbs for the end-to-end tests, and a command-line tool.
 file(GLOB DRIVER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/driver/*.cpp)
 list(FILTER DRIVER_SOURCES EXCLUDE REGEX "/(driver_main|desktop_in_front_environment)\\.cpp$")

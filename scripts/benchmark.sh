@@ -16,16 +16,17 @@ echo "=== host: the hook's decisions per event"
 "$BUILD/host/hook_decision_benchmark"
 
 echo "=== Wine: the hook's cost per injected event, CPU, slowest event, memory"
-"$ROOT/scripts/build.sh" x64 "$BUILD" hook_cost_benchmark idle_cpu_benchmark >/dev/null
+"$ROOT/scripts/build.sh" x64 "$BUILD" hook_cost_benchmark idle_cpu_benchmark headless_wm \
+    >/dev/null
 . "$ROOT/scripts/wine-env.sh" "$BUILD/x64"
-export DISPLAY=":$(free_display)"
 XSERVER="$BUILD/x64/xserver-benchmark"
 cleanup() {
     wine_stop
-    "$ROOT/scripts/xserver-dummy.sh" stop "${DISPLAY#:}" "$XSERVER"
+    "$ROOT/scripts/xserver-dummy.sh" stop "$XSERVER"
 }
 trap cleanup EXIT
-"$ROOT/scripts/xserver-dummy.sh" start "${DISPLAY#:}" "$XSERVER"
+display=$("$ROOT/scripts/xserver-dummy.sh" start "$XSERVER" "$BUILD/x64/tools/headless_wm")
+export DISPLAY=":$display"
 wine_start
 (cd "$BUILD/x64/bin" && "$WINE64" hook_cost_benchmark.exe "$@")
 echo "The figures are also in $BUILD/x64/bin/artifacts/hook_benchmark.txt"

@@ -39,16 +39,17 @@ fi
 
 "$ROOT/scripts/install-deps.sh"
 echo "Building Corvane (x64) in $BUILD/x64 ..."
-"$ROOT/scripts/build.sh" x64 "$BUILD" Corvane CorvaneHelper cvn_driver
+"$ROOT/scripts/build.sh" x64 "$BUILD" Corvane CorvaneHelper cvn_driver headless_wm
 . "$ROOT/scripts/wine-env.sh" "$BUILD/x64"
 
 XSERVER=""
 if [ -z "${DISPLAY:-}" ]; then
-    export DISPLAY=":$(free_display)"
     XSERVER="$BUILD/x64/xserver-run"
-    echo "No display: starting a headless X server on $DISPLAY with three monitors" \
+    echo "No display: starting a headless X server with three monitors" \
         "(1920x1080, 1280x1024 to its right, 1024x768 to its left) ..."
-    "$ROOT/scripts/xserver-dummy.sh" start "${DISPLAY#:}" "$XSERVER"
+    display=$("$ROOT/scripts/xserver-dummy.sh" start "$XSERVER" "$BUILD/x64/tools/headless_wm")
+    export DISPLAY=":$display"
+    echo "The headless X server runs on $DISPLAY."
 fi
 
 corvane=""
@@ -77,7 +78,7 @@ finish() {
     wine_stop
     if [ -n "$XSERVER" ]; then
         echo "Ending the X server $DISPLAY ..."
-        "$ROOT/scripts/xserver-dummy.sh" stop "${DISPLAY#:}" "$XSERVER"
+        "$ROOT/scripts/xserver-dummy.sh" stop "$XSERVER"
     fi
     rm -f "$SESSION"
     echo "Done."

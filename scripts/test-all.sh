@@ -40,7 +40,7 @@ stop_slots() {
         (
             . "$env"
             wine_stop
-            "$ROOT/scripts/xserver-dummy.sh" stop "${DISPLAY#:}" "$SLOT_XSERVER"
+            "$ROOT/scripts/xserver-dummy.sh" stop "$SLOT_XSERVER"
         )
     done
 }
@@ -62,23 +62,28 @@ start_wine_of_slot() {
     done
     return 1
 }
+# A slot's X server picks its own free display, so the slots start side by side. The layout
+# must be in place before the wineserver starts: Wine reads it then.
+start_slot() {
+    local n=$1 display
+    display=$("$ROOT/scripts/xserver-dummy.sh" start "$BUILD/x64/xserver-$n" \
+        "$BUILD/x64/tools/headless_wm") || return 1
+    printf 'export WINEPREFIX=%q\nexport DISPLAY=%q\nSLOT_XSERVER=%q\n' \
+        "$BUILD/x64/wineprefix-$n" ":$display" "$BUILD/x64/xserver-$n" \
+        >"$CORVANE_WINE_SLOTS/slot-$n.env"
+    start_wine_of_slot "$CORVANE_WINE_SLOTS/slot-$n.env"
+}
 start_slots() {
     phase "starting $SLOTS Wine slots"
-    local n display groups="" pids=""
+    local n groups="" pids=""
     for n in $(seq 0 $((SLOTS - 1))); do
-        # The layout must be in place before the wineserver starts: Wine reads it then.
-        display=":$(free_display)"
-        "$ROOT/scripts/xserver-dummy.sh" start "${display#:}" "$BUILD/x64/xserver-$n" || return 1
-        printf 'export WINEPREFIX=%q\nexport DISPLAY=%q\nSLOT_XSERVER=%q\n' \
-            "$BUILD/x64/wineprefix-$n" "$display" "$BUILD/x64/xserver-$n" \
-            >"$CORVANE_WINE_SLOTS/slot-$n.env"
         groups="$groups${groups:+,}{\"id\": \"$n\", \"slots\": 1}"
     done
     # The machine's four parts: see cmake/wine_tests.cmake (CORVANE_MACHINE_PARTS).
     printf '{"version": {"major": 1, "minor": 0}, "local": [{"wine": [%s], %s}]}\n' "$groups" \
         '"machine": [{"id": "parts", "slots": 4}]' >"$RESOURCES"
     for n in $(seq 0 $((SLOTS - 1))); do
-        start_wine_of_slot "$CORVANE_WINE_SLOTS/slot-$n.env" &
+        start_slot "$n" &
         pids="$pids $!"
     done
     for n in $pids; do

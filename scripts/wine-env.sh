@@ -25,12 +25,3 @@ wine_stop() {
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
 }
-
-# The first display number from 90 up whose socket and lock are free.
-free_display() {
-    n=90
-    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do
-        n=$((n + 1))
-    done
-    echo "$n"
-}

@@ -2,11 +2,13 @@
 # Headless X server with several monitors, for tests that need a multi-monitor desktop.
 # Uses the real X server with the dummy video driver (16 RandR outputs DUMMY0..DUMMY15).
 #
-#   xserver-dummy.sh start  <display> <workdir> [layout]   start the server, set the layout
+#   xserver-dummy.sh start  <workdir> <window manager> [layout]   start a server, set the layout
 #   xserver-dummy.sh layout <display> [layout]             change the layout of a running server
-#   xserver-dummy.sh stop   <display> <workdir>            stop the server started from <workdir>
+#   xserver-dummy.sh stop   <workdir>                      stop the server started from <workdir>
 #
-# <display> is the number without the colon. <workdir> receives xorg.conf, xorg.log and xorg.pid.
+# start prints the display number the server took (without the colon): the server itself picks
+# the first free one, so servers started side by side never collide. <workdir> receives
+# xorg.conf, xorg.log, xorg.pid and display (the number). <display> is the number without the colon.
 # A layout is a comma-separated list of monitors, the first one primary at 0,0:
 #   WxH[@place], place one of right, left, above, below (beside the first monitor), the same
 #   followed by :N (beside monitor N, counted from 0), or an absolute position +X+Y.
@@ -14,13 +16,12 @@
 #   -1024,0). Example: 1920x1080,1920x1080@right,1280x1024@right:1
 # Outputs beyond the layout are switched off. Wine reads the layout when its wineserver starts:
 # set the layout first, then start (or restart) the wineserver.
-# The server runs with the small window manager of tests/tools/headless_wm.cpp (built on first
-# use into <workdir>), as a desktop would: without one, Wine waits 2 s each time it hides a
-# window it has shown.
+# The server runs with the small window manager of tests/tools/headless_wm.cpp, as a desktop
+# would: without one, Wine waits 2 s each time it hides a window it has shown. The x64 build
+# builds it (target headless_wm, in <x64 build>/tools/headless_wm); start takes its path.
 set -eu
 
 DEFAULT_LAYOUT="1920x1080,1280x1024@right,1024x768@left"
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
 die() {
   echo "xserver-dummy: $*" >&2
@@ -66,33 +67,51 @@ write_config() {
   } >"$conf"
 }
 
+# The server writes its display number to the file once it accepts clients.
 wait_for_server() {
+  workdir=$1
   i=0
-  while ! xrandr -display ":$1" >/dev/null 2>&1; do
+  while ! grep -q '^[0-9][0-9]*$' "$workdir/display" 2>/dev/null; do
+    kill -0 "$(cat "$workdir/xorg.pid")" 2>/dev/null || return 1
     i=$((i + 1))
-    [ $i -gt 100 ] && return 1
-    sleep 0.1
+    [ $i -gt 500 ] && return 1
+    sleep 0.02
   done
 }
 
 start_window_manager() {
   display=$1
   workdir=$2
-  source="$ROOT/tests/tools/headless_wm.cpp"
-  wm="$workdir/headless_wm"
-  if [ ! -x "$wm" ] || [ "$source" -nt "$wm" ]; then
-    c++ -std=c++17 -O1 -Wall -Wextra -Werror -o "$wm" "$source" -lX11 ||
-      die "could not build the window manager"
-  fi
+  wm=$3
   rm -f "$workdir/wm.ready"
   "$wm" ":$display" "$workdir/wm.ready" >/dev/null 2>>"$workdir/wm.log" &
   echo $! >"$workdir/wm.pid"
   i=0
   while [ ! -f "$workdir/wm.ready" ]; do
+    kill -0 "$(cat "$workdir/wm.pid")" 2>/dev/null || return 1
     i=$((i + 1))
-    [ $i -gt 100 ] && die "the window manager of :$display did not start (see $workdir/wm.log)"
+    [ $i -gt 100 ] && return 1
     sleep 0.05
   done
+}
+
+# Stops the window manager and the server started from <workdir>, if any.
+stop_server() {
+  # The window manager ends with its server; it is stopped first all the same.
+  if [ -f "$1/wm.pid" ]; then
+    kill "$(cat "$1/wm.pid")" 2>/dev/null || true
+    rm -f "$1/wm.pid"
+  fi
+  pidfile="$1/xorg.pid"
+  [ -f "$pidfile" ] || return 0
+  pid=$(cat "$pidfile")
+  kill "$pid" 2>/dev/null || true
+  i=0
+  while kill -0 "$pid" 2>/dev/null && [ $i -lt 50 ]; do
+    i=$((i + 1))
+    sleep 0.1
+  done
+  rm -f "$pidfile" "$1/display"
 }
 
 apply_layout() {
@@ -125,10 +144,14 @@ apply_layout() {
     IFS=,
   done
   IFS=$old_ifs
+  # One call for all the outputs to switch off: every call costs a round of output probing.
+  off=""
   while [ $n -lt 16 ]; do
-    xrandr --output "DUMMY$n" --off 2>/dev/null || true
+    off="$off --output DUMMY$n --off"
     n=$((n + 1))
   done
+  # shellcheck disable=SC2086
+  [ -z "$off" ] || xrandr $off 2>/dev/null || true
   # A full query makes the server probe its outputs again; clients that only ask for the
   # current configuration (Wine does) see the new layout after it.
   xrandr >/dev/null
@@ -137,48 +160,41 @@ apply_layout() {
 command=${1:-}
 case "$command" in
   start)
-    [ $# -ge 3 ] || die "usage: $0 start <display> <workdir> [layout]"
-    display=$2
-    workdir=$3
+    [ $# -ge 3 ] || die "usage: $0 start <workdir> <window manager> [layout]"
+    workdir=$2
+    wm=$3
     layout=${4:-$DEFAULT_LAYOUT}
+    [ -x "$wm" ] || die "no window manager at $wm: build it first (./scripts/build.sh x64, target headless_wm)"
     mkdir -p "$workdir"
-    if xrandr -display ":$display" >/dev/null 2>&1; then
-      die "display :$display is already in use"
-    fi
-    # A lock left by a server that died would keep the new one from starting.
-    lock="/tmp/.X$display-lock"
-    if [ -f "$lock" ] && ! kill -0 "$(tr -d ' ' <"$lock")" 2>/dev/null; then
-      rm -f "$lock" "/tmp/.X11-unix/X$display"
-    fi
     write_config "$workdir/xorg.conf"
-    Xorg ":$display" -noreset -nolisten tcp -config "$workdir/xorg.conf" \
-      -logfile "$workdir/xorg.log" "vt$display" >/dev/null 2>&1 &
+    rm -f "$workdir/display"
+    # The dummy driver needs no console, so no virtual terminal is named.
+    Xorg -displayfd 3 -noreset -nolisten tcp -config "$workdir/xorg.conf" \
+      -logfile "$workdir/xorg.log" 3>"$workdir/display" >/dev/null 2>&1 &
     echo $! >"$workdir/xorg.pid"
-    wait_for_server "$display" || die "X server :$display did not start (see $workdir/xorg.log)"
-    start_window_manager "$display" "$workdir"
-    apply_layout "$display" "$layout"
+    if ! wait_for_server "$workdir"; then
+      stop_server "$workdir"
+      die "the X server did not start (see $workdir/xorg.log)"
+    fi
+    display=$(cat "$workdir/display")
+    if ! start_window_manager "$display" "$workdir" "$wm"; then
+      stop_server "$workdir"
+      die "the window manager of :$display did not start (see $workdir/wm.log)"
+    fi
+    # Standard output carries the display number only.
+    (apply_layout "$display" "$layout") >&2 || {
+      stop_server "$workdir"
+      die "could not set the layout of :$display"
+    }
+    echo "$display"
     ;;
   layout)
     [ $# -ge 2 ] || die "usage: $0 layout <display> [layout]"
     apply_layout "$2" "${3:-$DEFAULT_LAYOUT}"
     ;;
   stop)
-    [ $# -ge 3 ] || die "usage: $0 stop <display> <workdir>"
-    # The window manager ends with its server; it is stopped first all the same.
-    if [ -f "$3/wm.pid" ]; then
-      kill "$(cat "$3/wm.pid")" 2>/dev/null || true
-      rm -f "$3/wm.pid"
-    fi
-    pidfile="$3/xorg.pid"
-    [ -f "$pidfile" ] || exit 0
-    pid=$(cat "$pidfile")
-    kill "$pid" 2>/dev/null || true
-    i=0
-    while kill -0 "$pid" 2>/dev/null && [ $i -lt 50 ]; do
-      i=$((i + 1))
-      sleep 0.1
-    done
-    rm -f "$pidfile"
+    [ $# -ge 2 ] || die "usage: $0 stop <workdir>"
+    stop_server "$2"
     ;;
   *)
     die "usage: $0 start|layout|stop ..."
