@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/busy_flags.h"
 #include "engine/globals.h"
 #include "input/focus_return.h"
 #include "input/focus_rules.h"

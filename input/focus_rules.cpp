@@ -5,17 +5,11 @@
 
 namespace {
 
-constexpr int64_t BUSY_FLAG_STALE_SECONDS = 4;
-
 bool sameTopLeft(PointI a, PointI b) {
     return a.x == b.x && a.y == b.y;
 }
 
 }  // namespace
-
-bool isBusyFlagHeld(bool set, int64_t stampSeconds, int64_t nowSeconds) {
-    return set && nowSeconds - stampSeconds <= BUSY_FLAG_STALE_SECONDS;
-}
 
 FocusReturnStep decideFocusReturn(const FocusReturnInput& in) {
     const bool onMouseScreen = in.monitorReadable && in.currentMouse >= 0 && in.mouseScreen >= 0 &&

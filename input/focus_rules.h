@@ -1,4 +1,4 @@
-// Decisions of the focus return: busy flags, whether focus goes back after a touch or on a
+// Decisions of the focus return: whether focus goes back after a touch or on a
 // change of mouse, which shell windows keep the focus, how thread input is attached for the
 // change and undone afterwards, and what the foreground check does. Plain functions; they run
 // on the mouse-input thread, the main thread and short tasks.
@@ -8,9 +8,6 @@
 #include <string>
 
 #include "support/geometry.h"
-
-// A busy flag is held while set and stamped at most 4 whole seconds ago; older counts as free.
-bool isBusyFlagHeld(bool set, int64_t stampSeconds, int64_t nowSeconds);
 
 // What changeForegroundWindow does once it holds its lock.
 enum class FocusReturnStep {

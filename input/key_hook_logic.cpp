@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "engine/busy_flags.h"
 #include "engine/globals.h"
 #include "engine/log_messages.h"
 #include "engine/thread_messages.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int64_t STALE_LOCK_SECONDS = 4;
 constexpr uint32_t VK_CAPS_LOCK = 0x14;
 constexpr uint32_t VK_NUM_LOCK = 0x90;
 constexpr uint32_t VK_SCROLL_LOCK = 0x91;
@@ -213,10 +213,7 @@ KeyVerdict handleKeyHookEvent(bool action, uintptr_t message, const KeyHookEvent
         return KeyVerdict::Pass;
     }
     const int64_t nowSeconds = services.nowSeconds();
-    if (hookCallbackLock.load() &&
-        nowSeconds - hookCallbackLockLastSet.load() > STALE_LOCK_SECONDS) {
-        hookCallbackLock = false;
-    }
+    releaseStaleBusyFlag(hookCallbackLock, hookCallbackLockLastSet, nowSeconds);
     if (!action) {
         return KeyVerdict::Pass;
     }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "engine/busy_flags.h"
 #include "engine/globals.h"
 #include "input/ghost_geometry.h"
 #include "input/multi_mouse/mouse_decision_queue.h"
@@ -306,9 +307,7 @@ HookVerdict handleMouseHookEvent(uintptr_t message, const MouseHookEvent& event,
         lastPenEventOccurred = now;
     }
     const int64_t nowSeconds = services.nowSeconds();
-    if (hookCallbackLock.load() && nowSeconds - hookCallbackLockLastSet.load() > 4) {
-        hookCallbackLock = false;
-    }
+    releaseStaleBusyFlag(hookCallbackLock, hookCallbackLockLastSet, nowSeconds);
     if (mixedMouseMovement.load() &&
         now - lastMouseSwitchOccurred.load() > MIXED_MOVEMENT_EXPIRY_MS &&
         !otherMouseHoldsButton(-1)) {

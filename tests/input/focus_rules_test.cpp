@@ -6,13 +6,6 @@
 
 namespace {
 
-TEST(FocusRules, BusyFlagIsStaleAfterFourWholeSeconds) {
-    EXPECT_FALSE(isBusyFlagHeld(false, 100, 100));
-    EXPECT_TRUE(isBusyFlagHeld(true, 100, 100));
-    EXPECT_TRUE(isBusyFlagHeld(true, 100, 104));
-    EXPECT_FALSE(isBusyFlagHeld(true, 100, 105));
-}
-
 // The mouse and its window on screen 0 at (0, 0); screen 1 at (1920, 0).
 FocusReturnInput afterTouch(int32_t touchedScreen) {
     FocusReturnInput in;
