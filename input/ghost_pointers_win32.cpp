@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "input/cursor_capture_worker_win32.h"
 #include "input/ghost_painting_win32.h"
@@ -19,10 +20,6 @@
 namespace {
 
 constexpr LONG_PTR INVERTED_USER_DATA_BASE = -100;
-
-bool isMouseIndex(int mouse) {
-    return mouse >= 0 && mouse < MAX_DEVICES;
-}
 
 HWND asWindow(WindowHandle handle) {
     return static_cast<HWND>(handle);
@@ -88,7 +85,7 @@ void askFromHook(int mouse, GhostWish wish) {
 }
 
 void applyWish(int mouse) {
-    if (!isMouseIndex(mouse)) {
+    if (!isValidIndex(mouse)) {
         return;
     }
     switch (ghostWish[mouse].exchange(GhostWish::None)) {
@@ -120,7 +117,7 @@ LRESULT CALLBACK GhostPointerWindowProc(HWND window, UINT message, WPARAM wParam
             const bool inverted = userData <= INVERTED_USER_DATA_BASE;
             const int mouse =
                 static_cast<int>(inverted ? INVERTED_USER_DATA_BASE - userData : userData);
-            if (!isMouseIndex(mouse)) {
+            if (!isValidIndex(mouse)) {
                 // Not (or no longer) a mouse's window: nothing to draw, the default only
                 // validates it.
                 return DefWindowProcA(window, message, wParam, lParam);
@@ -134,21 +131,21 @@ LRESULT CALLBACK GhostPointerWindowProc(HWND window, UINT message, WPARAM wParam
 }
 
 void checkAndUpdateMouseCursor(int mouse) {
-    if (!isMouseIndex(mouse)) {
+    if (!isValidIndex(mouse)) {
         return;
     }
     captureMouseCursor(mouse);
 }
 
 void requestCursorCapture(int mouse) {
-    if (!isMouseIndex(mouse)) {
+    if (!isValidIndex(mouse)) {
         return;
     }
     askCursorCaptureWorker(mouse);
 }
 
 void showGhostCursor(int mouse) {
-    if (!isMouseIndex(mouse) || onScreen[mouse].load() < 0) {
+    if (!isValidIndex(mouse) || onScreen[mouse].load() < 0) {
         return;
     }
     if (insideHookCallback()) {
@@ -160,7 +157,7 @@ void showGhostCursor(int mouse) {
 }
 
 void hideGhostCursor(int mouse) {
-    if (!isMouseIndex(mouse)) {
+    if (!isValidIndex(mouse)) {
         return;
     }
     // The hook hides after every mouse event: a ghost already hidden, and not about to be shown,

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/busy_flags.h"
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "engine/log_messages.h"
 #include "engine/thread_messages.h"
@@ -16,10 +17,6 @@ namespace {
 constexpr uint32_t VK_CAPS_LOCK = 0x14;
 constexpr uint32_t VK_NUM_LOCK = 0x90;
 constexpr uint32_t VK_SCROLL_LOCK = 0x91;
-
-bool isValidIndex(int32_t index) {
-    return index >= 0 && index < MAX_DEVICES;
-}
 
 bool multiKeyboardActive() {
     return multiKeyboardEnabled.load() && keyboardCount.load() >= 2;

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "engine/busy_flags.h"
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "input/ghost_geometry.h"
 #include "input/multi_mouse/mouse_decision_queue.h"
@@ -33,7 +34,7 @@ bool multiMouseActive() {
 }
 
 int32_t screenOfMouse(int32_t mouse) {
-    return isValidMouse(mouse) ? onScreen[mouse].load() : -1;
+    return isValidIndex(mouse) ? onScreen[mouse].load() : -1;
 }
 
 PointI rememberedPosition(int32_t mouse, int32_t screen) {
@@ -122,7 +123,7 @@ HookVerdict handlePenEvent(uintptr_t message, const MouseHookEvent& event, int64
     const int32_t s = services.screenFromPoint(event.point);
     lastPenScreen = s;
     const int32_t cm = currentMouse.load();
-    if (!separateMouseAndTouch.load() && isValidMouse(cm)) {
+    if (!separateMouseAndTouch.load() && isValidIndex(cm)) {
         onScreen[cm] = s;
     }
 
@@ -172,7 +173,7 @@ HookVerdict takeOverForNewCurrentMouse(uintptr_t message, int32_t cm, int32_t os
 bool trackMousePoint(const MouseHookEvent& event, bool buttonUp, int64_t now,
                      MouseInputServices& services) {
     const int32_t cm = currentMouse.load();
-    if (!isValidMouse(cm)) {
+    if (!isValidIndex(cm)) {
         return false;
     }
     ScreenInfo screenCopy[MAX_DEVICES];
@@ -249,7 +250,7 @@ HookVerdict handleMouseEvent(uintptr_t message, const MouseHookEvent& event, int
         swallow = true;
     }
 
-    if (isValidMouse(cm)) {
+    if (isValidIndex(cm)) {
         placeWindowsOnTouchedScreen(onScreen[cm].load(), message != HOOK_LBUTTONDOWN, services);
     }
     if (message == HOOK_LBUTTONUP && !services.isMouseBounded()) {
@@ -258,11 +259,11 @@ HookVerdict handleMouseEvent(uintptr_t message, const MouseHookEvent& event, int
         benchmarkSaveCheck(now, services);
     }
 
-    if (isValidMouse(cm)) {
+    if (isValidIndex(cm)) {
         services.hideGhostCursor(cm);
     }
     lastMoveWasPen = false;
-    if (isValidMouse(cm)) {
+    if (isValidIndex(cm)) {
         services.startCursorCapture(cm);
     }
     return finish(swallow ? HookVerdict::Swallow : HookVerdict::Pass);

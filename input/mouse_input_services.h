@@ -90,8 +90,3 @@ class MouseInputServices {
 // provides them installs them before the first event (at static initialisation).
 MouseInputServices& mouseInputServices();
 void installMouseInputServices(MouseInputServices& services);
-
-// A valid mouse index (0..63).
-inline bool isValidMouse(int32_t mouse) {
-    return mouse >= 0 && mouse < 64;
-}

@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "input/hid_touch_tracking.h"
 #include "input/mouse_hook_logic.h"
@@ -40,7 +41,7 @@ int32_t screenOfDigitizer(DeviceHandle device) {
 void contactHeld(const HidInputBlock& block, int64_t now, MouseInputServices& services) {
     lastPenEventOccurred = now;
     const int32_t cm = currentMouse.load();
-    if (!isValidMouse(cm)) {
+    if (!isValidIndex(cm)) {
         return;
     }
     showGhostAtFirstTouch(services);
@@ -68,7 +69,7 @@ void contactReleased(DeviceHandle device, int64_t now, MouseInputServices& servi
     services.startHidMonitorLearning(device);
     if (!services.isMouseBounded()) {
         const int32_t cm = currentMouse.load();
-        if (separateMouseAndTouch.load() && isValidMouse(cm)) {
+        if (separateMouseAndTouch.load() && isValidIndex(cm)) {
             if (keyFocusOnPenUp.load()) {
                 services.startInstantFocusReturn(foregroundWindows[cm].load());
             }

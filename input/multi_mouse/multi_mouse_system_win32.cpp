@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "engine/globals_win32.h"
 #include "input/input_messages.h"
@@ -52,7 +53,7 @@ void placeWindow(WindowHandle window, BoxI rect) {
 }  // namespace
 
 void createGhostPointersFor(int32_t mouse) {
-    if (!isValidMouse(mouse)) {
+    if (!isValidIndex(mouse)) {
         return;
     }
     captureCursorFor(mouse);
@@ -67,7 +68,7 @@ void createGhostPointersFor(int32_t mouse) {
 }
 
 void moveGhostWindows(int32_t mouse, BoxI rect) {
-    if (!isValidMouse(mouse)) {
+    if (!isValidIndex(mouse)) {
         return;
     }
     placeWindow(ghostCursorWnds[mouse].load(), rect);
