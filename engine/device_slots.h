@@ -1,5 +1,5 @@
-// Reading the per-device arrays of the program-wide state: which indices are valid. Plain
-// functions; any thread.
+// Reading the per-device arrays of the program-wide state: which indices are valid and which
+// screen a mouse is on. Plain functions; any thread.
 #pragma once
 
 #include <cstdint>
@@ -10,3 +10,6 @@
 inline bool isValidIndex(int32_t index) {
     return index >= 0 && index < MAX_DEVICES;
 }
+
+// The screen the mouse is on (onScreen[mouse]); -1 for an invalid mouse index.
+int32_t screenOfMouse(int32_t mouse);

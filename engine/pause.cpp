@@ -1,6 +1,7 @@
 // Pausing and resuming; see pause.h. Caller's thread.
 #include "engine/pause.h"
 
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "engine/thread_messages.h"
 
@@ -52,8 +53,7 @@ void setProgramPausedWith(PauseSystem& system, bool paused) {
     if (WindowHandle notification = notificationWindow.load()) {
         system.closeNotification(notification);
     }
-    const int32_t mouse = currentMouse;
-    if (mouse >= 0 && mouse < MAX_DEVICES && onScreen[mouse] >= 0) {
+    if (screenOfMouse(currentMouse.load()) >= 0) {
         system.showNotification(paused ? PAUSED_NOTIFICATION : RESUMED_NOTIFICATION);
     }
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/busy_flags.h"
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "input/focus_return.h"
 #include "input/focus_rules.h"
@@ -79,9 +80,7 @@ bool takeFocusReturnDecision(WindowHandle window) {
     FocusReturnInput in;
     in.monitorReadable = monitorTopLeftOf(asWindow(window), in.monitorTopLeft);
     in.currentMouse = currentMouse.load();
-    in.mouseScreen = in.currentMouse >= 0 && in.currentMouse < MAX_DEVICES
-                         ? onScreen[in.currentMouse].load()
-                         : -1;
+    in.mouseScreen = screenOfMouse(in.currentMouse);
     if (!screenTopLeft(in.mouseScreen, in.mouseScreenTopLeft)) {
         in.mouseScreen = -1;
     }

@@ -145,7 +145,7 @@ void requestCursorCapture(int mouse) {
 }
 
 void showGhostCursor(int mouse) {
-    if (!isValidIndex(mouse) || onScreen[mouse].load() < 0) {
+    if (screenOfMouse(mouse) < 0) {
         return;
     }
     if (insideHookCallback()) {

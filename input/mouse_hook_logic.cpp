@@ -33,10 +33,6 @@ bool multiMouseActive() {
     return multiMouseEnabled.load() && mouseCount.load() >= 2;
 }
 
-int32_t screenOfMouse(int32_t mouse) {
-    return isValidIndex(mouse) ? onScreen[mouse].load() : -1;
-}
-
 PointI rememberedPosition(int32_t mouse, int32_t screen) {
     return screenLastMouse[mouse][screen].load();
 }

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/corvane.h"
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "monitors/window_placement_rules.h"
 #include "monitors/window_placement_win32.h"
@@ -27,8 +28,7 @@ void noteForegroundMonitor(HWND window) {
     MONITORINFO info{};
     info.cbSize = sizeof(info);
     HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
-    const int32_t mouse = currentMouse.load();
-    const int32_t screen = mouse >= 0 && mouse < MAX_DEVICES ? onScreen[mouse].load() : -1;
+    const int32_t screen = screenOfMouse(currentMouse.load());
     if (monitor == nullptr || !GetMonitorInfoA(monitor, &info) || screen < 0 ||
         screen >= MAX_DEVICES) {
         return;

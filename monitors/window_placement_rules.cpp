@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "monitors/screens.h"
 
@@ -47,8 +48,7 @@ int32_t screenInUse() {
     if (lastMoveWasPen.load()) {
         return lastPenScreen.load();
     }
-    const int32_t mouse = currentMouse.load();
-    return mouse >= 0 && mouse < MAX_DEVICES ? onScreen[mouse].load() : -1;
+    return screenOfMouse(currentMouse.load());
 }
 
 bool placementPassDue(int64_t nowMs, int64_t lastPassMs) {

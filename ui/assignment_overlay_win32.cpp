@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/window_names.h"
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "engine/thread_messages.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
@@ -35,8 +36,7 @@ void drawMessage(HWND panel, HDC dc, const OverlayMessage& message) {
 }
 
 HWND createPanel() {
-    const int32_t mouse = currentMouse.load();
-    const int32_t screen = mouse >= 0 && mouse < MAX_DEVICES ? onScreen[mouse].load() : -1;
+    const int32_t screen = screenOfMouse(currentMouse.load());
     if (screen < 0 || screen >= MAX_DEVICES) {
         return nullptr;
     }

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "engine/corvane.h"
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "engine/thread_messages.h"
 #include "support/hook_scope.h"
@@ -34,8 +35,7 @@ void removeNotificationLater() {
 }
 
 ScreenInfo currentMouseScreen() {
-    const int32_t mouse = currentMouse;
-    const int32_t screen = mouse >= 0 && mouse < MAX_DEVICES ? onScreen[mouse].load() : -1;
+    const int32_t screen = screenOfMouse(currentMouse.load());
     std::lock_guard<std::mutex> lock(screensMutex);
     return screen >= 0 && screen < MAX_DEVICES ? screens[screen] : ScreenInfo{};
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "input/ghost_geometry.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
@@ -80,12 +81,8 @@ void updateHeldButtons(int32_t m, uint16_t flags) {
     mouseButtonDownBits[m] = bits;
 }
 
-int32_t screenOf(int32_t m) {
-    return m >= 0 && m < MAX_DEVICES ? onScreen[m].load() : -1;
-}
-
 bool onAScreen(int32_t m) {
-    const int32_t s = screenOf(m);
+    const int32_t s = screenOfMouse(m);
     return s >= 0 && s < MAX_DEVICES;
 }
 
@@ -160,7 +157,7 @@ bool deltaOf(int32_t m, const RawMouseData& raw, MouseInputServices& services, P
 }
 
 void moveMixed(int32_t m, PointI delta, MouseInputServices& services) {
-    const int32_t os = screenOf(m);
+    const int32_t os = screenOfMouse(m);
     ScreenInfo screenCopy[MAX_DEVICES];
     const int32_t count = services.copyScreens(screenCopy, MAX_DEVICES);
     if (os < 0 || os >= count) {
