@@ -40,7 +40,7 @@ bool screenTopLeft(int32_t screen, PointI& topLeft) {
         return false;
     }
     std::lock_guard<std::mutex> lock(screensMutex);
-    topLeft = {screens[screen].left, screens[screen].top};
+    topLeft = screens[screen].topLeft();
     return true;
 }
 

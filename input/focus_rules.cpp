@@ -3,17 +3,9 @@
 
 #include <cwchar>
 
-namespace {
-
-bool sameTopLeft(PointI a, PointI b) {
-    return a.x == b.x && a.y == b.y;
-}
-
-}  // namespace
-
 FocusReturnStep decideFocusReturn(const FocusReturnInput& in) {
     const bool onMouseScreen = in.monitorReadable && in.currentMouse >= 0 && in.mouseScreen >= 0 &&
-                               sameTopLeft(in.monitorTopLeft, in.mouseScreenTopLeft);
+                               in.monitorTopLeft == in.mouseScreenTopLeft;
     if (!onMouseScreen) {
         return FocusReturnStep::NotOnMouseScreen;
     }
@@ -40,8 +32,7 @@ bool allowFocusOnMouseChange(const MouseChangeFocusInput& in) {
     if (!in.targetExists) {
         return false;
     }
-    if (in.monitorReadable && in.mouseOnScreen &&
-        !sameTopLeft(in.monitorTopLeft, in.mouseScreenTopLeft)) {
+    if (in.monitorReadable && in.mouseOnScreen && in.monitorTopLeft != in.mouseScreenTopLeft) {
         return false;  // the window is not on the new mouse's screen
     }
     if (in.dontReturnOnMouseMoveSameScreen) {

@@ -39,7 +39,7 @@ void noteForegroundMonitor(HWND window) {
         record = screens[screen];
     }
     foregroundChangeEventOccurred =
-        !sameTopLeft(PointI{info.rcMonitor.left, info.rcMonitor.top}, record);
+        PointI{info.rcMonitor.left, info.rcMonitor.top} != record.topLeft();
 }
 
 }  // namespace

@@ -95,10 +95,6 @@ PointI newWindowSpot(const RectI& normal, const ScreenInfo& target, float (*draw
     return randomSpotOnScreen(target, width, height, r1, r2);
 }
 
-bool sameTopLeft(const PointI& monitorTopLeft, const ScreenInfo& screen) {
-    return monitorTopLeft.x == screen.left && monitorTopLeft.y == screen.top;
-}
-
 bool pairNewWindowEvent(std::deque<NewWindowRecord>& buffer, WindowHandle window, bool created,
                         int64_t nowMs) {
     if (!buffer.empty()) {

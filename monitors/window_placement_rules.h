@@ -54,9 +54,6 @@ RectI restoreTarget(const RectI& recorded, bool maximised, const ScreenInfo& scr
 // The top-left corner for a new window moved to the screen; it keeps its size.
 PointI newWindowSpot(const RectI& normal, const ScreenInfo& target, float (*draw)());
 
-// Whether a monitor whose top-left corner is given is the screen's monitor.
-bool sameTopLeft(const PointI& monitorTopLeft, const ScreenInfo& screen);
-
 // Pairs a creation or activation of a window with the other event of that window within 2000 ms
 // (records older than that are dropped first). True when paired: the partner record is removed.
 // False: the event is queued at the back.

@@ -240,7 +240,7 @@ void newWindowMonitorMove(HWND window, bool created) {
     if (screen >= 0 && screen < MAX_DEVICES && monitorTopLeftOf(window, monitorTopLeft)) {
         const ScreenInfo target = screenRecord(screen);
         WINDOWPLACEMENT placement;
-        if (!sameTopLeft(monitorTopLeft, target) && readPlacement(window, placement)) {
+        if (monitorTopLeft != target.topLeft() && readPlacement(window, placement)) {
             const PointI spot =
                 newWindowSpot(normalOnScreen(window, placement), target, randZeroToOne);
             moveTo(window, RectI{spot.x, spot.y, spot.x, spot.y}, SWP_NOSIZE);

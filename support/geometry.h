@@ -7,6 +7,7 @@ struct PointI {
     int32_t x = 0;
     int32_t y = 0;
     bool operator==(const PointI& o) const { return x == o.x && y == o.y; }
+    bool operator!=(const PointI& o) const { return !(*this == o); }
 };
 
 struct RectI {

@@ -136,8 +136,8 @@ TEST_F(PlacementTest, ANewWindowKeepsItsSizeWithinTheFreeSpace) {
     EXPECT_EQ(newWindowSpot({0, 0, 400, 300}, right, drawOne), (PointI{1920 + 1013, 520}));
     // Wider than the screen: no free space, so the left edge.
     EXPECT_EQ(newWindowSpot({0, 0, 2500, 300}, right, drawOne).x, 1920);
-    EXPECT_TRUE(sameTopLeft({1920, 0}, right));
-    EXPECT_FALSE(sameTopLeft({1920, 10}, right));
+    EXPECT_EQ(right.topLeft(), (PointI{1920, 0}));
+    EXPECT_NE(right.topLeft(), (PointI{1920, 10}));
 }
 
 WindowHandle window(uintptr_t value) {
