@@ -67,11 +67,12 @@ write_config() {
   } >"$conf"
 }
 
-# The server writes its display number to the file once it accepts clients.
+# The server writes its display number to the file once it accepts clients; the number is
+# whole once its line ends.
 wait_for_server() {
   workdir=$1
   i=0
-  while ! grep -q '^[0-9][0-9]*$' "$workdir/display" 2>/dev/null; do
+  while [ "$(wc -l <"$workdir/display" 2>/dev/null || echo 0)" -lt 1 ]; do
     kill -0 "$(cat "$workdir/xorg.pid")" 2>/dev/null || return 1
     i=$((i + 1))
     [ $i -gt 500 ] && return 1
@@ -167,7 +168,8 @@ case "$command" in
     [ -x "$wm" ] || die "no window manager at $wm: build it first (./scripts/build.sh x64, target headless_wm)"
     mkdir -p "$workdir"
     write_config "$workdir/xorg.conf"
-    rm -f "$workdir/display"
+    # There before the server starts, so that it can be watched at once.
+    : >"$workdir/display"
     # The dummy driver needs no console, so no virtual terminal is named.
     Xorg -displayfd 3 -noreset -nolisten tcp -config "$workdir/xorg.conf" \
       -logfile "$workdir/xorg.log" 3>"$workdir/display" >/dev/null 2>&1 &
@@ -177,6 +179,9 @@ case "$command" in
       die "the X server did not start (see $workdir/xorg.log)"
     fi
     display=$(cat "$workdir/display")
+    case "$display" in
+      "" | *[!0-9]*) stop_server "$workdir"; die "the X server gave no display number" ;;
+    esac
     if ! start_window_manager "$display" "$workdir" "$wm"; then
       stop_server "$workdir"
       die "the window manager of :$display did not start (see $workdir/wm.log)"
