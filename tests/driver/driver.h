@@ -74,11 +74,19 @@ POINT routedPointerPosition();
 // Pumps the calling thread's messages (for the windows it owns) until the condition holds or
 // the time is up; the condition's last answer.
 bool pumpUntil(const std::function<bool()>& condition, DWORD timeoutMs);
+// Dispatches the calling thread's messages for about ms: the pause of a bounded wait
+// (tests/common/wait_until.h) on a thread that owns windows.
+void pumpMessages(int ms);
 
 // ---- pictures of windows (test artifacts) ----
-// Saves what the screen shows inside the rectangle, or inside the window's rectangle, as PNG.
+// Saves what the screen shows inside the rectangle as PNG, once its pixels hold still.
 bool saveScreenRectPng(const RECT& rect, const std::wstring& path);
+// The same for the window's rectangle, once the window has painted (paintNow).
 bool saveWindowPng(HWND window, const std::wstring& path);
+// Returns once the window's thread has handled what was sent to it and the window and its
+// children have painted what they had pending (another thread's window: waited for with a limit
+// of a few seconds). Nothing already painted is wiped.
+void paintNow(HWND window);
 // A path in the artifacts folder beside the test programs (created on first use); the test
 // command keeps that folder after the run.
 std::wstring artifactPath(const std::wstring& fileName);

@@ -1,6 +1,7 @@
 // Driver verbs: the X display below Wine, its monitors and its layout.
 #include <cstdio>
 
+#include "tests/common/wait_until.h"
 #include "tests/driver/driver.h"
 
 #ifndef CVN_SCRIPTS_DIR
@@ -62,12 +63,10 @@ bool runUnixShell(const std::string& command, DWORD timeoutMs) {
         runProcess(start, L"/unix /bin/sh \"" + widen(scriptUnix) + L"\"", timeoutMs);
     bool succeeded = false;
     if (launched.finished) {
-        const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-        while (!fileExists(done) && GetTickCount64() < deadline) {
-            Sleep(50);
-        }
-        Sleep(50);  // the shell may still be writing its one line
-        succeeded = fileExists(done) && readFile(done).rfind("0", 0) == 0;
+        // The shell writes its one line after creating the file.
+        succeeded = waits::pollUntil([&] { return !readFile(done).empty(); }, timeoutMs,
+                                     waits::sleepFor, 50) &&
+                    readFile(done).rfind("0", 0) == 0;
     }
     DeleteFileW(script.c_str());
     DeleteFileW(done.c_str());
@@ -88,18 +87,16 @@ std::vector<RECT> systemMonitorRects() {
 }
 
 bool waitForMonitorRect(const RECT& rect, DWORD timeoutMs) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    for (;;) {
-        for (const RECT& found : systemMonitorRects()) {
-            if (EqualRect(&found, &rect)) {
-                return true;
+    return waits::pollUntil(
+        [&] {
+            for (const RECT& found : systemMonitorRects()) {
+                if (EqualRect(&found, &rect)) {
+                    return true;
+                }
             }
-        }
-        if (GetTickCount64() >= deadline) {
             return false;
-        }
-        Sleep(100);
-    }
+        },
+        timeoutMs, waits::sleepFor, 100);
 }
 
 void announceDisplayChange() {

@@ -1,24 +1,30 @@
 // Driver verbs: waiting while the calling thread's windows keep receiving their messages.
+#include "tests/common/wait_until.h"
 #include "tests/driver/driver.h"
 
 namespace driver {
 
-bool pumpUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (condition()) {
-            return true;
-        }
-        if (GetTickCount64() >= deadline) {
-            return false;
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+namespace {
+
+void dispatchWaitingMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
     }
+}
+
+}  // namespace
+
+void pumpMessages(int ms) {
+    dispatchWaitingMessages();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(ms), QS_ALLINPUT);
+    dispatchWaitingMessages();
+}
+
+bool pumpUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+    dispatchWaitingMessages();
+    return waits::pollUntil(condition, timeoutMs, pumpMessages, 10);
 }
 
 }  // namespace driver

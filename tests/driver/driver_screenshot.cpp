@@ -1,16 +1,26 @@
 // Driver verb: the picture of a window as the user sees it, saved as a PNG test artifact. The
-// pixels are read from the screen, so whatever covers the window is in the picture too.
+// window first paints what it has pending, and the pixels are read from the screen once they hold
+// still, so whatever covers the window is in the picture too. Runs on the calling test's thread.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "support/screen_pixels_win32.h"
+#include "tests/common/wait_until.h"
 #include "tests/driver/driver.h"
 
 namespace driver {
 
 namespace {
+
+// How long a window's thread gets to paint when asked, and the screen to show it.
+constexpr int PAINT_LIMIT_MS = 5000;
+constexpr int SETTLE_LIMIT_MS = 2000;
+constexpr int SETTLE_STEP_MS = 30;
 
 uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
     crc = ~crc;
@@ -84,12 +94,54 @@ std::vector<uint8_t> encodePng(const std::vector<uint8_t>& bgra, int width, int 
     return png;
 }
 
+// The screen's pixels once two reads a moment apart agree: what a window painted last may still
+// be on its way to the display, which a thread's own windows reach while it waits for messages.
+std::vector<uint8_t> settledScreenPixels(const RECT& rect) {
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    std::vector<uint8_t> pixels = readScreenPixels(rect.left, rect.top, width, height);
+    pumpMessages(SETTLE_STEP_MS);
+    waits::pollUntil(
+        [&] {
+            std::vector<uint8_t> again = readScreenPixels(rect.left, rect.top, width, height);
+            const bool same = again == pixels;
+            pixels = std::move(again);
+            return same;
+        },
+        SETTLE_LIMIT_MS, pumpMessages, SETTLE_STEP_MS);
+    return pixels;
+}
+
 }  // namespace
+
+void paintNow(HWND window) {
+    // What the window has still to paint, painted now; nothing it painted already is wiped: a
+    // window may draw some of its content only once (a notification draws its text once).
+    constexpr UINT PENDING_NOW = RDW_UPDATENOW | RDW_ALLCHILDREN;
+    if (window == nullptr || !IsWindow(window)) {
+        return;  // a null window would mean the whole desktop
+    }
+    if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
+        RedrawWindow(window, nullptr, nullptr, PENDING_NOW);
+        return;
+    }
+    // Another thread first finishes what it is doing (making the window, say) and answers; a
+    // thread that does not answer must not hold the test, so the calls run apart and are waited
+    // for with a limit.
+    auto painted = std::make_shared<std::atomic<bool>>(false);
+    std::thread([window, painted] {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, PAINT_LIMIT_MS, &ignored);
+        RedrawWindow(window, nullptr, nullptr, PENDING_NOW);
+        *painted = true;
+    }).detach();
+    waits::pollUntil([&] { return painted->load(); }, PAINT_LIMIT_MS, pumpMessages, 5);
+}
 
 bool saveScreenRectPng(const RECT& rect, const std::wstring& path) {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    const std::vector<uint8_t> pixels = readScreenPixels(rect.left, rect.top, width, height);
+    const std::vector<uint8_t> pixels = settledScreenPixels(rect);
     if (pixels.empty()) {
         return false;
     }
@@ -102,6 +154,7 @@ bool saveWindowPng(HWND window, const std::wstring& path) {
     if (window == nullptr || !GetWindowRect(window, &rect)) {
         return false;
     }
+    paintNow(window);
     return saveScreenRectPng(rect, path);
 }
 

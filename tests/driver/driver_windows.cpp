@@ -3,30 +3,21 @@
 #include <cstdio>
 #include <mutex>
 
+#include "tests/common/wait_until.h"
 #include "tests/driver/driver.h"
 
 namespace driver {
 
 HWND waitForWindow(const std::string& className, DWORD timeoutMs) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    for (;;) {
-        HWND window = FindWindowA(className.c_str(), nullptr);
-        if (window != nullptr || GetTickCount64() >= deadline) {
-            return window;
-        }
-        Sleep(50);
-    }
+    HWND window = nullptr;
+    waits::pollUntil([&] { return (window = FindWindowA(className.c_str(), nullptr)) != nullptr; },
+                     timeoutMs, waits::sleepFor, 50);
+    return window;
 }
 
 bool waitForNoWindow(const std::string& className, DWORD timeoutMs) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    while (FindWindowA(className.c_str(), nullptr) != nullptr) {
-        if (GetTickCount64() >= deadline) {
-            return false;
-        }
-        Sleep(50);
-    }
-    return true;
+    return waits::pollUntil([&] { return FindWindowA(className.c_str(), nullptr) == nullptr; },
+                            timeoutMs, waits::sleepFor, 50);
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <thread>
 
+#include "tests/common/wait_until.h"
+
 namespace driver {
 
 class MouseHookThread {
@@ -22,9 +24,8 @@ class MouseHookThread {
             }
             UnhookWindowsHookEx(hook);
         });
-        while (threadId_ == 0) {
-            Sleep(10);
-        }
+        // The id is known once the hook is installed.
+        waits::pollUntil([this] { return threadId_ != 0; }, 10000, waits::sleepFor, 10);
     }
     ~MouseHookThread() {
         PostThreadMessageA(threadId_, WM_QUIT, 0, 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/window_names.h"
+#include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/e2e/portable_corvane.h"
 
@@ -347,7 +348,8 @@ TEST_F(ConfigWindow, CheckBoxesMacroKeysAndSaveAndCloseReachTheSettingsFile) {
     ASSERT_TRUE(driver::chooseListItem(window, 7, 47));  // on/off: Alt + Shift + /
 
     ASSERT_TRUE(driver::postClick(window, 5));
-    ASSERT_TRUE(driver::pumpUntil([&] { return !IsWindow(window); }, WAIT_MS));
+    ASSERT_TRUE(waits::waitUntil([&] { return !IsWindow(window); }, WAIT_MS,
+                                 "the configuration window to close", driver::pumpMessages, 10));
     const std::string saved = config();
     EXPECT_TRUE(hasLine(saved, "separate_mouse_and_touch=ON"));
     EXPECT_TRUE(hasLine(saved, "dont_return_keyboard_focus_touch_same_window=ON"));
@@ -381,8 +383,8 @@ TEST_F(ConfigWindow, RestoreDefaultsAnsweredNoChangesNothingAndYesWritesTheDefau
     ASSERT_TRUE(driver::answerMessageBox(corvane_->processId(), RESTORE_TITLE, IDYES, WAIT_MS));
     // The controls are set from the new settings after they were saved. Reading the file while
     // the program replaces it could make its replacement fail, so the file is read only then.
-    ASSERT_TRUE(
-        driver::pumpUntil([&] { return driver::readControl(window, 3).check == 0; }, WAIT_MS));
+    ASSERT_TRUE(waits::waitUntil([&] { return driver::readControl(window, 3).check == 0; }, WAIT_MS,
+                                 "the check box cleared", driver::pumpMessages, 10));
     const std::string after = config();
     for (const char* line :
          {"separate_mouse_and_touch=ON", "instant_keyboard_return_focus=OFF",
@@ -410,7 +412,9 @@ TEST_F(ConfigWindow, RequestsWhileTheWindowOpensOrIsOpenGiveOneWindowAndThePipeS
     ASSERT_TRUE(showConfig());  // and one while it is open
     // Neither request may hold the pipe: it is free again at once.
     EXPECT_TRUE(driver::waitForPipe(driver::instancePipeName(), 2000));
-    driver::pumpUntil([] { return false; }, 1000);
+    EXPECT_TRUE(waits::nothingWithin(
+        1000, [this] { return corvane_->windowsOfClass(CONFIG_WINDOW_CLASS).size() > 1; },
+        "a second configuration window", driver::pumpMessages, 10));
     EXPECT_EQ(corvane_->windowsOfClass(CONFIG_WINDOW_CLASS).size(), 1u);
 }
 
@@ -459,11 +463,11 @@ bool chooseMiddleTrayMenuItem(e2e::PortableCorvane& corvane) {
     if (menu == nullptr) {
         return false;
     }
-    driver::pumpUntil([] { return false; }, 300);
+    driver::paintNow(menu);  // the menu loop runs and has laid its items out
     RECT rect{};
     GetWindowRect(menu, &rect);
     driver::injectMouseMove((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    driver::pumpUntil([] { return false; }, 200);
+    driver::pumpUntil([] { return false; }, 200);  // the menu highlights the item under the pointer
     driver::injectMouseButton(true);
     driver::injectMouseButton(false);
     return driver::pumpUntil([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, WAIT_MS);
@@ -479,10 +483,10 @@ TEST_F(ConfigWindow, TheOnOffSwitchPausesAndResumesAndFollowsTheTrayAndTheMacro)
     // The switch pauses: the notification says so and the switch shows off.
     ASSERT_TRUE(driver::pressCommand(window, SWITCH));
     EXPECT_EQ(corvane_->waitForWindows(NOTIFICATION_CLASS, 1, WAIT_MS).size(), 1u);
-    ASSERT_TRUE(driver::pumpUntil([&] { return switchPicture(window) != on; }, WAIT_MS));
+    ASSERT_TRUE(waits::waitUntil([&] { return switchPicture(window) != on; }, WAIT_MS,
+                                 "the switch to show off", driver::pumpMessages, 10));
     const LRESULT off = switchPicture(window);
     ASSERT_NE(off, 0);
-    driver::pumpUntil([] { return false; }, 300);
     EXPECT_TRUE(driver::saveWindowPng(window, driver::artifactPath(L"config_window_paused.png")));
 
     // The tray menu now offers "Enable": choosing it resumes, and the open window follows.
@@ -518,7 +522,8 @@ TEST_F(ConfigWindow, TheCloseBoxSavesTheSettingsAsSaveAndCloseDoes) {
     ASSERT_TRUE(driver::clickControl(window, 3));                   // Confine off
     ASSERT_TRUE(driver::chooseListItem(window, 6, 17));             // screen switch: Alt + Q
     ASSERT_TRUE(PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0));  // the caption's close box
-    ASSERT_TRUE(driver::pumpUntil([&] { return !IsWindow(window); }, WAIT_MS));
+    ASSERT_TRUE(waits::waitUntil([&] { return !IsWindow(window); }, WAIT_MS,
+                                 "the configuration window to close", driver::pumpMessages, 10));
     const std::string saved = config();
     EXPECT_TRUE(hasLine(saved, "confine_mouse_to_current_screen=OFF")) << saved;
     EXPECT_TRUE(hasLine(saved, "screen_switch_macro_is_alt_plus=81")) << saved;
@@ -530,17 +535,18 @@ TEST_F(ConfigWindow, ShowConfigRightAfterTheCloseBoxOpensTheWindowAgain) {
     HWND window = openWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0));
-    ASSERT_TRUE(driver::pumpUntil([&] { return !IsWindow(window); }, WAIT_MS));
+    ASSERT_TRUE(waits::waitUntil([&] { return !IsWindow(window); }, WAIT_MS,
+                                 "the configuration window to close", driver::pumpMessages, 10));
     // Asked for while its thread ends, or just after: either way the window comes back, and the
     // pipe is free again at once.
     ASSERT_TRUE(showConfig());
     EXPECT_TRUE(driver::waitForPipe(driver::instancePipeName(), 2000));
-    ASSERT_TRUE(driver::pumpUntil(
+    ASSERT_TRUE(waits::waitUntil(
         [&] {
             const std::vector<e2e::OwnWindow> found = corvane_->windowsOfClass(CONFIG_WINDOW_CLASS);
             return found.size() == 1 && IsWindowVisible(found.front().window);
         },
-        WAIT_MS))
+        WAIT_MS, "one configuration window shown", driver::pumpMessages, 10))
         << "the request was lost";
 }
 
@@ -570,7 +576,8 @@ TEST_F(ConfigWindow, AssignKeyboardsWhilePausedTellsTheUserInBothWindows) {
     const auto views = corvane_->waitForWindows(VIEW_KEYBOARD_ASSIGNMENTS_CLASS, 1, WAIT_MS);
     ASSERT_EQ(views.size(), 1u);
     HWND view = views.front().window;
-    ASSERT_TRUE(driver::pumpUntil([&] { return GetDlgItem(view, 5) != nullptr; }, WAIT_MS));
+    ASSERT_TRUE(waits::waitUntil([&] { return GetDlgItem(view, 5) != nullptr; }, WAIT_MS,
+                                 "the Assign button", driver::pumpMessages, 10));
     ASSERT_TRUE(driver::postClick(view, 5));
     ASSERT_TRUE(
         driver::answerMessageBox(corvane_->processId(), PAIRING_REFUSED_TITLE, IDOK, WAIT_MS));
@@ -579,7 +586,8 @@ TEST_F(ConfigWindow, AssignKeyboardsWhilePausedTellsTheUserInBothWindows) {
 
     // Running again, the View window's button starts the pairing.
     ASSERT_TRUE(driver::pressCommand(view, 3));  // Exit
-    ASSERT_TRUE(driver::pumpUntil([&] { return IsWindowVisible(window) != FALSE; }, WAIT_MS));
+    ASSERT_TRUE(waits::waitUntil([&] { return IsWindowVisible(window) != FALSE; }, WAIT_MS,
+                                 "the configuration window shown", driver::pumpMessages, 10));
     ASSERT_TRUE(driver::pressCommand(window, SWITCH));
     ASSERT_TRUE(driver::postClick(window, 212));
     EXPECT_EQ(corvane_->waitForWindows(ASSIGNMENT_OVERLAY_CLASS, 1, WAIT_MS).size(), 1u);
@@ -610,19 +618,22 @@ TEST_F(ConfigWindow, EraseAllAssignmentsAnsweredNoKeepsThemAndYesEmptiesAndSaves
     // (a move to where the pointer already is makes no input: move twice)
     driver::injectMouseMove(900, 700);
     driver::injectMouseMove(910, 710);
-    ASSERT_TRUE(driver::pumpUntil(
+    ASSERT_TRUE(waits::waitUntil(
         [&] {
             const std::string text = report();
             return text.find("Is (pending) assigned to mouse (0)") != std::string::npos &&
                    text.find("Mouse 0 -->") != std::string::npos;
         },
-        WAIT_MS))
+        WAIT_MS, "the report to show the pending assignment", driver::pumpMessages, 10))
         << report();
     const std::string before = report();
 
     ASSERT_TRUE(driver::postClick(view, 2));
     ASSERT_TRUE(driver::answerMessageBox(corvane_->processId(), ERASE_TITLE, IDNO, WAIT_MS));
-    driver::pumpUntil([] { return false; }, 300);
+    // The file is looked at only at the end: a write in progress would read as a change.
+    EXPECT_TRUE(waits::nothingWithin(
+        300, [&] { return report() != before; }, "the report changing after No",
+        driver::pumpMessages, 50));
     EXPECT_EQ(report(), before);
     EXPECT_EQ(config(), written) << "No changes nothing";
 
@@ -631,16 +642,15 @@ TEST_F(ConfigWindow, EraseAllAssignmentsAnsweredNoKeepsThemAndYesEmptiesAndSaves
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(driver::controlText(box, 0xFFFF),
               "Are you sure you want to delete all keyboard assignments / mouse pairings?");
-    driver::pumpUntil([] { return false; }, 300);
     EXPECT_TRUE(driver::saveWindowPng(box, driver::artifactPath(L"erase_all_assignments.png")));
     ASSERT_TRUE(driver::answerMessageBox(corvane_->processId(), ERASE_TITLE, IDYES, WAIT_MS));
-    ASSERT_TRUE(driver::pumpUntil(
+    ASSERT_TRUE(waits::waitUntil(
         [&] {
             return report().find(
                        "There are currently no inactive (pending) keyboard "
                        "assignments.") != std::string::npos;
         },
-        WAIT_MS))
+        WAIT_MS, "the report to show no pending assignments", driver::pumpMessages, 10))
         << report();
     const std::string saved = config();
     EXPECT_NE(saved, written);

@@ -47,7 +47,6 @@ TEST_F(FirstStart, ShowsTheQuestionAndClosingItEndsWithoutWritingSettings) {
     EXPECT_EQ(driver::controlText(dialog, CLASSIC_BUTTON), "Only One Mouse /\r\nOne Keyboard");
     EXPECT_EQ(driver::controlText(dialog, MULTI_BUTTON), "Multiple Mice\r\nor Multiple Keyboards");
     EXPECT_TRUE(corvane_.windowsOfClass(CONFIG_WINDOW_CLASS).empty());
-    Sleep(500);  // let it paint
     EXPECT_TRUE(driver::saveWindowPng(dialog, driver::artifactPath(L"first_run_dialog.png")));
 
     PostMessageA(dialog, WM_CLOSE, 0, 0);
@@ -96,12 +95,7 @@ TEST_F(FirstStart, ChoosingOneMouseStartsTheListenersAndHooksAndQuittingSavesCla
     EXPECT_EQ(corvane_.waitForWindows(KEYBOARD_LISTENER_CLASS, 1, START_MS).size(), 1u);
     const auto ghosts = corvane_.waitForWindows(GHOST_POINTER_CLASS, 2, START_MS);
     ASSERT_EQ(ghosts.size(), 2u);
-    // The first move hides mouse 0's ghost pointer, which can hold its thread for a while.
-    e2e::millisecondsToInjectAMove();
-    for (int i = 0;
-         i < 100 && (IsWindowVisible(ghosts[0].window) || IsWindowVisible(ghosts[1].window)); ++i) {
-        Sleep(50);
-    }
+    e2e::letTheFirstMoveHideTheGhosts(ghosts[0].window, ghosts[1].window);
     // The low-level mouse hook runs on the mouse-input thread: held, it holds every move.
     EXPECT_GE(e2e::millisecondsToInjectAMoveWhileSuspended(mouse.front().threadId),
               e2e::HELD_MOVE_MS);
@@ -131,10 +125,8 @@ class ConfigurationOpen : public ::testing::Test {
         ASSERT_FALSE(found.empty());
         config_ = found.front().window;
         // The window is found as soon as it exists; its controls come while it is created.
-        const ULONGLONG deadline = GetTickCount64() + START_MS;
-        while (GetDlgItem(config_, ABOUT_BUTTON) == nullptr && GetTickCount64() < deadline) {
-            Sleep(50);
-        }
+        waits::pollUntil([this] { return GetDlgItem(config_, ABOUT_BUTTON) != nullptr; }, START_MS,
+                         waits::sleepFor, 50);
     }
     void TearDown() override { corvane_.closeThroughTray(EXIT_MS); }
 
@@ -158,7 +150,6 @@ TEST_F(ConfigurationOpen, AboutReadsPortableModeForAPortableCopy) {
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(driver::windowText(about), "About Corvane");
     EXPECT_EQ(driver::controlText(about, 104), "Portable Mode");
-    Sleep(500);
     EXPECT_TRUE(driver::saveWindowPng(about, driver::artifactPath(L"about_window_e2e.png")));
     driver::pressCommand(about, 8);
     EXPECT_TRUE(driver::waitForNoWindow(ABOUT_WINDOW_CLASS, 5000));
@@ -169,7 +160,6 @@ TEST_F(ConfigurationOpen, ViewKeyboardAssignmentsListsTheActiveAssignmentsFirst)
     HWND view = open(VIEW_ASSIGNMENTS_BUTTON, VIEW_KEYBOARD_ASSIGNMENTS_CLASS);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(driver::controlText(view, 4).rfind("Active Keyboard Assignments\r\n", 0), 0u);
-    Sleep(500);
     EXPECT_TRUE(
         driver::saveWindowPng(view, driver::artifactPath(L"view_keyboard_assignments_e2e.png")));
 
@@ -179,7 +169,6 @@ TEST_F(ConfigurationOpen, ViewKeyboardAssignmentsListsTheActiveAssignmentsFirst)
     ASSERT_EQ(panel.size(), 1u);
     EXPECT_TRUE(driver::waitForNoWindow(VIEW_KEYBOARD_ASSIGNMENTS_CLASS, 5000));
     EXPECT_NE(GetForegroundWindow(), panel.front().window);
-    Sleep(500);
     EXPECT_TRUE(driver::saveWindowPng(panel.front().window,
                                       driver::artifactPath(L"assignment_overlay_e2e.png")));
 }

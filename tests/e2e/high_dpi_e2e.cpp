@@ -174,7 +174,6 @@ SIZE popupSize(const std::vector<e2e::OwnWindow>& shown, const std::wstring& pic
     if (shown.empty() || !GetWindowRect(shown.front().window, &rect)) {
         return SIZE{};
     }
-    Sleep(200);
     driver::saveWindowPng(shown.front().window, driver::artifactPath(picture));
     return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
@@ -203,7 +202,7 @@ ConfigurationWindows configurationWindowsAt(DWORD dpi) {
     HWND config = found.front().window;
     EXPECT_EQ(awarenessOf(config), 2) << "per monitor: the system scales none of its windows";
     EXPECT_NE(waitForControl(config, ABOUT_BUTTON), nullptr);
-    Sleep(500);  // let it paint
+    driver::paintNow(config);  // made and painted once its thread answers
     measured.config = measure(config);
     EXPECT_TRUE(
         driver::saveWindowPng(config, driver::artifactPath(pictureName(L"config_window", dpi))));
@@ -220,7 +219,7 @@ ConfigurationWindows configurationWindowsAt(DWORD dpi) {
     EXPECT_FALSE(about.empty());
     if (!about.empty()) {
         EXPECT_NE(waitForControl(about.front().window, ABOUT_EXIT), nullptr);
-        Sleep(500);
+        driver::paintNow(about.front().window);
         measured.about = measure(about.front().window);
         EXPECT_TRUE(driver::saveWindowPng(about.front().window,
                                           driver::artifactPath(pictureName(L"about_window", dpi))));
@@ -256,7 +255,7 @@ Measured firstRunDialogAt(DWORD dpi) {
     }
     HWND dialog = found.front().window;
     EXPECT_NE(waitForControl(dialog, 5), nullptr);
-    Sleep(500);
+    driver::paintNow(dialog);
     const Measured measured = measure(dialog);
     EXPECT_TRUE(
         driver::saveWindowPng(dialog, driver::artifactPath(pictureName(L"first_run_dialog", dpi))));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/window_names.h"
+#include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/e2e/scenario_windows.h"
 
@@ -162,18 +163,20 @@ TEST_F(InstanceLifecycle, ASecondStartBringsTheOpenConfigurationInFront) {
     ASSERT_EQ(driver::runProcess(exe_, L"", START_MS).exitCode, 0u);
     HWND config = driver::waitForWindow(CONFIG_WINDOW_CLASS, 5000);
     ASSERT_NE(config, nullptr);
-    ASSERT_TRUE(driver::pumpUntil([config] { return IsWindowVisible(config) != FALSE; }, 5000));
+    ASSERT_TRUE(waits::waitUntil([config] { return IsWindowVisible(config) != FALSE; }, 5000,
+                                 "the configuration window shown", driver::pumpMessages));
     const HWND work =
         e2e::scenarioWindow("CvnSecondStartWork", DefWindowProcA, "Work", RECT{50, 50, 1000, 750});
     SetForegroundWindow(work);
-    ASSERT_TRUE(driver::pumpUntil([work] { return GetForegroundWindow() == work; }, 5000));
+    ASSERT_TRUE(waits::waitUntil([work] { return GetForegroundWindow() == work; }, 5000,
+                                 "the user's window in front", driver::pumpMessages));
 
     const driver::ProcessResult second = driver::runProcess(exe_, L"", START_MS);
     const bool inFront = driver::pumpUntil(
         [config, work] { return GetForegroundWindow() == config && isAbove(config, work); }, 5000);
     const std::string front = driver::describeForegroundWindow();
     const bool above = isAbove(config, work);
-    driver::pumpUntil([] { return false; }, 300);  // let it draw
+    driver::paintNow(config);
     driver::saveScreenRectPng(RECT{0, 0, 1920, 1080},
                               driver::artifactPath(L"second_start_configuration_in_front.png"));
     DestroyWindow(work);
@@ -214,7 +217,9 @@ TEST_F(InstanceLifecycle, SilentAndUnknownClientsDoNotStopTheInstancePipe) {
         }
         CloseHandle(client);
     }
-    Sleep(500);
+    EXPECT_TRUE(waits::nothingWithin(
+        500, [this] { return !stillRunning(instance_); },
+        "Corvane ending after clients it ignores"));
     EXPECT_TRUE(stillRunning(instance_));
     ASSERT_TRUE(sendWhenFree("ExitNow\0"s)) << "the listener stopped serving its pipe";
     const driver::ProcessResult result = finishInstance();
@@ -255,12 +260,14 @@ TEST_F(InstanceLifecycle, APipeNameHeldByAnotherProcessIsNotServedAndClosingTheT
     ASSERT_NE(instance_, nullptr);
     HWND tray = driver::waitForWindow(TRAY_WINDOW_CLASS, START_MS);
     ASSERT_NE(tray, nullptr);
-    Sleep(1000);
+    Sleep(1000);  // time to try making its own pipe, which nothing outside shows
     // The squatter takes the first client; had the instance made its own instance of the
     // name, the second client would reach it and end it.
     EXPECT_TRUE(driver::sendToPipe(driver::instancePipeName(), "ExitNow\0"s));
     EXPECT_FALSE(driver::sendToPipe(driver::instancePipeName(), "ExitNow\0"s));
-    Sleep(1000);
+    EXPECT_TRUE(waits::nothingWithin(
+        1000, [this] { return !stillRunning(instance_); },
+        "Corvane ending on an ExitNow the squatter took"));
     EXPECT_TRUE(stillRunning(instance_));
     CloseHandle(squatter);
     // Closing the hidden tray window ends the main loop through WM_QUIT.

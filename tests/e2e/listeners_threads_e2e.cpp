@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/window_names.h"
+#include "tests/common/wait_checks.h"
 #include "tests/driver/hidden_tool_window.h"
 #include "tests/e2e/mouse_hook_timing.h"
 #include "tests/e2e/portable_corvane.h"
@@ -67,23 +68,17 @@ TEST_F(CorvaneInputThreads, Mouse0HasItsTwoGhostPointerWindows) {
         }
         return userData[0] + userData[1] == -100;
     };
-    EXPECT_TRUE(driver::pumpUntil(numbered, 5000));
+    EXPECT_TRUE(
+        waits::waitUntil(numbered, 5000, "both ghost pointers numbered", driver::pumpMessages));
     EXPECT_TRUE(userData[0] == 0 || userData[1] == 0);
 }
 
 // The system hands each injected move to every low-level mouse hook and waits for its answer;
 // with Corvane's mouse-input thread held, the move waits until the system gives up on it.
 TEST_F(CorvaneInputThreads, InjectedMovesGoThroughTheMouseHookOnTheMouseInputThread) {
-    // The first mouse move hides mouse 0's ghost pointer, shown when it was created. Let it
-    // pass first.
     const auto ghosts = corvane.waitForWindows(GHOST_POINTER_CLASS, 2, 10000);
     ASSERT_EQ(ghosts.size(), 2u);
-    millisecondsToInjectAMove();
-    for (int i = 0;
-         i < 100 && (IsWindowVisible(ghosts.at(0).window) || IsWindowVisible(ghosts.at(1).window));
-         ++i) {
-        Sleep(50);
-    }
+    e2e::letTheFirstMoveHideTheGhosts(ghosts.at(0).window, ghosts.at(1).window);
     const DWORD held = millisecondsToInjectAMoveWhileSuspended(mouseListener.threadId);
     const DWORD keyboardHeld = millisecondsToInjectAMoveWhileSuspended(keyboardListener.threadId);
     const DWORD free = millisecondsToInjectAMove();
@@ -99,11 +94,10 @@ TEST_F(CorvaneInputThreads, InjectedMovesGoThroughTheMouseHookOnTheMouseInputThr
 TEST_F(CorvaneInputThreads, ListenerWindowsSurviveACloseFromAnotherProgram) {
     ASSERT_TRUE(PostMessageA(mouseListener.window, WM_CLOSE, 0, 0));
     ASSERT_TRUE(PostMessageA(keyboardListener.window, WM_CLOSE, 0, 0));
-    const ULONGLONG until = GetTickCount64() + 1500;
-    while (GetTickCount64() < until && IsWindow(mouseListener.window) &&
-           IsWindow(keyboardListener.window)) {
-        Sleep(20);
-    }
+    EXPECT_TRUE(waits::nothingWithin(
+        1500,
+        [this] { return !IsWindow(mouseListener.window) || !IsWindow(keyboardListener.window); },
+        "a listener window closing"));
     EXPECT_TRUE(IsWindow(mouseListener.window));
     EXPECT_TRUE(IsWindow(keyboardListener.window));
     EXPECT_EQ(corvane.windowsOfClass(MOUSE_LISTENER_CLASS).size(), 1u);

@@ -67,7 +67,6 @@ std::string keysSeenText() {
 
 using e2e::cursorAt;
 using e2e::pumpFor;
-using e2e::waitFor;
 
 bool inside(const RECT& outer, const RECT& inner) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -155,13 +154,14 @@ class MacroScenario : public ::testing::Test {
         // Several mice are on by default: the mouse's first movement registers it and puts it on
         // the default screen. It is made here, so that a scenario's moves are not undone by it.
         driver::injectMouseMove(ON_PRIMARY.x + 5, ON_PRIMARY.y);
-        pumpFor(300);
+        pumpFor(300);  // the registration shows nowhere outside
     }
 
     HWND focusedWindow(const char* title, const RECT& at) {
         HWND window = own(testWindow(title, at));
         SetForegroundWindow(window);
-        EXPECT_TRUE(waitFor([window] { return GetForegroundWindow() == window; }));
+        EXPECT_TRUE(waits::waitUntil([window] { return GetForegroundWindow() == window; }, 5000,
+                                     "the window in front", driver::pumpMessages, 10));
         return window;
     }
     HWND own(HWND window) {
@@ -199,7 +199,8 @@ TEST_F(MacroScenario, AltQPutsThePointerOnTheNextMonitorAndTheWindowNeverSeesQ) 
 
     driver::injectKeyCombination({VK_MENU, 'Q'});
     EXPECT_TRUE(cursorAt(RIGHT_DEFAULT));
-    pumpFor(300);
+    EXPECT_TRUE(waits::nothingWithin(
+        300, [] { return sawKey('Q'); }, "the window seeing Q", driver::pumpMessages, 10));
     EXPECT_FALSE(sawKey('Q')) << keysSeenText();
     EXPECT_TRUE(sawKey(VK_MENU)) << keysSeenText();  // Alt itself reaches the window
 }
@@ -223,6 +224,8 @@ class PauseScenario : public MacroScenario {
     }
     // Whether the pointer stays where the touch left it (separation would bring it back).
     bool pointerStaysAt(POINT at) {
+        // Separation would bring it back within this time. The display's pointer follows an
+        // injected move only after a while, so only the end counts.
         pumpFor(1000);
         const POINT p = driver::cursorPosition();
         return p.x == at.x && p.y == at.y;
@@ -239,15 +242,20 @@ TEST_F(PauseScenario, AltShiftTShowsTheSwitchedOffNotificationWithoutTakingTheFo
 
     driver::injectKeyCombination({VK_MENU, VK_SHIFT, 'T'});
     HWND popup = nullptr;
-    ASSERT_TRUE(waitFor([&popup] {
-        popup = FindWindowA("CorvaneNotification", nullptr);
-        return popup != nullptr && IsWindowVisible(popup);
-    }));
-    pumpFor(200);
+    ASSERT_TRUE(waits::waitUntil(
+        [&popup] {
+            popup = FindWindowA("CorvaneNotification", nullptr);
+            return popup != nullptr && IsWindowVisible(popup);
+        },
+        5000, "Corvane's notification shown", driver::pumpMessages, 10));
+    EXPECT_TRUE(waits::nothingWithin(
+        200, [typing] { return GetForegroundWindow() != typing; },
+        "the notification taking the focus", driver::pumpMessages, 10));
     const RECT at = windowRect(popup);
     EXPECT_EQ(at.left, PRIMARY.right - 300);
     EXPECT_EQ(at.top, PRIMARY.top + 50);
     EXPECT_EQ(GetForegroundWindow(), typing);
+    driver::paintNow(popup);
     driver::saveScreenRectPng(RECT{PRIMARY.right - 420, 0, PRIMARY.right, 160},
                               driver::artifactPath(L"notification_after_on_off_macro.png"));
     EXPECT_TRUE(driver::waitForNoWindow("CorvaneNotification", 3000));
@@ -263,12 +271,13 @@ TEST_F(PauseScenario, AltShiftTPausesTouchSeparationAndTheKeyHookStaysForTheMacr
     keysSeen.clear();
 
     driver::injectKeyCombination({VK_MENU, VK_SHIFT, 'T'});
-    pumpFor(500);
+    pumpFor(500);  // the pause reaches Corvane's threads; nothing outside shows when
     touchAt(ON_RIGHT);
     EXPECT_TRUE(pointerStaysAt(ON_RIGHT));  // paused: the touch is no longer separated
 
     driver::injectKeyCombination({VK_MENU, VK_SHIFT, 'T'});
-    pumpFor(500);
+    EXPECT_TRUE(waits::nothingWithin(
+        500, [] { return sawKey('T'); }, "the window seeing T", driver::pumpMessages, 10));
     EXPECT_FALSE(sawKey('T'));  // both presses were taken by the macro
 }
 
@@ -278,9 +287,9 @@ TEST_F(PauseScenario, AltShiftTAgainResumesTouchSeparation) {
     startCorvane("separate_mouse_and_touch=ON\n");
     focusedWindow("Typing here", RECT{200, 200, 700, 500});
     driver::injectKeyCombination({VK_MENU, VK_SHIFT, 'T'});
-    pumpFor(500);
+    pumpFor(500);  // paused, as Corvane's threads take it in
     driver::injectKeyCombination({VK_MENU, VK_SHIFT, 'T'});
-    pumpFor(1000);
+    pumpFor(1000);  // resumed, and the reset of hooks and listeners done
     moveTheMouse({ON_PRIMARY});
     touchAt(ON_RIGHT);
     EXPECT_TRUE(cursorAt(ON_PRIMARY));
@@ -299,9 +308,9 @@ class PlacementScenario : public MacroScenario {
     void userMoves(HWND window, const RECT& to) {
         SetWindowPos(window, nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        pumpFor(200);
+        pumpFor(200);  // the window manager has placed it
         raiseEvent(EVENT_SYSTEM_MOVESIZEEND, window);
-        pumpFor(300);
+        pumpFor(300);  // Corvane's hook records the move's end; nothing outside shows when
     }
     void expectMinimisedOnTheFirstRestoredOnTheSecond(const wchar_t* picture);
 };
@@ -309,22 +318,25 @@ class PlacementScenario : public MacroScenario {
 void PlacementScenario::expectMinimisedOnTheFirstRestoredOnTheSecond(const wchar_t* picture) {
     const RECT onRight{2100, 200, 2600, 600};
     HWND window = own(testWindow("Placed", onRight));
-    pumpFor(300);
+    pumpFor(300);                // Corvane hears of the new window
     userMoves(window, onRight);  // it was once used on the second monitor
     userMoves(window, RECT{300, 200, 800, 600});
     moveTheMouse({ON_PRIMARY});
     ShowWindow(window, SW_MINIMIZE);
-    pumpFor(300);
+    pumpFor(300);  // Corvane hears of the minimising
 
     moveTheMouse({ON_RIGHT});  // the user now works on the second monitor
     ShowWindow(window, SW_RESTORE);
-    pumpFor(200);
+    pumpFor(200);  // restored where Windows keeps it, before the event that re-homes it
     raiseEvent(EVENT_SYSTEM_MINIMIZEEND, window);
-    EXPECT_TRUE(waitFor([&] {
-        const RECT now = windowRect(window);
-        return EqualRect(&onRight, &now) != 0;
-    })) << windowRect(window).left
-        << "," << windowRect(window).top;
+    EXPECT_TRUE(waits::waitUntil(
+        [&] {
+            const RECT now = windowRect(window);
+            return EqualRect(&onRight, &now) != 0;
+        },
+        5000, "the window restored on the second monitor", driver::pumpMessages, 10))
+        << windowRect(window).left << "," << windowRect(window).top;
+    driver::paintNow(window);
     driver::saveScreenRectPng(RIGHT, driver::artifactPath(picture));
 }
 
@@ -366,17 +378,20 @@ TEST_F(PlacementScenario, AMinimisedWindowRestoresOnTheMonitorTheMouseWentTo) {
     moveTheMouse({ON_PRIMARY});
     HWND config = corvane().openConfigWindow(10000);
     ASSERT_NE(config, nullptr);
-    pumpFor(300);
+    pumpFor(300);  // placed by then, and staying: only the end counts
     ASSERT_TRUE(inside(PRIMARY, windowRect(config)))
         << windowRect(config).left << "," << windowRect(config).top;
     const RECT before = windowRect(config);
     ShowWindow(config, SW_MINIMIZE);
-    ASSERT_TRUE(waitFor([config] { return IsIconic(config) != FALSE; }));
+    ASSERT_TRUE(waits::waitUntil([config] { return IsIconic(config) != FALSE; }, 5000,
+                                 "the configuration window minimised", driver::pumpMessages, 10));
 
     moveTheMouse({ON_RIGHT});
-    pumpFor(300);
+    pumpFor(300);  // the re-homing pass runs on Corvane's thread; nothing outside shows when
     ShowWindow(config, SW_RESTORE);
-    EXPECT_TRUE(waitFor([&] { return inside(RIGHT, windowRect(config)); }))
+    EXPECT_TRUE(waits::waitUntil([&] { return inside(RIGHT, windowRect(config)); }, 5000,
+                                 "the configuration window on the second monitor",
+                                 driver::pumpMessages, 10))
         << windowRect(config).left << "," << windowRect(config).top;
     const RECT now = windowRect(config);
     EXPECT_EQ(now.right - now.left, before.right - before.left);  // it keeps its size
@@ -384,7 +399,7 @@ TEST_F(PlacementScenario, AMinimisedWindowRestoresOnTheMonitorTheMouseWentTo) {
     EXPECT_FALSE(IsIconic(config));
     // The headless display's window manager may keep showing it where it was minimised, which
     // the picture of the three monitors then shows; the window's rectangle is Windows' account.
-    pumpFor(500);
+    driver::paintNow(config);
     driver::saveScreenRectPng(RECT{LEFT.left, 0, RIGHT.right, PRIMARY.bottom},
                               driver::artifactPath(L"rehomed_on_second_monitor.png"));
 }
@@ -394,13 +409,15 @@ TEST_F(PlacementScenario, ANewWindowOpensOnTheMonitorOfTheMouse) {
     // Not over the mouse's earlier place: Wine reports a pointer move there to the hook when a
     // window appears under it, which would take the mouse back to the first monitor.
     HWND window = own(testWindow("New window", RECT{1000, 600, 1500, 1000}));
-    pumpFor(200);
+    pumpFor(200);                                 // the window manager has shown it
     raiseEvent(EVENT_SYSTEM_FOREGROUND, window);  // Wine raised its creation itself
-    EXPECT_TRUE(waitFor([&] { return inside(RIGHT, windowRect(window)); }))
+    EXPECT_TRUE(waits::waitUntil([&] { return inside(RIGHT, windowRect(window)); }, 5000,
+                                 "the new window on the second monitor", driver::pumpMessages, 10))
         << windowRect(window).left << "," << windowRect(window).top;
     const RECT now = windowRect(window);
     EXPECT_EQ(now.right - now.left, 500);  // it keeps its size
     EXPECT_EQ(now.bottom - now.top, 400);
+    driver::paintNow(window);
     driver::saveScreenRectPng(RIGHT, driver::artifactPath(L"new_window_on_second_monitor.png"));
 }
 

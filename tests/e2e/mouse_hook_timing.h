@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "tests/common/wait_until.h"
 #include "tests/driver/driver.h"
 #include "tests/e2e/suspended_thread.h"
 
@@ -32,6 +33,15 @@ inline DWORD millisecondsToInjectAMove() {
 inline DWORD millisecondsToInjectAMoveWhileSuspended(DWORD threadId) {
     const SuspendedThread held(threadId);
     return held.opened() ? millisecondsToInjectAMove() : 0;
+}
+
+// The first move hides mouse 0's ghost pointer, shown when it was created, which can hold the
+// mouse-input thread for a while under Wine: moves once and lets that pass (up to 5 s) before
+// anything is timed.
+inline void letTheFirstMoveHideTheGhosts(HWND normal, HWND inverted) {
+    millisecondsToInjectAMove();
+    waits::pollUntil([&] { return !IsWindowVisible(normal) && !IsWindowVisible(inverted); }, 5000,
+                     waits::sleepFor, 50);
 }
 
 // A move held this long went through a hook whose thread did not answer.

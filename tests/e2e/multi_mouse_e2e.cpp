@@ -14,7 +14,7 @@
 
 namespace {
 
-using e2e::waitFor;
+using e2e::pumpFor;
 
 std::vector<HWND> ghostWindows(const e2e::PortableCorvane& corvane) {
     std::vector<HWND> found;
@@ -90,9 +90,9 @@ class MultiMouseScenario : public ::testing::Test {
         ASSERT_TRUE(corvane.start());
         ASSERT_EQ(corvane.waitForWindows(GHOST_POINTER_CLASS, 2, 20000).size(), 2u);
         ASSERT_EQ(corvane.waitForWindows(MOUSE_LISTENER_CLASS, 1, 20000).size(), 1u);
-        waitFor([] { return false; }, 500);
+        pumpFor(500);  // the mouse hook is installed when the listener window is created
         driver::injectMouseMove(firstPlace.x + 5, firstPlace.y);
-        waitFor([] { return false; }, 300);
+        pumpFor(300);  // the first movement registers the mouse; nothing outside shows it
     }
 
     RECT second{};
@@ -114,9 +114,9 @@ TEST_F(MultiMouseScenario, TheMouseIsRegisteredKeptInTheSettingsAndBackOnItsMoni
 
     // The mouse ends the run on the second monitor.
     driver::injectMouseMove(secondPlace.x, secondPlace.y);
-    waitFor([] { return false; }, 300);
+    pumpFor(300);  // each move is taken in by Corvane's threads before the next
     driver::injectMouseMove(secondPlace.x + 4, secondPlace.y + 2);
-    waitFor([] { return false; }, 300);
+    pumpFor(300);
     ASSERT_TRUE(corvane.closeThroughTray(10000));
 
     const std::vector<std::string> section = mouseSection(driver::readFile(corvane.settingsPath()));
@@ -132,17 +132,20 @@ TEST_F(MultiMouseScenario, TheMouseIsRegisteredKeptInTheSettingsAndBackOnItsMoni
     const POINT home = {second.left + (second.right - second.left) / 2 + 21,
                         second.top + (second.bottom - second.top) / 2 + 5};
     HWND shown = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (HWND window : ghostWindows(corvane)) {
-            RECT r{};
-            if (IsWindowVisible(window) && GetWindowRect(window, &r) && r.left <= home.x &&
-                home.x < r.right && r.top <= home.y && home.y < r.bottom) {
-                shown = window;
-                return true;
+    ASSERT_TRUE(waits::waitUntil(
+        [&] {
+            for (HWND window : ghostWindows(corvane)) {
+                RECT r{};
+                if (IsWindowVisible(window) && GetWindowRect(window, &r) && r.left <= home.x &&
+                    home.x < r.right && r.top <= home.y && home.y < r.bottom) {
+                    shown = window;
+                    return true;
+                }
             }
-        }
-        return false;
-    }));
+            return false;
+        },
+        5000, "a ghost pointer shown at the second monitor's default point", driver::pumpMessages,
+        10));
     RECT around{};
     GetWindowRect(shown, &around);
     InflateRect(&around, 60, 60);

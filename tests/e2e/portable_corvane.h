@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/window_names.h"
+#include "tests/common/wait_until.h"
 #include "tests/driver/driver.h"
 
 namespace e2e {
@@ -75,14 +76,10 @@ class PortableCorvane {
     // Waits until the program has `count` windows of the class.
     std::vector<OwnWindow> waitForWindows(const std::string& className, size_t count,
                                           DWORD timeoutMs) const {
-        const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-        for (;;) {
-            std::vector<OwnWindow> found = windowsOfClass(className);
-            if (found.size() >= count || GetTickCount64() >= deadline) {
-                return found;
-            }
-            Sleep(50);
-        }
+        std::vector<OwnWindow> found;
+        waits::pollUntil([&] { return (found = windowsOfClass(className)).size() >= count; },
+                         timeoutMs, waits::sleepFor, 50);
+        return found;
     }
 
     // Asks the running program for its configuration window, as a second start does, and waits

@@ -1,29 +1,29 @@
-// Bounded waits of the end-to-end scenarios that pump the test's own windows meanwhile.
+// Waits of the end-to-end scenarios that pump the test's own windows meanwhile.
 #pragma once
 
 #include <windows.h>
 
-#include <functional>
+#include <string>
 
+#include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 
 namespace e2e {
 
-// Pumps the test's messages until the condition holds or the time is up; the last answer.
-inline bool waitFor(const std::function<bool()>& condition, DWORD timeoutMs = 5000) {
-    return driver::pumpUntil(condition, timeoutMs);
-}
-
+// Keeps the test's windows served for the time: for what nothing outside shows the end of.
 inline void pumpFor(DWORD ms) {
-    waitFor([] { return false; }, ms);
+    waits::pollUntil([] { return false; }, ms, driver::pumpMessages, 10);
 }
 
 // Waits until the pointer reads back at the point.
-inline bool cursorAt(POINT expected) {
-    return waitFor([expected] {
-        const POINT p = driver::cursorPosition();
-        return p.x == expected.x && p.y == expected.y;
-    });
+inline ::testing::AssertionResult cursorAt(POINT expected) {
+    return waits::waitUntil(
+        [expected] {
+            const POINT p = driver::cursorPosition();
+            return p.x == expected.x && p.y == expected.y;
+        },
+        5000, "the pointer at " + std::to_string(expected.x) + "," + std::to_string(expected.y),
+        driver::pumpMessages, 10);
 }
 
 }  // namespace e2e

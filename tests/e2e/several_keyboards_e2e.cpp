@@ -22,7 +22,6 @@
 namespace {
 
 using e2e::pumpFor;
-using e2e::waitFor;
 
 constexpr DWORD START_MS = 20000;
 // A question to a thread that does not answer costs the library's time limit (200 ms); it stays
@@ -87,7 +86,8 @@ class SeveralKeyboardsScenario : public ::testing::Test {
     void startWithTheLibrary() {
         ASSERT_NO_FATAL_FAILURE(startAndTickMultiKeyboard());
         SetForegroundWindow(window_);
-        ASSERT_TRUE(waitFor([this] { return GetForegroundWindow() == window_; }));
+        ASSERT_TRUE(waits::waitUntil([this] { return GetForegroundWindow() == window_; }, 5000,
+                                     "the test's window in front", driver::pumpMessages, 10));
     }
 
     // The configuration window, open, with multi keyboard switched off and on again.
@@ -105,10 +105,12 @@ class SeveralKeyboardsScenario : public ::testing::Test {
     // The session's record once it names a window of the program; nothing at the time limit.
     std::optional<KeyTargetRecord> programsRecord() const {
         std::optional<KeyTargetRecord> record;
-        waitFor([&] {
-            record = keytarget::sessionRecord();
-            return record && record->window != 0 && record->processId == corvane_->processId();
-        });
+        waits::pollUntil(
+            [&] {
+                record = keytarget::sessionRecord();
+                return record && record->window != 0 && record->processId == corvane_->processId();
+            },
+            5000, driver::pumpMessages, 10);
         return record && record->processId == corvane_->processId() ? record : std::nullopt;
     }
 
@@ -117,7 +119,7 @@ class SeveralKeyboardsScenario : public ::testing::Test {
         const size_t before = arrivals.size();
         const ULONGLONG start = GetTickCount64();
         driver::injectKeyCombination({key});
-        const bool arrived = waitFor(
+        const bool arrived = waits::pollUntil(
             [&] {
                 for (size_t i = before; i < arrivals.size(); ++i) {
                     if (arrivals[i].key == key) {
@@ -126,7 +128,7 @@ class SeveralKeyboardsScenario : public ::testing::Test {
                 }
                 return false;
             },
-            5000);
+            5000, driver::pumpMessages, 10);
         return arrived ? static_cast<LONGLONG>(arrivals.back().at - start) : -1;
     }
 
@@ -188,13 +190,13 @@ TEST_F(SeveralKeyboardsScenario, TheHookTickedInTheConfigurationWindowAsksAfterI
     EXPECT_EQ(keytarget::windowOf(*record), listener.front().window);
     EXPECT_EQ(record->threadId, listener.front().threadId);  // the installing thread
     EXPECT_NE(record->threadId, configThread);
-    pumpFor(500);  // the check box has drawn itself again
     driver::saveWindowPng(config_, driver::artifactPath(L"several_keyboards_config_window.png"));
 
     ASSERT_TRUE(driver::postClick(config_, ConfigId::SAVE_AND_CLOSE));
     ASSERT_TRUE(threadEnds(configThread, START_MS));
     SetForegroundWindow(window_);
-    ASSERT_TRUE(waitFor([this] { return GetForegroundWindow() == window_; }));
+    ASSERT_TRUE(waits::waitUntil([this] { return GetForegroundWindow() == window_; }, 5000,
+                                 "the test's window in front", driver::pumpMessages, 10));
 
     EXPECT_GE(typeAndTime('A'), 0);
     EXPECT_EQ(timesArrived('A'), 1);
@@ -228,15 +230,16 @@ TEST_F(SeveralKeyboardsScenario, ATargetLeftByAKilledInstanceDoesNotStopTheNextO
 TEST_F(SeveralKeyboardsScenario, AKeyTypedInAnotherProgramAfterStartRegistersTheKeyboard) {
     ASSERT_TRUE(corvane_->start());
     ASSERT_EQ(corvane_->waitForWindows(KEYBOARD_LISTENER_CLASS, 1, START_MS).size(), 1u);
-    pumpFor(1000);
+    pumpFor(1000);  // Corvane is done starting; nothing outside shows when
     const HWND other = e2e::scenarioWindow("CvnKeyboardScenarioWindow", TypingWindowProc,
                                            "Another program", RECT{260, 260, 760, 560});
     SetForegroundWindow(other);
     NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, other, OBJID_WINDOW, CHILDID_SELF);
-    ASSERT_TRUE(waitFor([other] { return GetForegroundWindow() == other; }));
-    pumpFor(500);
+    ASSERT_TRUE(waits::waitUntil([other] { return GetForegroundWindow() == other; }, 5000,
+                                 "the other window in front", driver::pumpMessages, 10));
+    pumpFor(500);  // Corvane's hook hears of the foreground event and listens for keys
     ASSERT_GE(typeAndTime('A'), 0);
-    pumpFor(500);
+    pumpFor(500);  // the key's raw input registers the keyboard on Corvane's thread
 
     HWND config = corvane_->openConfigWindow(START_MS);
     ASSERT_NE(config, nullptr);
@@ -245,10 +248,13 @@ TEST_F(SeveralKeyboardsScenario, AKeyTypedInAnotherProgramAfterStartRegistersThe
     ASSERT_EQ(views.size(), 1u);
     const HWND view = views.front().window;
     std::string report;
-    EXPECT_TRUE(waitFor([&] {
-        report = driver::controlText(view, 4);
-        return report.find("Keyboard (0):\r\n") != std::string::npos;
-    })) << report;
+    EXPECT_TRUE(waits::waitUntil(
+        [&] {
+            report = driver::controlText(view, 4);
+            return report.find("Keyboard (0):\r\n") != std::string::npos;
+        },
+        5000, "the report to list keyboard 0", driver::pumpMessages, 10))
+        << report;
     EXPECT_EQ(report.find("Currently there are no keyboards registered."), std::string::npos);
     DestroyWindow(other);
 }

@@ -53,20 +53,22 @@ LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM wParam, L
 
 using e2e::cursorAt;
 using e2e::pumpFor;
-using e2e::waitFor;
 
 bool samePoint(POINT a, POINT b) {
     return a.x == b.x && a.y == b.y;
 }
 
 // The pointer input stays routed to the point for the whole time (pumping meanwhile).
-bool staysAt(POINT expected, DWORD ms) {
-    return !waitFor([expected] { return !samePoint(driver::routedPointerPosition(), expected); },
-                    ms);
+::testing::AssertionResult staysAt(POINT expected, DWORD ms) {
+    return waits::nothingWithin(
+        ms, [expected] { return !samePoint(driver::routedPointerPosition(), expected); },
+        "the pointer leaving " + std::to_string(expected.x) + "," + std::to_string(expected.y),
+        driver::pumpMessages, 10);
 }
 
-bool inFront(HWND window, DWORD timeoutMs = 5000) {
-    return waitFor([window] { return GetForegroundWindow() == window; }, timeoutMs);
+::testing::AssertionResult inFront(HWND window, DWORD timeoutMs = 5000) {
+    return waits::waitUntil([window] { return GetForegroundWindow() == window; }, timeoutMs,
+                            "the window in front", driver::pumpMessages, 10);
 }
 
 std::vector<RECT> monitorRects() {
@@ -176,7 +178,8 @@ class TouchScenario : public ::testing::Test {
     // and on release the pointer and the focus go back to the mouse's place and window A.
     void expectTouchSeparated() {
         touchDown(touchPlace);
-        EXPECT_TRUE(waitFor([this] { return visibleGhost() != nullptr; }));
+        EXPECT_TRUE(waits::waitUntil([this] { return visibleGhost() != nullptr; }, 5000,
+                                     "the ghost pointer shown", driver::pumpMessages, 10));
         touchUp();
         EXPECT_TRUE(cursorAt(mousePlace));
         EXPECT_TRUE(inFront(windowA));
@@ -203,7 +206,8 @@ TEST_F(TouchScenario, TouchOnTheSecondMonitorReturnsPointerAndFocusAtOnceWhenIns
 
     touchDown(touchPlace);
     // While the touch is in use, the ghost pointer marks where the mouse pointer was.
-    ASSERT_TRUE(waitFor([this] { return visibleGhost() != nullptr; }));
+    ASSERT_TRUE(waits::waitUntil([this] { return visibleGhost() != nullptr; }, 5000,
+                                 "the ghost pointer shown", driver::pumpMessages, 10));
     RECT ghost{};
     GetWindowRect(visibleGhost(), &ghost);
     EXPECT_LE(ghost.left, mousePlace.x);
@@ -212,11 +216,12 @@ TEST_F(TouchScenario, TouchOnTheSecondMonitorReturnsPointerAndFocusAtOnceWhenIns
     EXPECT_GT(ghost.top, mousePlace.y - 32);
     EXPECT_GT(ghost.right, mousePlace.x);
     EXPECT_GT(ghost.bottom, mousePlace.y);
-    pumpFor(300);  // the ghost pointer paints itself once shown
+    driver::paintNow(visibleGhost());
     EXPECT_TRUE(driver::saveScreenRectPng(
         RECT{mousePlace.x - 60, mousePlace.y - 40, mousePlace.x + 60, mousePlace.y + 40},
         driver::artifactPath(L"touch_ghost_pointer.png")));
-    ASSERT_TRUE(waitFor([] { return !presses.empty(); }));
+    ASSERT_TRUE(waits::waitUntil([] { return !presses.empty(); }, 5000, "a press on a test window",
+                                 driver::pumpMessages, 10));
     EXPECT_EQ(presses.back().window, windowB);  // the touch acts where it touched
 
     touchUp();
@@ -234,7 +239,9 @@ TEST_F(TouchScenario, WithoutTheInstantOptionFocusReturnsAtTheNextMouseMove) {
     touchUp();
     EXPECT_TRUE(cursorAt(mousePlace));
     EXPECT_TRUE(inFront(windowB));  // the touched window keeps the focus for now
-    pumpFor(500);
+    EXPECT_TRUE(waits::nothingWithin(
+        500, [this] { return GetForegroundWindow() != windowB; }, "window B losing the focus",
+        driver::pumpMessages, 10));
     EXPECT_EQ(GetForegroundWindow(), windowB);
 
     // The first mouse move after the touch only brings the mouse back: it is swallowed, and
@@ -248,7 +255,8 @@ TEST_F(TouchScenario, WithoutTheInstantOptionFocusReturnsAtTheNextMouseMove) {
         EXPECT_FALSE(samePoint(move, nudged)) << "a window saw the swallowed move";
     }
     EXPECT_TRUE(inFront(windowA));
-    EXPECT_TRUE(waitFor([this] { return visibleGhost() == nullptr; }));
+    EXPECT_TRUE(waits::waitUntil([this] { return visibleGhost() == nullptr; }, 5000,
+                                 "the ghost pointer hidden", driver::pumpMessages, 10));
 }
 
 TEST_F(TouchScenario, ATouchOnTheWindowsOwnMonitorLeavesFocusAlone) {
@@ -262,11 +270,15 @@ TEST_F(TouchScenario, ATouchOnTheWindowsOwnMonitorLeavesFocusAlone) {
     touchUp();
     EXPECT_TRUE(cursorAt(mousePlace));
     EXPECT_TRUE(inFront(windowB));
-    pumpFor(500);
+    EXPECT_TRUE(waits::nothingWithin(
+        500, [this] { return GetForegroundWindow() != windowB; }, "window B losing the focus",
+        driver::pumpMessages, 10));
     EXPECT_EQ(GetForegroundWindow(), windowB);
     // The touched window is now the mouse's window: the next mouse move keeps it in front.
     driver::injectMouseMove(mousePlace.x + 3, mousePlace.y);
-    pumpFor(500);
+    EXPECT_TRUE(waits::nothingWithin(
+        500, [this] { return GetForegroundWindow() != windowB; },
+        "window B losing the focus at the mouse move", driver::pumpMessages, 10));
     EXPECT_EQ(GetForegroundWindow(), windowB);
 }
 
@@ -280,13 +292,15 @@ TEST_F(TouchScenario, TouchDelayModeClicksAfterTheConfiguredDelay) {
     const ULONGLONG touched = GetTickCount64();
     touchDown(touchPlace);
     touchUp();
-    ASSERT_TRUE(waitFor([] { return !presses.empty(); }));
+    ASSERT_TRUE(waits::waitUntil([] { return !presses.empty(); }, 5000, "a press on a test window",
+                                 driver::pumpMessages, 10));
     const Press click = presses.front();
     EXPECT_EQ(click.window, windowB);
     EXPECT_EQ(click.extraInfo, DELAYED_CLICK_MARK);
     EXPECT_GE(click.tick - touched, 280u);
     EXPECT_LE(click.tick - touched, 1500u);
-    pumpFor(700);
+    EXPECT_TRUE(waits::nothingWithin(
+        700, [] { return presses.size() > 1; }, "a second press", driver::pumpMessages, 10));
     EXPECT_EQ(presses.size(), 1u);
     EXPECT_TRUE(cursorAt(mousePlace));  // the delayed click's release restores the pointer
 }
@@ -298,7 +312,7 @@ TEST_F(TouchScenario, TouchDelayModeClicksAfterTheConfiguredDelay) {
 void comesToTheFrontByItself(HWND window) {
     SetForegroundWindow(window);
     NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, window, OBJID_WINDOW, CHILDID_SELF);
-    pumpFor(300);
+    pumpFor(300);  // Corvane's hook hears of the event; nothing outside shows when
 }
 
 void pressAKey() {
@@ -321,7 +335,9 @@ TEST_F(TouchScenario, AWindowInFrontOnAnotherMonitorGivesTheFocusBackAtTheNextKe
     SetForegroundWindow(windowB);
     ASSERT_TRUE(inFront(windowB));
     pressAKey();
-    pumpFor(500);
+    EXPECT_TRUE(waits::nothingWithin(
+        500, [this] { return GetForegroundWindow() != windowB; },
+        "window B losing the focus at the key", driver::pumpMessages, 10));
     EXPECT_EQ(GetForegroundWindow(), windowB);
 }
 
@@ -334,7 +350,9 @@ TEST_F(TouchScenario, AWindowInFrontOnTheMousesMonitorKeepsTheFocusAtTheNextKey)
     comesToTheFrontByItself(windowB);
     ASSERT_EQ(GetForegroundWindow(), windowB);
     pressAKey();
-    pumpFor(500);
+    EXPECT_TRUE(waits::nothingWithin(
+        500, [this] { return GetForegroundWindow() != windowB; },
+        "window B losing the focus at the key", driver::pumpMessages, 10));
     EXPECT_EQ(GetForegroundWindow(), windowB);
 }
 
@@ -349,14 +367,14 @@ TEST_F(TouchScenario, AnInputThreadEndedByAnotherProgramComesBackAndATouchIsSepa
         const std::vector<e2e::OwnWindow> before = corvane().windowsOfClass(listener);
         ASSERT_EQ(before.size(), 1u) << listener;
         ASSERT_TRUE(PostThreadMessageA(before.front().threadId, WM_QUIT, 0, 0)) << listener;
-        const bool back = waitFor(
+        EXPECT_TRUE(waits::waitUntil(
             [&] {
                 const std::vector<e2e::OwnWindow> now = corvane().windowsOfClass(listener);
                 return !IsWindow(before.front().window) && now.size() == 1 &&
                        now.front().threadId != before.front().threadId;
             },
-            5000);
-        EXPECT_TRUE(back) << listener << " did not come back";
+            5000, std::string(listener) + " to come back on a new thread", driver::pumpMessages,
+            10));
     }
     ASSERT_EQ(corvane().waitForWindows(GHOST_POINTER_CLASS, 2, 10000).size(), 2u);
     pumpFor(500);  // the new thread's hook is installed with its window
@@ -388,12 +406,12 @@ TEST_F(TouchScenario, AMouseHookStarvedByALaterHookIsInstalledAgainInTheClassicS
     // watchdog's comes at the next moves.
     for (int i = 0; GetTickCount64() < started + 12000; ++i) {
         driver::injectMouseMove(mousePlace.x + (i % 2), mousePlace.y);
-        pumpFor(40);
+        pumpFor(40);  // a user moving the mouse, not a burst
     }
     pumpFor(1000);  // the reset: the main thread removes and installs everything again
     driver::injectMouseMove(mousePlace.x + 2, mousePlace.y);
     driver::injectMouseMove(mousePlace.x, mousePlace.y);
-    pumpFor(300);
+    pumpFor(300);  // Corvane takes the two moves in
     expectTouchSeparated();
     const std::string logged = log.loggedSince();
     EXPECT_NE(logged.find(LOG_MOUSE_HOOK_FAILURE), std::string::npos) << logged;

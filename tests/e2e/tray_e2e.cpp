@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/window_names.h"
+#include "tests/common/wait_checks.h"
 #include "tests/driver/mouse_hook_thread.h"
 #include "tests/e2e/mouse_hook_timing.h"
 #include "tests/e2e/portable_corvane.h"
@@ -50,6 +51,9 @@ class CorvaneTray : public ::testing::Test {
     std::unique_ptr<e2e::PortableCorvane> corvane;
     HWND tray = nullptr;
     DWORD mouseThread = 0;
+    // When the mouse listener's window was seen: Corvane set its start-up timers and time
+    // stamps before it made that window.
+    ULONGLONG startedBy = 0;
 
     void start(const std::wstring& scenario, const std::string& settings) {
         corvane = std::make_unique<e2e::PortableCorvane>(scenario, settings);
@@ -58,18 +62,12 @@ class CorvaneTray : public ::testing::Test {
         const auto mouse = corvane->waitForWindows(MOUSE_LISTENER_CLASS, 1, 20000);
         ASSERT_EQ(trays.size(), 1u);
         ASSERT_EQ(mouse.size(), 1u);
+        startedBy = GetTickCount64();
         tray = trays.front().window;
         mouseThread = mouse.front().threadId;
-        // The first move hides mouse 0's ghost pointer, which can hold its thread for a while
-        // under Wine; let that pass before timing anything.
         const auto ghosts = corvane->waitForWindows(GHOST_POINTER_CLASS, 2, 10000);
         ASSERT_EQ(ghosts.size(), 2u);
-        e2e::millisecondsToInjectAMove();
-        for (int i = 0;
-             i < 100 && (IsWindowVisible(ghosts[0].window) || IsWindowVisible(ghosts[1].window));
-             ++i) {
-            Sleep(50);
-        }
+        e2e::letTheFirstMoveHideTheGhosts(ghosts[0].window, ghosts[1].window);
     }
 
     bool mouseHookInstalled() {
@@ -90,8 +88,17 @@ class CorvaneTray : public ::testing::Test {
         return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
     }
 
-    bool waitForIcon(bool shown, DWORD timeoutMs) {
-        return driver::pumpUntil([this, shown] { return iconRegistered() == shown; }, timeoutMs);
+    ::testing::AssertionResult waitForIcon(bool shown, DWORD timeoutMs, int stepMs = 20) {
+        return waits::waitUntil([this, shown] { return iconRegistered() == shown; }, timeoutMs,
+                                shown ? "the tray icon" : "the tray icon to go",
+                                driver::pumpMessages, stepMs);
+    }
+
+    // Waits until Corvane has run for the time, counted from when its start-up timers were set
+    // at the latest.
+    void waitUntilRunningFor(DWORD ms) const {
+        waits::pollUntil([this, ms] { return GetTickCount64() - startedBy >= ms; }, ms,
+                         waits::sleepFor, 50);
     }
 
     std::string settingsText() { return driver::readFile(corvane->settingsPath()); }
@@ -109,10 +116,11 @@ class CorvaneTray : public ::testing::Test {
                             SMTO_ABORTIFHUNG, 5000, &answer);
     }
 
-    bool settingsSavedWithin(DWORD timeoutMs) {
-        return driver::pumpUntil(
-            [this] { return settingsText().find("show_tray_icon=ON") != std::string::npos; },
-            timeoutMs);
+    bool settingsSaved() { return settingsText().find("show_tray_icon=ON") != std::string::npos; }
+
+    ::testing::AssertionResult settingsSavedWithin(DWORD timeoutMs) {
+        return waits::waitUntil([this] { return settingsSaved(); }, timeoutMs,
+                                "the settings to be saved", driver::pumpMessages);
     }
 };
 
@@ -126,20 +134,13 @@ DWORD notificationLifetime(e2e::PortableCorvane& corvane, const wchar_t* picture
     if (picture != nullptr) {
         driver::saveWindowPng(shown.front().window, driver::artifactPath(picture));
     }
-    while (!corvane.windowsOfClass(NOTIFICATION_CLASS).empty() &&
-           GetTickCount64() - appeared < 5000) {
-        Sleep(20);
-    }
+    waits::pollUntil([&] { return corvane.windowsOfClass(NOTIFICATION_CLASS).empty(); }, 5000);
     return static_cast<DWORD>(GetTickCount64() - appeared);
 }
 
 TEST_F(CorvaneTray, TheIconAppearsAboutEightSecondsAfterStart) {
     start(L"tray_icon", e2e::classicSettings());
-    bool registered = false;
-    for (int i = 0; i < 150 && !(registered = iconRegistered()); ++i) {
-        Sleep(100);
-    }
-    EXPECT_TRUE(registered);
+    EXPECT_TRUE(waitForIcon(true, 16000, 100));
 }
 
 // Explorer broadcasts "TaskbarCreated" when it has restarted; its new taskbar knows no icons.
@@ -186,12 +187,15 @@ TEST_F(CorvaneTray, TheNotificationTakesNoFocusFromTheUsersWindow) {
     start(L"tray_notification_focus", e2e::classicSettings());
     const HWND work = userWindow();
     SetForegroundWindow(work);
-    ASSERT_TRUE(driver::pumpUntil([work] { return GetForegroundWindow() == work; }, 5000));
+    ASSERT_TRUE(waits::waitUntil([work] { return GetForegroundWindow() == work; }, 5000,
+                                 "the user's window in front", driver::pumpMessages));
     command(COMMAND_DISABLE);
     const auto shown = corvane->waitForWindows(NOTIFICATION_CLASS, 1, 3000);
     ASSERT_EQ(shown.size(), 1u);
     const HWND popup = shown.front().window;
-    driver::pumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(waits::nothingWithin(
+        300, [work] { return GetForegroundWindow() != work || GetActiveWindow() != work; },
+        "the user's window losing the focus", driver::pumpMessages));
     EXPECT_EQ(GetForegroundWindow(), work);
     EXPECT_EQ(GetActiveWindow(), work);
     char title[64] = {};
@@ -210,20 +214,26 @@ TEST_F(CorvaneTray, TheNotificationTakesNoFocusFromTheUsersWindow) {
 TEST_F(CorvaneTray, TheMenuOpensAndClosesOnAClickElsewhere) {
     start(L"tray_menu", e2e::classicSettings());
     driver::injectMouseMove(600, 500);
-    Sleep(200);
+    // The menu opens where the pointer is.
+    waits::pollUntil(
+        [] {
+            const POINT at = driver::routedPointerPosition();
+            return at.x == 600 && at.y == 500;
+        },
+        2000);
     PostMessageA(tray, TRAY_ICON_CALLBACK, 0, WM_RBUTTONDOWN);
     HWND menu = nullptr;
-    for (int i = 0; i < 100 && menu == nullptr; ++i) {
-        HWND found = FindWindowA(MENU_CLASS, nullptr);
-        DWORD process = 0;
-        GetWindowThreadProcessId(found, &process);
-        if (found != nullptr && IsWindowVisible(found) && process == corvane->processId()) {
-            menu = found;
-        }
-        Sleep(50);
-    }
-    ASSERT_NE(menu, nullptr);
-    Sleep(300);  // let it draw
+    ASSERT_TRUE(waits::waitUntil(
+        [&] {
+            HWND found = FindWindowA(MENU_CLASS, nullptr);
+            DWORD process = 0;
+            GetWindowThreadProcessId(found, &process);
+            if (found != nullptr && IsWindowVisible(found) && process == corvane->processId()) {
+                menu = found;
+            }
+            return menu != nullptr;
+        },
+        5000, "Corvane's tray menu", waits::sleepFor, 50));
     driver::saveWindowPng(menu, driver::artifactPath(L"tray_menu.png"));
     RECT rect{};
     GetWindowRect(menu, &rect);
@@ -232,12 +242,8 @@ TEST_F(CorvaneTray, TheMenuOpensAndClosesOnAClickElsewhere) {
     driver::injectMouseMove(rect.right + 200, rect.bottom + 100);
     driver::injectMouseButton(true);
     driver::injectMouseButton(false);
-    bool closed = false;
-    for (int i = 0; i < 60 && !closed; ++i) {
-        closed = !IsWindow(menu) || !IsWindowVisible(menu);
-        Sleep(50);
-    }
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(waits::waitUntil([menu] { return !IsWindow(menu) || !IsWindowVisible(menu); }, 3000,
+                                 "the menu to close", waits::sleepFor, 50));
     EXPECT_TRUE(corvane->running());
 }
 
@@ -252,10 +258,7 @@ TEST_F(CorvaneTray, QuitEndsWithZeroAndSavesTheSettings) {
 
 TEST_F(CorvaneTray, ClosingTheTrayWindowAfterTheIconAppearedEndsTheProgram) {
     start(L"tray_close_with_icon", e2e::classicSettings());
-    for (int i = 0; i < 150 && !iconRegistered(); ++i) {
-        Sleep(100);
-    }
-    ASSERT_TRUE(iconRegistered());
+    ASSERT_TRUE(waitForIcon(true, 16000, 100));
     PostMessageA(tray, WM_CLOSE, 0, 0);
     const driver::ProcessResult result = corvane->waitForExit(15000);
     EXPECT_TRUE(result.finished);
@@ -270,7 +273,8 @@ TEST_F(CorvaneTray, AfterADisplayChangeQuitStillEndsInOrder) {
     ASSERT_TRUE(driver::setDisplayLayout("1920x1080,1024x768@right,1024x768@left", 20000));
     ASSERT_TRUE(driver::waitForMonitorRect(RECT{1920, 0, 2944, 768}, 20000));
     driver::announceDisplayChange();
-    Sleep(9000);  // the icon timer has fired
+    // The icon timer (8 s) has fired; with the shell not answering nothing outside shows it.
+    waitUntilRunningFor(9000);
     command(COMMAND_QUIT);
     const driver::ProcessResult result = corvane->waitForExit(15000);
     EXPECT_TRUE(driver::setDisplayLayout(driver::DEFAULT_DISPLAY_LAYOUT, 20000));
@@ -304,7 +308,9 @@ TEST_F(CorvaneTray, ASessionLogoffSavesTheSettingsAndCorvaneRunsOn) {
 TEST_F(CorvaneTray, LockingTheSessionSavesTheSettingsAndAnotherSessionsLogoffDoesNot) {
     start(L"tray_session_lock", e2e::classicSettings());
     sessionChange(WTS_SESSION_LOGOFF, ownSession() + 1);
-    EXPECT_FALSE(settingsSavedWithin(500));
+    EXPECT_TRUE(waits::nothingWithin(
+        500, [this] { return settingsSaved(); }, "a save after another session's logoff",
+        driver::pumpMessages));
     sessionChange(WTS_SESSION_LOCK);
     EXPECT_TRUE(settingsSavedWithin(5000));
 }
@@ -353,15 +359,12 @@ TEST_F(CorvaneTray, ResumeFromSleepLogsAndReinstallsTheHooks) {
     const driver::MouseHookThread probe(ProbeHook);
     EXPECT_TRUE(probeComesFirst(mouseThread));
     const int before = occurrences(logText(), RESUME_LINE);
-    // No reset within the first 10 s after start (counted from about when the windows appear).
-    Sleep(11000);
+    // No reset within the first 10 s after start.
+    waitUntilRunningFor(11000);
     PostMessageA(tray, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
-    bool logged = false;
-    for (int i = 0; i < 100 && !(logged = occurrences(logText(), RESUME_LINE) > before); ++i) {
-        Sleep(50);
-    }
-    EXPECT_TRUE(logged);
-    Sleep(1000);
+    EXPECT_TRUE(waits::waitUntil([&] { return occurrences(logText(), RESUME_LINE) > before; }, 6000,
+                                 "the resume line in the log", waits::sleepFor, 50));
+    Sleep(1000);  // the reset runs after the line; nothing outside shows when it is done
     // Corvane's hook was installed again, after the probe: it now comes first.
     EXPECT_GE(probeDelayWhileSuspended(mouseThread), e2e::HELD_MOVE_MS);
 }
@@ -373,7 +376,7 @@ TEST_F(CorvaneTray, UnlockingTheSessionReinstallsTheHooks) {
     ASSERT_TRUE(probeComesFirst(mouseThread));
     Sleep(2500);  // a rebuild right after start-up would serve the unlock as well
     sessionChange(WTS_SESSION_UNLOCK);
-    Sleep(1000);
+    Sleep(1000);  // the reset runs on Corvane's main thread; nothing outside shows its end
     EXPECT_GE(probeDelayWhileSuspended(mouseThread), e2e::HELD_MOVE_MS);
 }
 
@@ -382,10 +385,12 @@ TEST_F(CorvaneTray, OtherPowerEventsChangeNothing) {
     start(L"tray_power_other", loggingSettings());
     const driver::MouseHookThread probe(ProbeHook);
     const int before = occurrences(logText(), RESUME_LINE);
-    Sleep(11000);
+    waitUntilRunningFor(11000);  // past the first 10 s, in which no reset is made anyway
     PostMessageA(tray, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
     PostMessageA(tray, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
-    Sleep(1500);
+    EXPECT_TRUE(waits::nothingWithin(
+        1500, [&] { return occurrences(logText(), RESUME_LINE) > before; },
+        "a resume line for other power events", waits::sleepFor, 50));
     EXPECT_EQ(occurrences(logText(), RESUME_LINE), before);
     EXPECT_TRUE(probeComesFirst(mouseThread));
 }

@@ -9,6 +9,7 @@
 #include "engine/globals.h"
 #include "engine/instance_pipe.h"
 #include "engine/window_names.h"
+#include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "ui/window_classes_win32.h"
 
@@ -20,15 +21,9 @@ bool waitForPipe(DWORD timeoutMs) {
     return driver::waitForPipe(driver::instancePipeName(), timeoutMs);
 }
 
-bool waitFor(const std::atomic<bool>& flag, DWORD timeoutMs) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    while (!flag) {
-        if (GetTickCount64() >= deadline) {
-            return false;
-        }
-        Sleep(20);
-    }
-    return true;
+::testing::AssertionResult exitFlagSetWithin(DWORD timeoutMs) {
+    return waits::waitUntil([] { return exitOnNextEvent.load(); }, timeoutMs,
+                            "the listener to set the exit flag");
 }
 
 // Each test runs in a process of its own; the listener thread ends with it.
@@ -57,10 +52,12 @@ TEST(InstancePipeWin32, ExitNowSetsTheFlagAndWakesTheMainThread) {
     PeekMessageA(&queue, nullptr, 0, 0, PM_NOREMOVE);  // this thread now has a queue
     startListener();
     ASSERT_TRUE(driver::sendToPipe(driver::instancePipeName(), "ExitNow\0"s));
-    ASSERT_TRUE(waitFor(exitOnNextEvent, 5000));
+    ASSERT_TRUE(exitFlagSetWithin(5000));
     // The listener wakes the main loop instead of leaving it blocked until another message.
     EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 5000, QS_POSTMESSAGE), WAIT_OBJECT_0);
-    EXPECT_FALSE(waitForPipe(500)) << "the listener still serves after ExitNow";
+    EXPECT_TRUE(waits::nothingWithin(
+        500, [] { return WaitNamedPipeW(driver::instancePipeName().c_str(), 50) != FALSE; },
+        "the listener serving again after ExitNow"));
 }
 
 TEST(InstancePipeWin32, AClientThatLeavesBeforeTheListenerWaitsDoesNotEndIt) {
@@ -75,7 +72,7 @@ TEST(InstancePipeWin32, AClientThatLeavesBeforeTheListenerWaitsDoesNotEndIt) {
     }
     ASSERT_TRUE(waitForPipe(5000));
     ASSERT_TRUE(driver::sendToPipe(driver::instancePipeName(), "ExitNow\0"s));
-    EXPECT_TRUE(waitFor(exitOnNextEvent, 5000));
+    EXPECT_TRUE(exitFlagSetWithin(5000));
 }
 
 // A client that connects and writes nothing is let go after its time limit, so "ExitNow" gets
@@ -88,7 +85,7 @@ TEST(InstancePipeWin32, ASilentClientDoesNotHoldThePipe) {
     const ULONGLONG silentUntil = GetTickCount64() + 5000;
     EXPECT_TRUE(waitForPipe(4000)) << "the silent client still holds the pipe";
     EXPECT_TRUE(driver::sendToPipe(driver::instancePipeName(), "ExitNow\0"s));
-    EXPECT_TRUE(waitFor(exitOnNextEvent, 500));
+    EXPECT_TRUE(exitFlagSetWithin(500));
     EXPECT_LT(GetTickCount64(), silentUntil);
     CloseHandle(silent);
 }

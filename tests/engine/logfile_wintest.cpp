@@ -10,6 +10,7 @@
 #include "engine/log_messages.h"
 #include "settings_wine_fixture.h"
 #include "support/hook_scope.h"
+#include "tests/common/wait_checks.h"
 
 namespace {
 
@@ -66,7 +67,9 @@ TEST_F(LogFileTest, LinesLoggedInsideAHookReachTheFileInTheirOrder) {
         const std::string bytes = driver::readFile(logPath());
         return std::count(bytes.begin(), bytes.end(), '\n');
     };
-    ASSERT_TRUE(driver::pumpUntil([&count] { return count() == 20; }, 5000)) << count();
+    ASSERT_TRUE(waits::waitUntil([&count] { return count() == 20; }, 5000, "twenty log lines",
+                                 driver::pumpMessages, 10))
+        << count();
     writeToLogfile(LOG_LEVEL_INFO, LOG_TIDY_COMPLETE);
     std::string expected;
     for (int i = 0; i < 20; ++i) {

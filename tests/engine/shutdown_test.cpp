@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/globals.h"
+#include "tests/common/wait_checks.h"
 
 namespace {
 
@@ -37,9 +38,7 @@ class RecordingShutdown : public ShutdownSystem {
     void removeTrayIcon() override { record("remove tray icon"); }
     void saveSettings() override {
         saving = true;
-        while (holdSave) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        waits::pollUntil([this] { return !holdSave; }, 10000, waits::sleepFor, 1);
         record("save");
     }
     void log(const std::string& level, const std::string& message) override {
@@ -111,9 +110,8 @@ TEST_F(ShutdownTest, CallsFromManyThreadsAtOnceRunTheStepsOnce) {
 TEST_F(ShutdownTest, AnotherCallerWaitsUntilTheSettingsAreSaved) {
     system.holdSave = true;
     std::thread first([this] { runTidyAndClose(system, 1); });
-    while (!system.saving) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    EXPECT_TRUE(waits::waitUntil([this] { return system.saving.load(); }, 5000,
+                                 "the first caller to be saving", waits::sleepFor, 1));
     // The signal handler's thread arrives while the main thread is still saving.
     EXPECT_FALSE(runTidyAndClose(system, 2));
     EXPECT_FALSE(waitForTidyAndClose(2, 20));

@@ -8,6 +8,8 @@
 
 #include "engine/globals.h"
 #include "input/focus_return.h"
+#include "tests/common/wait_checks.h"
+#include "tests/driver/driver.h"
 #include "tests/input/mouse_event_recorder.h"
 
 namespace {
@@ -34,7 +36,7 @@ class ThreadWindow {
             }
             DestroyWindow(w);
         });
-        MouseEventRecorder::pumpUntil([this] { return window_.load() != nullptr; }, 3000);
+        driver::pumpUntil([this] { return window_.load() != nullptr; }, 3000);
     }
     ~ThreadWindow() {
         PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
@@ -56,8 +58,7 @@ bool stillAttached(DWORD other) {
 }
 
 bool becomesForeground(HWND window) {
-    return MouseEventRecorder::pumpUntil([window] { return GetForegroundWindow() == window; },
-                                         2000);
+    return driver::pumpUntil([window] { return GetForegroundWindow() == window; }, 2000);
 }
 
 TEST(FocusReturn, InputAttachIsUndoneAtOnce) {
@@ -79,8 +80,10 @@ TEST(FocusReturn, InputAttachIsUndoneByTheDetachThread) {
     setForegroundAndFocus(target.window(), false);
     EXPECT_TRUE(becomesForeground(target.window()));
     // The detach runs on its own thread; once it has, nothing is left attached.
-    EXPECT_TRUE(
-        MouseEventRecorder::pumpUntil([&] { return !stillAttached(target.threadId()); }, 2000));
+    EXPECT_TRUE(waits::waitUntil([&] { return !stillAttached(target.threadId()); }, 2000,
+                                 "the detach", driver::pumpMessages, 10));
+    // It undoes the first window's pair too, a moment later. The probe undoes what it finds
+    // attached, so it may only look at the end.
     Sleep(100);
     EXPECT_FALSE(stillAttached(target.threadId()));
     EXPECT_FALSE(stillAttached(first.threadId()));
@@ -104,7 +107,7 @@ class BusyOwnerWindow {
             }
             DestroyWindow(w);
         });
-        MouseEventRecorder::pumpUntil([this] { return window_.load() != nullptr; }, 3000);
+        driver::pumpUntil([this] { return window_.load() != nullptr; }, 3000);
     }
     ~BusyOwnerWindow() {
         release();
@@ -143,7 +146,7 @@ TEST(FocusReturn, TheHooksFocusReturnNeverWaitsForTheWindowsThread) {
     // Should the call wait for the busy thread, this frees it, and the call would come back
     // with the change done and its busy flag freed.
     std::thread watchdog([&target] {
-        Sleep(3000);
+        Sleep(3000);  // longer than the call may take when it does not wait
         target.release();
     });
     changeForegroundWindowAsync(target.window());
@@ -152,7 +155,8 @@ TEST(FocusReturn, TheHooksFocusReturnNeverWaitsForTheWindowsThread) {
     target.release();
     watchdog.join();
     EXPECT_TRUE(becomesForeground(target.window()));
-    EXPECT_TRUE(MouseEventRecorder::pumpUntil([] { return !changeForegroundLock.load(); }, 3000));
+    EXPECT_TRUE(waits::waitUntil([] { return !changeForegroundLock.load(); }, 3000,
+                                 "the busy flag to be freed", driver::pumpMessages, 10));
     lastMoveWasPen = false;
 }
 

@@ -18,7 +18,7 @@
 namespace {
 
 void settle() {
-    MouseEventRecorder::pumpUntil([] { return false; }, 200);
+    driver::pumpUntil([] { return false; }, 200);
 }
 
 class GhostPointerTest : public ::testing::Test {
@@ -119,8 +119,7 @@ class OwnWindowInFront {
     OwnWindowInFront& operator=(const OwnWindowInFront&) = delete;
     bool inFront() const {
         HWND window = window_;
-        return MouseEventRecorder::pumpUntil([window] { return GetForegroundWindow() == window; },
-                                             2000);
+        return driver::pumpUntil([window] { return GetForegroundWindow() == window; }, 2000);
     }
 
   private:
@@ -231,7 +230,7 @@ TEST_F(GhostPointerTest, ABlackAndWhitePointerOverWhiteUsesTheInvertedWindow) {
     HWND inverted = static_cast<HWND>(ghostCursorWndsInv[0].load());
     // Captures as the hook does after a mouse event (the mouse's ghost hidden), then shows it.
     auto shownAfterCapture = [&](HWND expected) {
-        return MouseEventRecorder::pumpUntil(
+        return driver::pumpUntil(
             [&] {
                 hideGhostCursor(0);
                 requestCursorCapture(0);

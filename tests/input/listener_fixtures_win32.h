@@ -1,5 +1,5 @@
-// Helpers of the Wine tests of the input threads: the window classes Initialisation registers,
-// a thread with a message loop (the main thread's part), and bounded waits.
+// Helpers of the Wine tests of the input threads: the window classes Initialisation registers
+// and a thread with a message loop (the main thread's part).
 #pragma once
 
 #include <windows.h>
@@ -14,6 +14,7 @@
 #include "input/ghost_pointers_win32.h"
 #include "input/listener_windows_win32.h"
 #include "input/listeners.h"
+#include "tests/common/wait_until.h"
 #include "tests/driver/driver.h"
 
 namespace wintest {
@@ -28,18 +29,6 @@ inline void registerInputWindowClasses() {
     registerClass(GHOST_POINTER_CLASS, GhostPointerWindowProc);
     registerClass(MOUSE_LISTENER_CLASS, RawInputMouseWindowProc);
     registerClass(KEYBOARD_LISTENER_CLASS, RawInputKeyboardWindowProc);
-}
-
-// Polls the condition every 20 ms until it holds or the time is up.
-inline bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    while (!condition()) {
-        if (GetTickCount64() >= deadline) {
-            return false;
-        }
-        Sleep(20);
-    }
-    return true;
 }
 
 // Whether this process started its listener threads already; they start once per process.
@@ -62,7 +51,7 @@ inline void startListenersOnce() {
     driver::cursorPosition();
     SetCursorPos(3, 3);
     rawInputListenerSetup();
-    waitUntil(
+    waits::pollUntil(
         [] {
             return IsWindow(static_cast<HWND>(rawInputMouseWnd.load())) &&
                    IsWindow(static_cast<HWND>(rawInputKeyboardWnd.load())) &&

@@ -18,6 +18,7 @@
 #include "input/input_messages.h"
 #include "input/listeners.h"
 #include "input/raw_input_win32.h"
+#include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/hidden_tool_window.h"
 #include "tests/input/listener_fixtures_win32.h"
@@ -168,8 +169,10 @@ TEST_F(Listeners, InjectedMouseInputReachesTheHookAndTheRawInputSide) {
     driver::injectMouseMove(start.x + 5, start.y + 5);
     // Each side clears the other's count and raises its own, in either order: both end at 0 or
     // 1 once both have seen the move.
-    EXPECT_TRUE(wintest::waitUntil([] { return mouseRawInputEventsWithoutHook <= 1; }, 5000));
-    EXPECT_TRUE(wintest::waitUntil([] { return mouseHookEventsWithoutRawInput <= 1; }, 5000));
+    EXPECT_TRUE(waits::waitUntil([] { return mouseRawInputEventsWithoutHook <= 1; }, 5000,
+                                 "the raw mouse events counted without a hook to fall to 1"));
+    EXPECT_TRUE(waits::waitUntil([] { return mouseHookEventsWithoutRawInput <= 1; }, 5000,
+                                 "the hook events counted without raw input to fall to 1"));
 }
 
 TEST_F(Listeners, CreatingGhostPointersAgainDestroysTheOldPair) {
@@ -177,9 +180,9 @@ TEST_F(Listeners, CreatingGhostPointersAgainDestroysTheOldPair) {
     const HWND oldInverted = invertedGhostWindow(0);
     ASSERT_TRUE(IsWindow(oldNormal));
     PostMessageA(mouseWindow(), WM_CREATE_GHOST_POINTERS, 0, 0);
-    ASSERT_TRUE(wintest::waitUntil(
-        [&] { return ghostWindow(0) != oldNormal && invertedGhostWindow(0) != oldInverted; },
-        5000));
+    ASSERT_TRUE(waits::waitUntil(
+        [&] { return ghostWindow(0) != oldNormal && invertedGhostWindow(0) != oldInverted; }, 5000,
+        "a new ghost-pointer pair"));
     EXPECT_FALSE(IsWindow(oldNormal));
     EXPECT_FALSE(IsWindow(oldInverted));
     EXPECT_TRUE(IsWindow(ghostWindow(0)));
@@ -198,7 +201,8 @@ TEST_F(Listeners, GhostPointerRequestsOutsideTheMouseRangeAreIgnored) {
 
 TEST_F(Listeners, RemovingMouse0WhileAnotherRemainsHandsItsSlotOver) {
     PostMessageA(mouseWindow(), WM_CREATE_GHOST_POINTERS, 1, 0);
-    ASSERT_TRUE(wintest::waitUntil([] { return IsWindow(invertedGhostWindow(1)) != FALSE; }, 5000));
+    ASSERT_TRUE(waits::waitUntil([] { return IsWindow(invertedGhostWindow(1)) != FALSE; }, 5000,
+                                 "mouse 1's inverted ghost pointer"));
     const HWND oldMouse0 = ghostWindow(0);
     const HWND oldMouse0Inverted = invertedGhostWindow(0);
     const HWND mouse1 = ghostWindow(1);
@@ -274,7 +278,8 @@ TEST_F(Listeners, HooksAreInstalledAndRemovedOnTheMainThread) {
         SendInput(2, key, sizeof(INPUT));
         // The hook clears the count; the keys' own raw events, handled after the hook, count
         // 1 each (raw keys count in every setup).
-        EXPECT_TRUE(wintest::waitUntil([] { return keyRawInputEventsWithoutHook <= 2; }, 5000));
+        EXPECT_TRUE(waits::waitUntil([] { return keyRawInputEventsWithoutHook <= 2; }, 5000,
+                                     "the raw key events counted without a hook to fall to 2"));
 
         dllKeyHookInstalled = true;
         mainThread.run([program] { program->UninstallHooks(); });
@@ -287,14 +292,15 @@ TEST_F(Listeners, HooksAreInstalledAndRemovedOnTheMainThread) {
     // As after a reset: without a mouse hook, asking for the mouse window reinstalls it there.
     program->mouseHookHandle = nullptr;
     EXPECT_EQ(getInputWindow(MOUSE_LISTENER_CLASS, MOUSE_LISTENER_TITLE, "mouse"), mouseWindow());
-    ASSERT_TRUE(
-        wintest::waitUntil([program] { return program->mouseHookHandle.load() != nullptr; }, 5000));
+    ASSERT_TRUE(waits::waitUntil([program] { return program->mouseHookHandle.load() != nullptr; },
+                                 5000, "the mouse hook to be installed"));
     twoMiceWithTheSystemsMouseFirst();
     mouseRawInputEventsWithoutHook = 21;
     const POINT start = driver::cursorPosition();
     driver::injectMouseMove(start.x - 3, start.y);
     // The hook clears the count; the move's own raw event, handled after the hook, counts 1.
-    EXPECT_TRUE(wintest::waitUntil([] { return mouseRawInputEventsWithoutHook <= 1; }, 5000));
+    EXPECT_TRUE(waits::waitUntil([] { return mouseRawInputEventsWithoutHook <= 1; }, 5000,
+                                 "the raw mouse events counted without a hook to fall to 1"));
 }
 
 // Any program can post the install request: however often it comes, one hook is held, so
@@ -309,7 +315,8 @@ TEST_F(Listeners, RepeatedHookInstallRequestsHoldOneHook) {
     // pointers posted last are new, every request has been handled.
     const HWND oldGhost = ghostWindow(0);
     PostMessageA(mouseWindow(), WM_CREATE_GHOST_POINTERS, 0, 0);
-    ASSERT_TRUE(wintest::waitUntil([oldGhost] { return ghostWindow(0) != oldGhost; }, 5000));
+    ASSERT_TRUE(waits::waitUntil([oldGhost] { return ghostWindow(0) != oldGhost; }, 5000,
+                                 "a new ghost pointer of mouse 0"));
     removeAllProgramHooks();
 
     twoMiceWithTheSystemsMouseFirst();
@@ -317,14 +324,15 @@ TEST_F(Listeners, RepeatedHookInstallRequestsHoldOneHook) {
     const POINT start = driver::cursorPosition();
     // The system hands the move to every low-level hook before the injection returns.
     driver::injectMouseMove(start.x + 4, start.y);
-    EXPECT_TRUE(wintest::waitUntil([] { return mouseRawInputEventsWithoutHook >= 22; }, 5000));
+    EXPECT_TRUE(waits::waitUntil([] { return mouseRawInputEventsWithoutHook >= 22; }, 5000,
+                                 "the raw mouse events counted without a hook to reach 22"));
     SendMessageA(mouseWindow(), WM_NULL, 0, 0);
     EXPECT_EQ(mouseRawInputEventsWithoutHook, 22);  // no hook of ours cleared the count
 
     // The program's own request installs it again.
     EXPECT_EQ(getInputWindow(MOUSE_LISTENER_CLASS, MOUSE_LISTENER_TITLE, "mouse"), mouseWindow());
-    EXPECT_TRUE(
-        wintest::waitUntil([program] { return program->mouseHookHandle.load() != nullptr; }, 5000));
+    EXPECT_TRUE(waits::waitUntil([program] { return program->mouseHookHandle.load() != nullptr; },
+                                 5000, "the mouse hook to be installed again"));
 }
 
 // Closing is the program's own business: a close request leaves both windows in place, paused
@@ -335,8 +343,9 @@ TEST_F(Listeners, ListenerWindowsRefuseACloseRequest) {
         multiKeyboardEnabled = !paused;
         PostMessageA(mouseWindow(), WM_CLOSE, 0, 0);
         PostMessageA(keyboardWindow(), WM_CLOSE, 0, 0);
-        EXPECT_FALSE(wintest::waitUntil(
-            [] { return !IsWindow(mouseWindow()) || !IsWindow(keyboardWindow()); }, 1500))
+        EXPECT_TRUE(waits::nothingWithin(
+            1500, [] { return !IsWindow(mouseWindow()) || !IsWindow(keyboardWindow()); },
+            "a listener window closing"))
             << "paused " << paused;
     }
 }
@@ -380,7 +389,7 @@ TEST_F(Listeners, InjectedInputBecomesRawInputRecords) {
         input[2].ki.dwFlags = KEYEVENTF_KEYUP;
         SendInput(3, input, sizeof(INPUT));
         reader.run([] {});
-        wintest::waitUntil(
+        waits::pollUntil(
             [&reader, &records] {
                 size_t count = 0;
                 reader.run([&] { count = records.size(); });
@@ -503,9 +512,17 @@ TEST(ListenersWhilePaused, CreateWindowsButNoHookAndNoThreadIds) {
     programPaused = true;
     multiKeyboardEnabled = false;
     rawInputListenerSetup();
-    ASSERT_TRUE(wintest::waitUntil(
-        [] { return IsWindow(mouseWindow()) && IsWindow(keyboardWindow()); }, 10000));
-    Sleep(1000);  // time for the posted ghost-pointer request, which a paused window ignores
+    ASSERT_TRUE(
+        waits::waitUntil([] { return IsWindow(mouseWindow()) && IsWindow(keyboardWindow()); },
+                         10000, "the listener windows"));
+    // The posted ghost-pointer request arrives within this time; a paused window ignores it.
+    EXPECT_TRUE(waits::nothingWithin(
+        1000,
+        [] {
+            return IsWindow(ghostWindow(0)) ||
+                   Corvane::Instance()->mouseHookHandle.load() != nullptr;
+        },
+        "a ghost pointer or a mouse hook while paused"));
     EXPECT_FALSE(IsWindow(ghostWindow(0)));
     EXPECT_EQ(Corvane::Instance()->mouseHookHandle.load(), nullptr);
     EXPECT_EQ(Corvane::Instance()->mouseInputThreadId, 0u);
@@ -513,8 +530,9 @@ TEST(ListenersWhilePaused, CreateWindowsButNoHookAndNoThreadIds) {
 
     programPaused = false;
     getInputWindow(MOUSE_LISTENER_CLASS, MOUSE_LISTENER_TITLE, "mouse");
-    EXPECT_TRUE(wintest::waitUntil(
-        [] { return Corvane::Instance()->mouseHookHandle.load() != nullptr; }, 5000));
+    EXPECT_TRUE(
+        waits::waitUntil([] { return Corvane::Instance()->mouseHookHandle.load() != nullptr; },
+                         5000, "the mouse hook to be installed"));
 }
 
 }  // namespace

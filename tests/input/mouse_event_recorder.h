@@ -1,5 +1,5 @@
-// A low-level mouse hook in the test process that records the events it sees, and a bounded
-// message pump to let them arrive. Used on the test's main thread.
+// A low-level mouse hook in the test process that records the events it sees. Used on the
+// test's main thread.
 #pragma once
 
 #include <windows.h>
@@ -30,11 +30,6 @@ class MouseEventRecorder {
     MouseEventRecorder& operator=(const MouseEventRecorder&) = delete;
 
     bool installed() const { return hook_ != nullptr; }
-
-    // Pumps this thread's messages until the predicate holds or the time is up.
-    static bool pumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-        return driver::pumpUntil(done, timeoutMs);
-    }
 
     static std::vector<RecordedMouseEvent>& events() {
         static std::vector<RecordedMouseEvent> list;

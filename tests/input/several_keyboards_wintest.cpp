@@ -13,6 +13,7 @@
 #include "input/key_hook_binding.h"
 #include "input/multi_keyboard/held_keys.h"
 #include "input/multi_keyboard/raw_keyboard_processing.h"
+#include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/hooklib/key_target.h"
 #include "tests/hooklib/session_key_target.h"
@@ -58,13 +59,13 @@ std::string recorded(const keytarget::KeyTarget& target) {
 void registerTheSystemsKeyboardAndASecondOne(const keytarget::KeyTarget& typing) {
     driver::injectKeyCombination({'A'});
     ASSERT_TRUE(typing.waitForLine("up 65", WAIT_MS));
-    ASSERT_TRUE(
-        wintest::waitUntil([] { return keyboardCount == 1 && !systemKeyboardHoldsAKey(); }, 2000));
-    Sleep(100);
+    ASSERT_TRUE(waits::waitUntil([] { return keyboardCount == 1 && !systemKeyboardHoldsAKey(); },
+                                 2000, "one keyboard counted, holding no key"));
+    Sleep(100);  // longer apart than mixed typing: keys of two keyboards within 32 ms are swallowed
     processRawKeyboardInput(
         raw::key(raw::device(0x5EC0, "\\\\?\\HID#VID_0002&PID_0002#second"), 'Z', false));
     ASSERT_EQ(keyboardCount, 2);
-    Sleep(100);
+    Sleep(100);  // the next key comes longer apart than mixed typing
 }
 
 // With two keyboards the next key of the system's keyboard installs the library's hook from the
@@ -73,7 +74,8 @@ void registerTwoKeyboardsAndTheLibrary(const keytarget::KeyTarget& typing) {
     ASSERT_NO_FATAL_FAILURE(registerTheSystemsKeyboardAndASecondOne(typing));
     driver::injectKeyCombination({'B'});
     ASSERT_TRUE(typing.waitForLine("up 66", WAIT_MS));
-    ASSERT_TRUE(wintest::waitUntil([] { return dllKeyHookInstalled.load(); }, 2000));
+    ASSERT_TRUE(waits::waitUntil([] { return dllKeyHookInstalled.load(); }, 2000,
+                                 "the library's key hook to be installed"));
 }
 
 TEST(SeveralKeyboardsAndAnApplication, AKeyTheProgramSwallowsNeverReachesItAndOthersDo) {
@@ -129,7 +131,9 @@ TEST_F(MultiKeyboardInTheConfigurationWindow, TheHookItInstallsOutlivesTheWindow
     ASSERT_EQ(driver::readControl(config, ConfigId::MULTI_KEYBOARD).check, 0);
     ASSERT_TRUE(driver::clickControl(config, ConfigId::MULTI_KEYBOARD));
     ASSERT_EQ(driver::readControl(config, ConfigId::MULTI_KEYBOARD).check, 1);
-    ASSERT_TRUE(driver::pumpUntil([] { return dllKeyHookInstalled.load(); }, WAIT_MS));
+    ASSERT_TRUE(waits::waitUntil([] { return dllKeyHookInstalled.load(); }, WAIT_MS,
+                                 "the library's key hook to be installed", driver::pumpMessages,
+                                 10));
 
     // The keyboard-input thread installed it, for its own window.
     HWND keyboardWindow = static_cast<HWND>(rawInputKeyboardWnd.load());
@@ -148,17 +152,18 @@ TEST_F(MultiKeyboardInTheConfigurationWindow, TheHookItInstallsOutlivesTheWindow
     EXPECT_TRUE(dllKeyHookInstalled);
     // The application is in front again, so keyboard raw input is heard again.
     ASSERT_TRUE(target.bringToFront());
-    ASSERT_TRUE(wintest::waitUntil([] { return !rawKeyInputListenerTempDisabled; }, WAIT_MS));
+    ASSERT_TRUE(waits::waitUntil([] { return !rawKeyInputListenerTempDisabled; }, WAIT_MS,
+                                 "the keyboard listener to be enabled"));
     // Wine starts delivering keyboard raw input to a listener registered while the foreground
     // changes only some time later: type a key nobody decides on until the listener hears one.
     const int64_t heardBefore = lastKeyboardRawInputOccurred;
-    ASSERT_TRUE(wintest::waitUntil(
+    ASSERT_TRUE(waits::waitUntil(
         [heardBefore] {
             driver::injectKeyCombination({VK_F13});
-            return wintest::waitUntil(
+            return waits::pollUntil(
                 [heardBefore] { return lastKeyboardRawInputOccurred != heardBefore; }, 200);
         },
-        WAIT_MS));
+        WAIT_MS, "the keyboard listener to hear a key"));
 
     // The second keyboard is the current one and still holds a key: a key of the system's
     // keyboard is decided as redirected and swallowed in the application.
@@ -189,8 +194,9 @@ TEST(SeveralKeyboardsAndAnApplication, ARedirectedKeyArrivesOnceInTheKeyboardsOw
 
     registerTwoKeyboardsAndTheLibrary(other);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    ASSERT_TRUE(wintest::waitUntil([] { return !systemKeyboardHoldsAKey(); }, 2000));
-    Sleep(100);
+    ASSERT_TRUE(waits::waitUntil([] { return !systemKeyboardHoldsAKey(); }, 2000,
+                                 "the system's keyboard to hold no key"));
+    Sleep(100);  // the next key comes longer apart than mixed typing
 
     // The system's keyboard belongs to the paired window; the second keyboard typed last, with
     // another Scroll Lock state.
@@ -219,7 +225,12 @@ TEST(SeveralKeyboardsAndAnApplication, ARedirectedKeyArrivesOnceInTheKeyboardsOw
         << recorded(paired) << "other:\n"
         << recorded(other) << "mixed " << mixedKeyboardActions.load() << " current "
         << currentKeyboard.load() << " last raw " << lastKeyboardRawInput.load();
-    driver::pumpUntil([] { return false; }, 500);  // a second copy would arrive meanwhile
+    EXPECT_TRUE(waits::nothingWithin(
+        500,
+        [&] {
+            return paired.count("down " + std::to_string(VK_RIGHT)) > 1 || paired.count(resent) > 1;
+        },
+        "a second copy of the key", driver::pumpMessages, 10));
     EXPECT_EQ(paired.count("down " + std::to_string(VK_RIGHT)), 1);
     EXPECT_EQ(paired.count(resent), 1);
     EXPECT_EQ(paired.count("key " + std::to_string(VK_SCROLL) + " scan 0 extended 0 extra 12348"),

@@ -10,6 +10,7 @@
 
 #include "engine/corvane.h"
 #include "engine/globals.h"
+#include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/mouse_hook_thread.h"
 #include "tests/input/listener_fixtures_win32.h"
@@ -43,7 +44,8 @@ TEST(WatchdogReset, AMouseHookThatNoLongerSeesInputIsNoticedAndInstalledAgain) {
     mouseCount = 2;  // the raw side counts only with two or more mice
     lastAttemptedHookAndRawInputInstall = 0;
     rawInputListenerSetup();
-    ASSERT_TRUE(wintest::waitUntil([program] { return program->mouseHookHandle.load(); }, 5000));
+    ASSERT_TRUE(waits::waitUntil([program] { return program->mouseHookHandle.load(); }, 5000,
+                                 "the mouse hook to be installed"));
     const HHOOK starved = program->mouseHookHandle;
 
     bool reinstalled = false;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/wait_until.h"
 #include "tests/driver/driver.h"
 #include "tests/launcher/launcher_wine_helpers.h"
 
@@ -20,14 +21,10 @@ BOOL CALLBACK collectText(HWND child, LPARAM texts) {
 }
 
 HWND waitForBox(const char* title, DWORD timeoutMs) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    for (;;) {
-        HWND box = FindWindowA("#32770", title);
-        if (box != nullptr || GetTickCount64() >= deadline) {
-            return box;
-        }
-        Sleep(50);
-    }
+    HWND box = nullptr;
+    waits::pollUntil([&] { return (box = FindWindowA("#32770", title)) != nullptr; }, timeoutMs,
+                     waits::sleepFor, 50);
+    return box;
 }
 
 struct BoxRun {

@@ -16,6 +16,7 @@
 #include "launcher/launcher_state.h"
 #include "launcher/launcher_win32.h"
 #include "support/pipe_serving_win32.h"
+#include "tests/common/wait_until.h"
 #include "tests/driver/driver.h"
 #include "tests/launcher/fake_session_system.h"
 
@@ -91,14 +92,8 @@ HANDLE openLauncherPipe() {
 
 // Writes the bytes once the pipe takes a client; false when it took none in time.
 bool sendWhenFree(const std::string& bytes, DWORD timeoutMs) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    while (!driver::sendToPipe(LAUNCHER_PIPE_NAME, bytes)) {
-        if (GetTickCount64() >= deadline) {
-            return false;
-        }
-        Sleep(20);
-    }
-    return true;
+    return waits::pollUntil([&] { return driver::sendToPipe(LAUNCHER_PIPE_NAME, bytes); },
+                            timeoutMs);
 }
 
 // A client that connects and writes nothing is let go after its time limit: the service's own

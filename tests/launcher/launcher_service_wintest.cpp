@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/common/wait_until.h"
 #include "tests/driver/driver.h"
 #include "tests/launcher/launcher_wine_helpers.h"
 
@@ -19,17 +20,13 @@ CapturedRun sc(const std::wstring& arguments) {
 
 // Waits until "sc query" shows the state (for example "RUNNING"); returns the last output.
 bool waitForState(const std::string& state, DWORD timeoutMs, std::string& lastOutput) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    for (;;) {
-        lastOutput = sc(std::wstring(L"query ") + SERVICE).output;
-        if (lastOutput.find(state) != std::string::npos) {
-            return true;
-        }
-        if (GetTickCount64() >= deadline) {
-            return false;
-        }
-        Sleep(200);
-    }
+    // Each look runs "sc query": a process.
+    return waits::pollUntil(
+        [&] {
+            lastOutput = sc(std::wstring(L"query ") + SERVICE).output;
+            return lastOutput.find(state) != std::string::npos;
+        },
+        timeoutMs, waits::sleepFor, 200);
 }
 
 class LauncherAsService : public testing::Test {

@@ -1,6 +1,7 @@
 // The launcher in test mode, driven over its pipe, with the stand-in main program beside it.
 #include <gtest/gtest.h>
 
+#include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/launcher/launcher_wine_helpers.h"
 
@@ -57,7 +58,9 @@ TEST_F(LauncherInTestMode, ATrailingBlankAfterTheSessionStartsNothing) {
     // Served in order: when the valid request's start is recorded, the first was dropped.
     ASSERT_TRUE(writeLauncherPipeWhenFree(withNul("opensession_1"), 5000));
     ASSERT_EQ(waitForLaunchRecords(folder.records, 1, 10000).size(), 1u);
-    Sleep(1500);
+    EXPECT_TRUE(waits::nothingWithin(
+        1500, [&] { return readLaunchRecords(folder.records).size() > 1; },
+        "a second launch record", waits::sleepFor, 50));
     const auto records = readLaunchRecords(folder.records);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_NE(records[0].command.find(" /showconfig"), std::string::npos);
@@ -68,29 +71,28 @@ TEST_F(LauncherInTestMode, AnotherSessionIsRefusedAndLogged) {
     EXPECT_TRUE(waitForFileText(
         folder.errors, "Refused command \"opensession_2\": the client runs in session 1", 5000))
         << driver::readFile(folder.errors);
-    Sleep(1500);
-    EXPECT_TRUE(readLaunchRecords(folder.records).empty());
+    EXPECT_TRUE(waits::nothingWithin(
+        1500, [&] { return !readLaunchRecords(folder.records).empty(); },
+        "a launch record for the refused session", waits::sleepFor, 50));
 }
 
 TEST_F(LauncherInTestMode, ASecondClientWithinThePauseFindsThePipeBusy) {
     ASSERT_TRUE(writeLauncherPipeWhenFree(HELLO, 5000));
     EXPECT_EQ(writeLauncherPipe(HELLO), static_cast<DWORD>(ERROR_PIPE_BUSY));
     // The pipe serves again after the pause.
-    Sleep(700);
-    EXPECT_TRUE(writeLauncherPipeWhenFree(HELLO, 3000));
+    EXPECT_TRUE(writeLauncherPipeWhenFree(HELLO, 3700));
     EXPECT_FALSE(launcherEnded(0));
 }
 
 TEST_F(LauncherInTestMode, AClientThatLeavesWithoutWritingDoesNotEndThePipe) {
     HANDLE silent = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < 50 && silent == INVALID_HANDLE_VALUE; ++attempt) {
-        silent = CreateFileW(driver::LAUNCHER_PIPE, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                             OPEN_EXISTING, 0, nullptr);
-        if (silent == INVALID_HANDLE_VALUE) {
-            Sleep(100);
-        }
-    }
-    ASSERT_NE(silent, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(waits::waitUntil(
+        [&] {
+            silent = CreateFileW(driver::LAUNCHER_PIPE, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+            return silent != INVALID_HANDLE_VALUE;
+        },
+        5000, "the launcher's pipe to take a client", waits::sleepFor, 100));
     CloseHandle(silent);
     EXPECT_TRUE(waitForFileText(folder.errors, "Error reading from named pipe: ", 5000));
     ASSERT_TRUE(writeLauncherPipeWhenFree(withNul("opensession_1"), 5000)) << "the pipe ended";

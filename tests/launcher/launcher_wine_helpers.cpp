@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 
+#include "tests/common/wait_until.h"
 #include "tests/driver/driver.h"
 
 namespace launcher_e2e {
@@ -38,14 +39,7 @@ std::wstring imagePathOf(DWORD processId) {
 }
 
 bool waitMs(const std::function<bool()>& done, DWORD timeoutMs) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    while (!done()) {
-        if (GetTickCount64() >= deadline) {
-            return false;
-        }
-        Sleep(50);
-    }
-    return true;
+    return waits::pollUntil(done, timeoutMs, waits::sleepFor, 50);
 }
 
 // Wine's dispatcher connects to the control pipe of the service process started last, and

@@ -13,6 +13,7 @@
 #include "monitors/monitor_rects.h"
 #include "monitors/monitor_system_win32.h"
 #include "monitors/screens.h"
+#include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/input/listener_fixtures_win32.h"
 #include "tests/engine/program_state.h"
@@ -176,7 +177,8 @@ TEST_F(LayoutChange, AResizedMonitorIsPickedUpOnTheDisplayChange) {
     EXPECT_EQ(screenAt(right).width, 1280);  // nothing re-reads the layout by itself
 
     driver::announceDisplayChange();
-    EXPECT_TRUE(wintest::waitUntil([] { return displayChanges >= 1; }, 5000));
+    EXPECT_TRUE(waits::waitUntil([] { return displayChanges >= 1; }, 5000,
+                                 "a display change to reach the program"));
     EXPECT_EQ(screenAt(right).left, 1920);
     EXPECT_EQ(screenAt(right).width, 1024);
     EXPECT_EQ(screenAt(right).height, 768);

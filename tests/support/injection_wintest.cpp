@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/input_win32.h"
+#include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/input/mouse_event_recorder.h"
 
@@ -26,8 +27,9 @@ TEST(Injection, LaunchedInputUsesTheTruncatedFactorAndKeepsItsMark) {
     ASSERT_GT(width, 1000);
     LaunchMouseInputThread(width - 1, 300, 0, MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE,
                            static_cast<uint32_t>(INJECTED_INPUT_MARKER));
-    ASSERT_TRUE(MouseEventRecorder::pumpUntil(
-        [] { return findMarked(WM_MOUSEMOVE, INJECTED_INPUT_MARKER) != nullptr; }, 3000));
+    ASSERT_TRUE(
+        waits::waitUntil([] { return findMarked(WM_MOUSEMOVE, INJECTED_INPUT_MARKER) != nullptr; },
+                         3000, "the marked move", driver::pumpMessages, 10));
     const auto* move = findMarked(WM_MOUSEMOVE, INJECTED_INPUT_MARKER);
     // (width - 1) * (65535 / width) lands short of the right edge, unlike the exact ratio.
     const double expected = (width - 1.0) * (65535 / width) * width / 65536.0;
@@ -39,8 +41,9 @@ TEST(Injection, NegativeWheelAmountsStayNegative) {
     MouseEventRecorder recorder;
     ASSERT_TRUE(recorder.installed());
     MouseInputWorker(0, 0, -120, MOUSEEVENTF_WHEEL, static_cast<uint32_t>(INJECTED_INPUT_MARKER));
-    ASSERT_TRUE(MouseEventRecorder::pumpUntil(
-        [] { return findMarked(WM_MOUSEWHEEL, INJECTED_INPUT_MARKER) != nullptr; }, 3000));
+    ASSERT_TRUE(
+        waits::waitUntil([] { return findMarked(WM_MOUSEWHEEL, INJECTED_INPUT_MARKER) != nullptr; },
+                         3000, "the marked wheel turn", driver::pumpMessages, 10));
     const auto* wheel = findMarked(WM_MOUSEWHEEL, INJECTED_INPUT_MARKER);
     EXPECT_EQ(static_cast<short>(HIWORD(wheel->record.mouseData)), -120);
 }
@@ -54,12 +57,12 @@ TEST(Injection, PointerMoveTaskSetsThePosition) {
     for (POINT target : {POINT{321, 234}, POINT{345, 267}}) {
         moveMouseAsync(target.x, target.y, true);
         POINT p{};
-        EXPECT_TRUE(MouseEventRecorder::pumpUntil(
+        EXPECT_TRUE(waits::waitUntil(
             [&] {
                 GetCursorPos(&p);
                 return p.x == target.x && p.y == target.y;
             },
-            2000))
+            2000, "the pointer at the target", driver::pumpMessages, 10))
             << p.x << "," << p.y;
     }
 }

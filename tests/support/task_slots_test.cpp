@@ -7,9 +7,9 @@
 #include <future>
 #include <thread>
 
-namespace {
+#include "tests/common/wait_checks.h"
 
-using Clock = std::chrono::steady_clock;
+namespace {
 
 TEST(TaskSlots, StoringNeverWaitsForTheRunningTaskWhichStillEnds) {
     std::promise<void> release;
@@ -31,11 +31,8 @@ TEST(TaskSlots, StoringNeverWaitsForTheRunningTaskWhichStillEnds) {
 
     slot.wait();  // the slot holds the new task
     releaser.join();
-    const Clock::time_point limit = Clock::now() + std::chrono::seconds(5);
-    while (!firstEnded.load() && Clock::now() < limit) {
-        std::this_thread::yield();
-    }
-    EXPECT_TRUE(firstEnded.load());
+    EXPECT_TRUE(waits::waitUntil([&] { return firstEnded.load(); }, 5000, "the first task to end",
+                                 waits::sleepFor, 1));
 }
 
 TEST(TaskSlots, AnEmptyOrFinishedSlotTakesTheTask) {

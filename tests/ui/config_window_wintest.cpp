@@ -24,6 +24,7 @@
 #include "input/listeners.h"
 #include "support/restracker.h"
 #include "support/time_and_text.h"
+#include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/engine/settings_wine_fixture.h"
 #include "tests/support/process_usage_win32.h"
@@ -127,12 +128,14 @@ TEST_F(ConfigWindowInProcess, RequestsWhileItOpensOrIsOpenNeverWaitAndMakeOneWin
     auto second = std::async(std::launch::async, [] { openOrShowGUI(); });
     ASSERT_EQ(first.wait_for(std::chrono::milliseconds(WAIT_MS)), std::future_status::ready);
     ASSERT_EQ(second.wait_for(std::chrono::milliseconds(WAIT_MS)), std::future_status::ready);
-    ASSERT_TRUE(driver::pumpUntil([] { return configWindow() != nullptr; }, WAIT_MS));
+    ASSERT_TRUE(waits::waitUntil([] { return configWindow() != nullptr; }, WAIT_MS,
+                                 "the configuration window", driver::pumpMessages, 10));
     HWND window = configWindow();
     ShowWindow(window, SW_HIDE);  // as behind the About window
     auto third = std::async(std::launch::async, [] { openOrShowGUI(); });
     ASSERT_EQ(third.wait_for(std::chrono::milliseconds(WAIT_MS)), std::future_status::ready);
-    EXPECT_TRUE(driver::pumpUntil([&] { return IsWindowVisible(window) != FALSE; }, WAIT_MS));
+    EXPECT_TRUE(waits::waitUntil([&] { return IsWindowVisible(window) != FALSE; }, WAIT_MS,
+                                 "the configuration window shown", driver::pumpMessages, 10));
     int windows = 0;
     for (HWND w = FindWindowExA(nullptr, nullptr, CONFIG_WINDOW_CLASS, nullptr); w;
          w = FindWindowExA(nullptr, w, CONFIG_WINDOW_CLASS, nullptr)) {
@@ -229,7 +232,8 @@ TEST_F(ConfigWindowInProcess, ARequestNeverWaitsForABusyWindowAndStillShowsIt) {
         ASSERT_TRUE(busy.held());
         EXPECT_LT(millisecondsToAskForTheWindow(), HOLD_MS / 2);
     }
-    EXPECT_TRUE(driver::pumpUntil([&] { return IsWindowVisible(window) != FALSE; }, WAIT_MS));
+    EXPECT_TRUE(waits::waitUntil([&] { return IsWindowVisible(window) != FALSE; }, WAIT_MS,
+                                 "the configuration window shown", driver::pumpMessages, 10));
     EXPECT_EQ(configWindow(), window);
 }
 
@@ -244,13 +248,13 @@ TEST_F(ConfigWindowInProcess, ARequestWhileTheWindowClosesOpensItAgainOnceTheOld
         EXPECT_FALSE(IsWindow(window));
         EXPECT_LT(millisecondsToAskForTheWindow(), HOLD_MS / 2);
     }
-    ASSERT_TRUE(driver::pumpUntil(
+    ASSERT_TRUE(waits::waitUntil(
         [&] {
             HWND next = configWindow();
             return next != nullptr && IsWindowVisible(next) &&
                    GetWindowThreadProcessId(next, nullptr) != oldThread;
         },
-        WAIT_MS))
+        WAIT_MS, "a new configuration window shown", driver::pumpMessages, 10))
         << "the request made while the window closed was lost";
     int windows = 0;
     for (HWND w = FindWindowExA(nullptr, nullptr, CONFIG_WINDOW_CLASS, nullptr); w;
@@ -358,8 +362,8 @@ TEST_F(ConfigWindowInProcess, RestoreDefaultsDestroysTheGhostPointerWindowsItFor
     ASSERT_TRUE(PostMessageA(GetDlgItem(window, ConfigId::RESTORE_DEFAULTS), BM_CLICK, 0, 0));
     ASSERT_TRUE(driver::answerMessageBox(GetCurrentProcessId(),
                                          "Confirm Reset All Settings to Defaults", IDYES, WAIT_MS));
-    EXPECT_TRUE(
-        driver::pumpUntil([&] { return !IsWindow(normal) && !IsWindow(inverted); }, WAIT_MS));
+    EXPECT_TRUE(waits::waitUntil([&] { return !IsWindow(normal) && !IsWindow(inverted); }, WAIT_MS,
+                                 "the ghost pointers to go", driver::pumpMessages, 10));
     EXPECT_EQ(ghostCursorWnds[0].load(), nullptr);
     EXPECT_EQ(ghostCursorWndsInv[0].load(), nullptr);
 }

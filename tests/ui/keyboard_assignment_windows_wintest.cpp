@@ -13,6 +13,7 @@
 #include "engine/globals.h"
 #include "engine/settings_globals.h"
 #include "engine/thread_messages.h"
+#include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/ui/ui_windows_fixture_win32.h"
 #include "ui/assignment_overlay.h"
@@ -110,9 +111,9 @@ TEST_F(KeyboardAssignmentWindows, ViewShowsTheReportAndRefreshesFromAnotherThrea
         keyboardAssignedToMouse[0] = -2;
         refreshKeyboardAssignmentsView();
     });
-    ASSERT_TRUE(driver::pumpUntil(
-        [&] { return reportText(view).find("Is window-assigned\r\n") != std::string::npos; },
-        3000));
+    ASSERT_TRUE(waits::waitUntil(
+        [&] { return reportText(view).find("Is window-assigned\r\n") != std::string::npos; }, 3000,
+        "the report to list the window assignment", driver::pumpMessages, 10));
     inputThread.join();
 
     deleteAllKeyboardAssignments(false);
@@ -171,11 +172,11 @@ TEST_F(KeyboardAssignmentWindows, AssignKeyboardsShowsTheFirstPromptWithoutTakin
     EXPECT_EQ(asWindow(assignKeyboardOverlayWindow.load()), panel);
     GetWindowRect(panel, &r);
     EXPECT_EQ((RectI{r.left, r.top, r.right, r.bottom}), expected);
-    wintest::settle();
     driver::saveWindowPng(panel, driver::artifactPath(L"assignment_overlay_assigning.png"));
 
     PostMessageA(panel, WM_DESTROY_OWN_WINDOW, 0, 0);
-    EXPECT_TRUE(driver::pumpUntil([&] { return !IsWindow(panel); }, 2000));
+    EXPECT_TRUE(waits::waitUntil([&] { return !IsWindow(panel); }, 2000, "the panel to go",
+                                 driver::pumpMessages, 10));
 }
 
 TEST_F(KeyboardAssignmentWindows, TheHelpIconShowsItsTextAndStartsNothing) {
@@ -219,7 +220,6 @@ TEST_F(KeyboardAssignmentWindows, AssignKeyboardsWhilePausedSaysWhyAndKeepsTheWi
         }
         text = driver::controlText(box, 0xFFFF);
         owner = GetWindow(box, GW_OWNER);
-        Sleep(300);  // let it paint
         driver::saveWindowPng(box, driver::artifactPath(L"pairing_refused_while_paused.png"));
         answered =
             driver::answerMessageBox(GetCurrentProcessId(), PAIRING_WHILE_PAUSED_TITLE, IDOK, 5000);

@@ -18,6 +18,7 @@
 #include "engine/pause_win32.h"
 #include "tests/input/listener_fixtures_win32.h"
 #include "tests/input/main_thread_requests_win32.h"
+#include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/support/process_usage_win32.h"
 #include "ui/notification_win32.h"
@@ -60,8 +61,9 @@ class NotificationTest : public ::testing::Test {
         notificationWindow = nullptr;
     }
 
-    static bool notificationGone(HWND window) {
-        return wintest::waitUntil([window] { return IsWindow(window) == FALSE; }, 3000);
+    static ::testing::AssertionResult notificationGone(HWND window) {
+        return waits::waitUntil([window] { return IsWindow(window) == FALSE; }, 3000,
+                                "the notification to go");
     }
 };
 
@@ -97,10 +99,12 @@ TEST_F(NotificationTest, SwitchingOnAnotherThreadRemovesTheOpenPopupOfTheFirst) 
     setProgramPaused(false);
     HWND second = static_cast<HWND>(notificationWindow.load());
     EXPECT_NE(second, first);
-    EXPECT_TRUE(wintest::waitUntil([first] { return IsWindow(first) == FALSE; }, 500));
+    EXPECT_TRUE(waits::waitUntil([first] { return IsWindow(first) == FALSE; }, 500,
+                                 "the first notification to go"));
     EXPECT_TRUE(IsWindow(second));
-    wintest::serveMainThreadMessages(1500);
-    EXPECT_FALSE(IsWindow(second));
+    EXPECT_TRUE(waits::waitUntil([second] { return IsWindow(second) == FALSE; }, 1500,
+                                 "the second notification to go",
+                                 [](int ms) { wintest::serveMainThreadMessages(ms); }));
 }
 
 // A window's client area as drawn, read from the window, cut down to what differs from the
@@ -205,7 +209,7 @@ TEST_F(NotificationTest, ThePopupShowsDisabledWhenPausedAndEnabledWhenResumed) {
     setProgramPaused(false);
     const Ink shownWhenResumed = inkOf(static_cast<HWND>(notificationWindow.load()));
     EXPECT_TRUE(shownWhenResumed == enabled) << "the popup does not read Corvane Enabled";
-    wintest::serveMainThreadMessages(1500);
+    wintest::serveMainThreadMessages(1500);  // the popup goes before its font does
     DeleteObject(static_cast<HFONT>(hFontSegoeP24.exchange(nullptr)));
 }
 
@@ -213,8 +217,9 @@ TEST_F(NotificationTest, AThousandPauseResumeCyclesLeaveNothingBehind) {
     multiKeyboardEnabled = true;
     rawKeyInputListenerTempDisabled = false;
     rawInputListenerSetup();
-    ASSERT_TRUE(wintest::waitUntil(
-        [] { return Corvane::Instance()->mouseHookHandle.load() != nullptr; }, 5000));
+    ASSERT_TRUE(
+        waits::waitUntil([] { return Corvane::Instance()->mouseHookHandle.load() != nullptr; },
+                         5000, "the mouse hook to be installed"));
     Corvane::Instance()->InstallHooks();
     const auto cycle = [] {
         setProgramPaused(true);
