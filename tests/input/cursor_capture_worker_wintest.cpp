@@ -9,6 +9,7 @@
 #include "engine/corvane.h"
 #include "engine/globals.h"
 #include "input/ghost_pointers.h"
+#include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/engine/program_state.h"
 
@@ -22,7 +23,8 @@ TEST(CursorCaptureWorker, StartsWithTheFirstRequestAndEndsWhenStopped) {
     resetProgramState();
     ASSERT_EQ(workerId(), 0u);
     requestCursorCapture(0);
-    ASSERT_TRUE(driver::pumpUntil([] { return workerId() != 0; }, 5000));
+    ASSERT_TRUE(waits::waitUntil([] { return workerId() != 0; }, 5000, "the capture worker",
+                                 driver::pumpMessages));
     HANDLE worker = OpenThread(SYNCHRONIZE, FALSE, workerId());
     ASSERT_NE(worker, nullptr);
     EXPECT_EQ(WaitForSingleObject(worker, 0), static_cast<DWORD>(WAIT_TIMEOUT));
