@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 namespace {
 
 // The mouse and its window on screen 0 at (0, 0); screen 1 at (1920, 0).
@@ -21,62 +19,95 @@ FocusReturnInput afterTouch(int32_t touchedScreen) {
 }
 
 TEST(FocusRules, FocusReturnDecisionTable) {
+    // Each row starts from afterTouch(touchedScreen) and changes what `change` says.
     struct Case {
         const char* name;
-        FocusReturnInput in;
+        int32_t touchedScreen;
+        void (*change)(FocusReturnInput&);
         FocusReturnStep expected;
     };
-    std::vector<Case> cases;
-    cases.push_back({"touch on the other screen", afterTouch(1), FocusReturnStep::ReturnFocus});
-    cases.push_back(
-        {"touch on the mouse's screen", afterTouch(0), FocusReturnStep::RememberTouchedWindow});
-    auto optionOff = afterTouch(0);
-    optionOff.dontReturnOnPenUpSameScreen = false;
-    cases.push_back({"same screen, option off", optionOff, FocusReturnStep::ReturnFocus});
-    auto noPen = afterTouch(1);
-    noPen.lastMoveWasPen = false;
-    cases.push_back({"no touch since", noPen, FocusReturnStep::RememberTouchedWindow});
-    auto foreground = afterTouch(0);
-    foreground.foregroundChangeEventOccurred = true;
-    cases.push_back({"foreground change forces", foreground, FocusReturnStep::ReturnFocus});
-    auto foregroundNoPen = noPen;
-    foregroundNoPen.foregroundChangeEventOccurred = true;
-    cases.push_back({"foreground change, no pen", foregroundNoPen, FocusReturnStep::ReturnFocus});
-    auto elsewhere = afterTouch(1);
-    elsewhere.monitorTopLeft = {1920, 0};
-    cases.push_back({"window on another screen", elsewhere, FocusReturnStep::NotOnMouseScreen});
-    auto unreadable = afterTouch(1);
-    unreadable.monitorReadable = false;
-    cases.push_back({"monitor unreadable", unreadable, FocusReturnStep::NotOnMouseScreen});
-    auto noScreen = afterTouch(1);
-    noScreen.mouseScreen = -1;
-    cases.push_back({"mouse on no screen", noScreen, FocusReturnStep::NotOnMouseScreen});
-    auto noMouse = afterTouch(1);
-    noMouse.currentMouse = -1;
-    cases.push_back({"no current mouse", noMouse, FocusReturnStep::NotOnMouseScreen});
-    auto topDiffers = afterTouch(1);
-    topDiffers.monitorTopLeft = {0, 200};
-    cases.push_back({"top differs", topDiffers, FocusReturnStep::NotOnMouseScreen});
-    for (const auto& c : cases) {
-        EXPECT_EQ(decideFocusReturn(c.in), c.expected) << c.name;
+    const Case cases[] = {
+        {.name = "touch on the other screen",
+         .touchedScreen = 1,
+         .change = [](FocusReturnInput&) {},
+         .expected = FocusReturnStep::ReturnFocus},
+        {.name = "touch on the mouse's screen",
+         .touchedScreen = 0,
+         .change = [](FocusReturnInput&) {},
+         .expected = FocusReturnStep::RememberTouchedWindow},
+        {.name = "same screen, option off",
+         .touchedScreen = 0,
+         .change = [](FocusReturnInput& in) { in.dontReturnOnPenUpSameScreen = false; },
+         .expected = FocusReturnStep::ReturnFocus},
+        {.name = "no touch since",
+         .touchedScreen = 1,
+         .change = [](FocusReturnInput& in) { in.lastMoveWasPen = false; },
+         .expected = FocusReturnStep::RememberTouchedWindow},
+        {.name = "foreground change forces",
+         .touchedScreen = 0,
+         .change = [](FocusReturnInput& in) { in.foregroundChangeEventOccurred = true; },
+         .expected = FocusReturnStep::ReturnFocus},
+        {.name = "foreground change, no pen",
+         .touchedScreen = 1,
+         .change =
+             [](FocusReturnInput& in) {
+                 in.lastMoveWasPen = false;
+                 in.foregroundChangeEventOccurred = true;
+             },
+         .expected = FocusReturnStep::ReturnFocus},
+        {.name = "window on another screen",
+         .touchedScreen = 1,
+         .change =
+             [](FocusReturnInput& in) {
+                 in.monitorTopLeft = {1920, 0};
+             },
+         .expected = FocusReturnStep::NotOnMouseScreen},
+        {.name = "monitor unreadable",
+         .touchedScreen = 1,
+         .change = [](FocusReturnInput& in) { in.monitorReadable = false; },
+         .expected = FocusReturnStep::NotOnMouseScreen},
+        {.name = "mouse on no screen",
+         .touchedScreen = 1,
+         .change = [](FocusReturnInput& in) { in.mouseScreen = -1; },
+         .expected = FocusReturnStep::NotOnMouseScreen},
+        {.name = "no current mouse",
+         .touchedScreen = 1,
+         .change = [](FocusReturnInput& in) { in.currentMouse = -1; },
+         .expected = FocusReturnStep::NotOnMouseScreen},
+        {.name = "top differs",
+         .touchedScreen = 1,
+         .change =
+             [](FocusReturnInput& in) {
+                 in.monitorTopLeft = {0, 200};
+             },
+         .expected = FocusReturnStep::NotOnMouseScreen},
+    };
+    for (const Case& c : cases) {
+        FocusReturnInput in = afterTouch(c.touchedScreen);
+        c.change(in);
+        EXPECT_EQ(decideFocusReturn(in), c.expected) << "row: " << c.name;
     }
 }
 
 TEST(FocusRules, ShellWindowsKeepTheFocus) {
-    const std::vector<std::pair<std::wstring, bool>> cases = {
-        {L"OpenShell.CMenuContainer", true},
-        {L"ClassicShell.CMenuContainer", true},
-        {L"Windows.UI.Core.CoreWindow", true},
-        {L"Shell_Flyout", true},
-        {L"Shell_FlyoutX", true},
-        {L"Shell_TrayWnd", false},
-        {L"Windows.UI.Cor", false},
-        {L"NOT FOUND", false},
-        {L"", false},
-        {L"Notepad", false},
+    struct Case {
+        const wchar_t* className;
+        bool keeps;
     };
-    for (const auto& [name, keeps] : cases) {
-        EXPECT_EQ(shellKeepsFocus(name), keeps);
+    const Case cases[] = {
+        {.className = L"OpenShell.CMenuContainer", .keeps = true},
+        {.className = L"ClassicShell.CMenuContainer", .keeps = true},
+        {.className = L"Windows.UI.Core.CoreWindow", .keeps = true},
+        {.className = L"Shell_Flyout", .keeps = true},
+        {.className = L"Shell_FlyoutX", .keeps = true},
+        {.className = L"Shell_TrayWnd", .keeps = false},
+        {.className = L"Windows.UI.Cor", .keeps = false},
+        {.className = L"NOT FOUND", .keeps = false},
+        {.className = L"", .keeps = false},
+        {.className = L"Notepad", .keeps = false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shellKeepsFocus(c.className), c.keeps) << "row: class \"" << c.className << "\"";
     }
 }
 
@@ -110,22 +141,59 @@ TEST(FocusRules, FocusOnAMouseChange) {
 
 TEST(FocusRules, InputAttachIsUndoneFromTheCapturedIds) {
     struct Case {
-        uint32_t me, owner, fg;
+        const char* name;
+        uint32_t me, owner, foreground;
         bool attachOwner, setForeground, attachForeground;
     };
-    const std::vector<Case> cases = {
-        {1, 2, 3, true, true, true},    // window and foreground on other threads
-        {1, 2, 2, true, true, true},    // the window's thread is in front
-        {1, 1, 3, false, true, false},  // our own window, another thread in front
-        {1, 2, 1, true, false, false},  // we are in front
-        {1, 2, 0, true, true, false},   // nothing in front
-        {1, 0, 3, false, true, true},   // the owner could not be read
+    const Case cases[] = {
+        {.name = "window and foreground on other threads",
+         .me = 1,
+         .owner = 2,
+         .foreground = 3,
+         .attachOwner = true,
+         .setForeground = true,
+         .attachForeground = true},
+        {.name = "the window's thread is in front",
+         .me = 1,
+         .owner = 2,
+         .foreground = 2,
+         .attachOwner = true,
+         .setForeground = true,
+         .attachForeground = true},
+        {.name = "our own window, another thread in front",
+         .me = 1,
+         .owner = 1,
+         .foreground = 3,
+         .attachOwner = false,
+         .setForeground = true,
+         .attachForeground = false},
+        {.name = "we are in front",
+         .me = 1,
+         .owner = 2,
+         .foreground = 1,
+         .attachOwner = true,
+         .setForeground = false,
+         .attachForeground = false},
+        {.name = "nothing in front",
+         .me = 1,
+         .owner = 2,
+         .foreground = 0,
+         .attachOwner = true,
+         .setForeground = true,
+         .attachForeground = false},
+        {.name = "the owner could not be read",
+         .me = 1,
+         .owner = 0,
+         .foreground = 3,
+         .attachOwner = false,
+         .setForeground = true,
+         .attachForeground = true},
     };
-    for (const auto& c : cases) {
-        const auto plan = planInputAttach(c.me, c.owner, c.fg);
-        EXPECT_EQ(plan.attachOwner, c.attachOwner) << c.owner << "/" << c.fg;
-        EXPECT_EQ(plan.setForeground, c.setForeground) << c.owner << "/" << c.fg;
-        EXPECT_EQ(plan.attachForeground, c.attachForeground) << c.owner << "/" << c.fg;
+    for (const Case& c : cases) {
+        const auto plan = planInputAttach(c.me, c.owner, c.foreground);
+        EXPECT_EQ(plan.attachOwner, c.attachOwner) << "row: " << c.name;
+        EXPECT_EQ(plan.setForeground, c.setForeground) << "row: " << c.name;
+        EXPECT_EQ(plan.attachForeground, c.attachForeground) << "row: " << c.name;
     }
     // The detach names exactly the threads attached, in reverse order, whatever the threads
     // report later.
@@ -144,20 +212,67 @@ TEST(FocusRules, InputAttachIsUndoneFromTheCapturedIds) {
 TEST(FocusRules, KeyboardListenerFollowsTheWindowInFront) {
     using K = KeyboardListenerChange;
     struct Case {
-        bool own, assigning, view, on, multi;
+        const char* name;
+        bool ownWindowInFront, keyboardAssignmentRuns, viewAssignmentsOpen, listenerOn,
+            multiKeyboard;
         K expected;
     };
-    const std::vector<Case> cases = {
-        {true, false, false, true, true, K::Remove},
-        {true, false, false, false, true, K::None},
-        {true, true, false, true, true, K::None},
-        {true, false, true, false, true, K::Register},
-        {false, false, false, false, true, K::Register},
-        {false, false, false, false, false, K::None},
-        {false, false, false, true, true, K::None},
+    const Case cases[] = {
+        {.name = "our window in front removes the listener",
+         .ownWindowInFront = true,
+         .keyboardAssignmentRuns = false,
+         .viewAssignmentsOpen = false,
+         .listenerOn = true,
+         .multiKeyboard = true,
+         .expected = K::Remove},
+        {.name = "our window in front, listener already off",
+         .ownWindowInFront = true,
+         .keyboardAssignmentRuns = false,
+         .viewAssignmentsOpen = false,
+         .listenerOn = false,
+         .multiKeyboard = true,
+         .expected = K::None},
+        {.name = "a running keyboard assignment keeps the listener",
+         .ownWindowInFront = true,
+         .keyboardAssignmentRuns = true,
+         .viewAssignmentsOpen = false,
+         .listenerOn = true,
+         .multiKeyboard = true,
+         .expected = K::None},
+        {.name = "the open assignments view gets the listener",
+         .ownWindowInFront = true,
+         .keyboardAssignmentRuns = false,
+         .viewAssignmentsOpen = true,
+         .listenerOn = false,
+         .multiKeyboard = true,
+         .expected = K::Register},
+        {.name = "another window in front gets the listener",
+         .ownWindowInFront = false,
+         .keyboardAssignmentRuns = false,
+         .viewAssignmentsOpen = false,
+         .listenerOn = false,
+         .multiKeyboard = true,
+         .expected = K::Register},
+        {.name = "one keyboard: no listener",
+         .ownWindowInFront = false,
+         .keyboardAssignmentRuns = false,
+         .viewAssignmentsOpen = false,
+         .listenerOn = false,
+         .multiKeyboard = false,
+         .expected = K::None},
+        {.name = "another window in front, listener already on",
+         .ownWindowInFront = false,
+         .keyboardAssignmentRuns = false,
+         .viewAssignmentsOpen = false,
+         .listenerOn = true,
+         .multiKeyboard = true,
+         .expected = K::None},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(keyboardListenerChange(c.own, c.assigning, c.view, c.on, c.multi), c.expected);
+    for (const Case& c : cases) {
+        EXPECT_EQ(keyboardListenerChange(c.ownWindowInFront, c.keyboardAssignmentRuns,
+                                         c.viewAssignmentsOpen, c.listenerOn, c.multiKeyboard),
+                  c.expected)
+            << "row: " << c.name;
     }
     EXPECT_TRUE(shouldRememberForeground(false, false));
     EXPECT_FALSE(shouldRememberForeground(true, false));
