@@ -18,13 +18,6 @@ class Corvane {
     Corvane(const Corvane&) = delete;
     Corvane& operator=(const Corvane&) = delete;
 
-    void Init();
-    void Messages();
-    void InstallHooks();
-    void UninstallHooks();
-    void InstallWindowRepositioningHooks();
-    void UninstallWindowRepositioningHooks();
-
     std::atomic<HHOOK> mouseHookHandle{nullptr};
     std::atomic<HHOOK> keyboardHookHandle{nullptr};
     std::atomic<HWINEVENTHOOK> foregroundEventHook{nullptr};

@@ -1,5 +1,6 @@
-// Corvane::Init: turns the process that won the start-up gate into the running engine.
-// Main thread.
+// Start-up: turns the process that won the start-up gate into the running engine. Main thread.
+#include "engine/init_win32.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "support/utils.h"
 #include "ui/window_classes_win32.h"
 #include "input/focus_return.h"
+#include "input/hooks_win32.h"
 #include "monitors/window_placement_win32.h"
 #include "ui/config_window_win32.h"
 #include "ui/first_run_dialog_win32.h"
@@ -78,11 +80,12 @@ void startFirstMouse() {
 
 }  // namespace
 
-void Corvane::Init() {
+void initialiseProgram() {
+    Corvane* program = Corvane::Instance();
     initialiseArrays();
-    programFolder = std::filesystem::path(GetExecutablePath()).parent_path();
+    program->programFolder = std::filesystem::path(GetExecutablePath()).parent_path();
     loadSettingsFromINI();
-    if (portableMode) {
+    if (program->portableMode) {
         runAtLogon = false;
     }
     // Started at logon while run-at-logon is off: nothing has been created yet.
@@ -91,7 +94,7 @@ void Corvane::Init() {
         ExitProcess(0);
     }
 
-    loadPictures(instanceHandle);
+    loadPictures(program->instanceHandle);
     createFonts();
     sortMonitorOrdering();
     checkMonitors();
@@ -100,8 +103,8 @@ void Corvane::Init() {
     }
     programPaused = false;
 
-    HWND tray =
-        registerClassesAndCreateTrayWindow(instanceHandle, static_cast<HICON>(faviconIcon.load()));
+    HWND tray = registerClassesAndCreateTrayWindow(program->instanceHandle,
+                                                   static_cast<HICON>(faviconIcon.load()));
     trayWnd = tray;
     // Only now, with every class registered, may a "ShowConfig" open the window.
     pipeListenerThread = std::thread(PipeListener);
@@ -111,7 +114,7 @@ void Corvane::Init() {
     }
 
     startFirstMouse();
-    scaleMouseCursor = getAccessibilityCursorScale();
+    scaleMouseCursor = getAccessibilityCursorScale(program->userSid);
     rawKeyInputListenerTempDisabled = true;
     installExitHandlers();
     // No reset of hooks and listeners within the first 10 s.
@@ -124,11 +127,11 @@ void Corvane::Init() {
 
     if (foundDefaultInstallationType) {
         rawInputListenerSetup();
-        InstallHooks();
+        installHooks();
     } else {
         // Paused until the first-run dialog's choice; its loop runs here on the main thread.
         programPaused = true;
-        showDefaultInstallationTypeDialog(instanceHandle, showCommand);
+        showDefaultInstallationTypeDialog(program->instanceHandle, program->showCommand);
         if (exitOnNextEvent) {
             // Closed without a choice, or asked to exit meanwhile.
             tidyAndClose();

@@ -30,12 +30,14 @@ LogQueue& logQueue() {
 // One batch: the user's folder is looked up, the user impersonated and the file opened once.
 void appendLines(const std::vector<std::string>& lines) {
     try {
-        const std::wstring path = logFilePathFor(GetRoamingAppData());
+        const Corvane* program = Corvane::Instance();
+        const std::wstring path =
+            logFilePathFor(GetRoamingAppData(program->userSid, program->serviceMode));
         std::string bytes;
         for (const std::string& line : lines) {
             bytes += line;
         }
-        SessionUserFileAccess access(Corvane::Instance()->serviceMode);
+        SessionUserFileAccess access(program->serviceMode);
         if (!access.allowed()) {
             return;
         }

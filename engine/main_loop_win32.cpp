@@ -1,4 +1,4 @@
-// Corvane::Messages: the main thread's message loop, and the special requests it serves.
+// The main thread's message loop, and the special requests it serves.
 // Main thread.
 #include "engine/main_loop_win32.h"
 
@@ -107,8 +107,8 @@ void processSessionChange(uint32_t event, uint32_t session) {
     }
 }
 
-void Corvane::Messages() {
-    Win32MessagePump pump(msg);
+void runProgramUntilExit() {
+    Win32MessagePump pump(Corvane::Instance()->msg);
     runMainLoop(pump);
     endProcessAfterShutdown(0);
 }

@@ -1,7 +1,8 @@
 // Entry point of the main program. Main thread.
 #include <windows.h>
 
-#include "engine/corvane.h"
+#include "engine/init_win32.h"
+#include "engine/main_loop_win32.h"
 #include "engine/running_instance.h"
 #include "engine/startup_system_win32.h"
 
@@ -12,7 +13,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int showComma
         return gate.exitCode;
     }
     prepareRunningInstance(gate, instance, showCommand);
-    Corvane::Instance()->Init();
-    Corvane::Instance()->Messages();  // ends the process
-    return 0;
+    initialiseProgram();
+    runProgramUntilExit();
 }

@@ -6,6 +6,6 @@
 
 #include "engine/startup_gate.h"
 
-// Fills the program object. The main thread's id is recorded here, before Corvane::Init, so that
-// requests other threads post to the main thread while Init runs are delivered.
+// Fills the program object. The main thread's id is recorded here, before the start-up, so that
+// requests other threads post to the main thread while it runs are delivered.
 void prepareRunningInstance(const GateResult& gate, HINSTANCE instance, int showCommand);

@@ -91,7 +91,7 @@ std::wstring settingsFolder() {
     if (program->portableMode) {
         return settingsFolderFor(true, program->programFolder.wstring(), L"");
     }
-    return settingsFolderFor(false, L"", GetRoamingAppData());
+    return settingsFolderFor(false, L"", GetRoamingAppData(program->userSid, program->serviceMode));
 }
 
 void setSettingsReplaceStep(ReplaceFileStep step) {

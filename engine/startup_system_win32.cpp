@@ -67,7 +67,8 @@ void Win32StartupSystem::setUpDpiAwareness() {
 }
 
 std::wstring Win32StartupSystem::roamingAppData() {
-    return GetRoamingAppData();
+    const Corvane* program = Corvane::Instance();
+    return GetRoamingAppData(program->userSid, program->serviceMode);
 }
 
 void Win32StartupSystem::removeFile(const std::wstring& path) {

@@ -14,6 +14,7 @@
 #include "engine/logfile.h"
 #include "engine/thread_messages.h"
 #include "input/hook_reset.h"
+#include "input/hooks_win32.h"
 #include "input/key_hook_binding.h"
 #include "input/listener_windows_win32.h"
 #include "input/listeners.h"
@@ -46,7 +47,7 @@ class Win32HookReset : public HookResetSystem {
         setupMouseInputWindow(MOUSE_LISTENER_CLASS, MOUSE_LISTENER_TITLE);
     }
     void startMouseInputThread() override { ::startMouseInputThread(); }
-    void installHooks() override { Corvane::Instance()->InstallHooks(); }
+    void installHooks() override { ::installHooks(); }
 };
 
 // The watchdogs' reports: the program's clock and log, and the request to the main thread.

@@ -1,10 +1,13 @@
 // Installing and removing the low-level and WinEvent hooks. Main thread.
+#include "input/hooks_win32.h"
+
 #include "engine/corvane.h"
 #include "engine/globals.h"
 #include "input/hook_procedures_win32.h"
 #include "input/key_hook_binding.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "monitors/window_events_win32.h"
+#include "monitors/window_placement_win32.h"
 
 namespace {
 
@@ -17,19 +20,21 @@ void CALLBACK foregroundChanged(HWINEVENTHOOK hook, DWORD event, HWND window, LO
 
 }  // namespace
 
-void Corvane::InstallHooks() {
-    keyboardHookHandle = SetWindowsHookExA(WH_KEYBOARD_LL, MyKeyCallback, nullptr, 0);
-    foregroundEventHook =
+void installHooks() {
+    Corvane* program = Corvane::Instance();
+    program->keyboardHookHandle = SetWindowsHookExA(WH_KEYBOARD_LL, MyKeyCallback, nullptr, 0);
+    program->foregroundEventHook =
         hookWinEvents(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, foregroundChanged);
     if (openOnCurrentWorkScreen) {
-        InstallWindowRepositioningHooks();
+        installWindowRepositioningHooks();
     }
 }
 
-void Corvane::UninstallHooks() {
-    UnhookWindowsHookEx(mouseHookHandle);
-    UnhookWindowsHookEx(keyboardHookHandle);
-    UnhookWinEvent(foregroundEventHook);
-    UninstallWindowRepositioningHooks();
+void uninstallHooks() {
+    Corvane* program = Corvane::Instance();
+    UnhookWindowsHookEx(program->mouseHookHandle);
+    UnhookWindowsHookEx(program->keyboardHookHandle);
+    UnhookWinEvent(program->foregroundEventHook);
+    uninstallWindowRepositioningHooks();
     uninstallDllKeyHook();
 }

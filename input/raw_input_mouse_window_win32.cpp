@@ -10,12 +10,12 @@
 #include "engine/window_names.h"
 #include "input/device_changes.h"
 #include "input/device_changes_win32.h"
-#include "input/device_names.h"
 #include "input/ghost_pointers.h"
 #include "input/input_messages.h"
 #include "input/listener_windows_win32.h"
 #include "input/listeners.h"
 #include "input/raw_input_win32.h"
+#include "support/device_names.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "input/device_names.h"
 #include "input/raw_input_processing.h"
+#include "support/device_names.h"
 
 bool rawDeviceInfoReadable(HANDLE device) {
     RID_DEVICE_INFO info{};

@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "input/device_names.h"
 #include "monitors/digitizer_learning.h"
+#include "support/device_names.h"
 #include "support/time_and_text.h"
 
 void checkAssignHidToMonitor(void* device) {

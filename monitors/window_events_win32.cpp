@@ -4,7 +4,6 @@
 
 #include <mutex>
 
-#include "engine/corvane.h"
 #include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "monitors/window_placement_rules.h"
@@ -91,11 +90,10 @@ HWINEVENTHOOK hookWinEvents(DWORD first, DWORD last, WINEVENTPROC handler) {
 }
 
 void switchWindowPlacementHooks(bool on) {
-    Corvane* program = Corvane::Instance();
     // Hooks held from before go first, so that each event is handled once.
-    program->UninstallWindowRepositioningHooks();
+    uninstallWindowRepositioningHooks();
     if (on) {
-        program->InstallWindowRepositioningHooks();
+        installWindowRepositioningHooks();
         EnumWindows(checkThenRecordPlacement, 0);
         return;
     }

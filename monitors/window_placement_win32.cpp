@@ -4,12 +4,12 @@
 // which run on a thread of their own.
 #include "monitors/window_placement_win32.h"
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
 #include "engine/corvane.h"
 #include "engine/globals.h"
-#include "input/focus_return.h"
 #include "monitors/window_events_win32.h"
 #include "monitors/window_placement_rules.h"
 #include "monitors/window_restore_records.h"
@@ -106,6 +106,9 @@ void moveTo(HWND window, const RectI& rect, UINT extraFlags) {
     SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left,
                  rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE | extraFlags);
 }
+
+// Constant-initialised, so an installer in another file's static initialisation finds it ready.
+std::atomic<void (*)()> pairedWindowHandler{nullptr};
 
 // Re-homing passes run one at a time on a thread of their own: a pass enumerates every window
 // and changes other programs' windows, each change waiting for the window's thread, and it is
@@ -246,23 +249,32 @@ void newWindowMonitorMove(HWND window, bool created) {
             moveTo(window, RectI{spot.x, spot.y, spot.x, spot.y}, SWP_NOSIZE);
         }
     }
-    checkForegroundWindowAsync(false);
+    if (void (*handler)() = pairedWindowHandler.load()) {
+        handler();
+    }
 }
 
-void Corvane::InstallWindowRepositioningHooks() {
-    createDestroyEventHook =
+void installPairedWindowHandler(void (*handler)()) {
+    pairedWindowHandler = handler;
+}
+
+void installWindowRepositioningHooks() {
+    Corvane* program = Corvane::Instance();
+    program->createDestroyEventHook =
         hookWinEvents(EVENT_OBJECT_CREATE, EVENT_OBJECT_DESTROY, HandleWinCreateDestroyWindowEvent);
-    moveSizeEndEventHook = hookWinEvents(EVENT_SYSTEM_MOVESIZEEND, EVENT_SYSTEM_MOVESIZEEND,
-                                         HandleWinMoveSizeEndEvent);
-    minimiseEndEventHook = hookWinEvents(EVENT_SYSTEM_MINIMIZEEND, EVENT_SYSTEM_MINIMIZEEND,
-                                         HandleWinMinimiseEndEvent);
+    program->moveSizeEndEventHook = hookWinEvents(
+        EVENT_SYSTEM_MOVESIZEEND, EVENT_SYSTEM_MOVESIZEEND, HandleWinMoveSizeEndEvent);
+    program->minimiseEndEventHook = hookWinEvents(
+        EVENT_SYSTEM_MINIMIZEEND, EVENT_SYSTEM_MINIMIZEEND, HandleWinMinimiseEndEvent);
 }
 
 // Each handle is cleared as its hook goes: the system may give a removed hook's handle to a
 // later hook, which a second removal would then take away.
-void Corvane::UninstallWindowRepositioningHooks() {
+void uninstallWindowRepositioningHooks() {
+    Corvane* program = Corvane::Instance();
     for (std::atomic<HWINEVENTHOOK>* hook :
-         {&createDestroyEventHook, &moveSizeEndEventHook, &minimiseEndEventHook}) {
+         {&program->createDestroyEventHook, &program->moveSizeEndEventHook,
+          &program->minimiseEndEventHook}) {
         if (HWINEVENTHOOK handle = hook->exchange(nullptr)) {
             UnhookWinEvent(handle);
         }

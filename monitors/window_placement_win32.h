@@ -11,7 +11,16 @@ void setWindowPlacements(int screen);
 // EnumWindows callback of setWindowPlacements; the LPARAM is the target screen.
 BOOL CALLBACK setWindowPlacementsEnumWindowsProc(HWND window, LPARAM screen);
 // Reports a creation (created) or activation of a window; a pair within 2000 ms moves a window
-// that is not on the screen in use there.
+// that is not on the screen in use there, and then calls the paired-window handler.
 void newWindowMonitorMove(HWND window, bool created);
+// What follows a paired window event, on the main thread: the engine shell hands down the focus
+// rules' look at the window in front, at static initialisation.
+void installPairedWindowHandler(void (*handler)());
 // Puts a window that was restored from minimised at its recorded rectangle on the screen in use.
 void restoreWindowOnScreenInUse(HWND window);
+// The WinEvent hooks of window placement (window created or destroyed, moved or sized, restored
+// from minimised); their handles are kept in the program object. Main thread, which removes them
+// too.
+void installWindowRepositioningHooks();
+// Each handle is cleared as its hook goes.
+void uninstallWindowRepositioningHooks();

@@ -10,7 +10,6 @@
 
 #include <vector>
 
-#include "engine/corvane.h"
 #include "support/session_user_token_win32.h"
 #include "support/user_identity.h"
 
@@ -134,10 +133,9 @@ std::wstring GetRoamingAppDataFromSid(const std::wstring& sid) {
     return roamingAppDataFromSid(source, sid);
 }
 
-std::wstring GetRoamingAppData() {
+std::wstring GetRoamingAppData(const std::wstring& userSid, bool serviceMode) {
     RegistryIdentitySource source;
-    const Corvane* program = Corvane::Instance();
-    return roamingAppDataFor(source, program->userSid, program->serviceMode);
+    return roamingAppDataFor(source, userSid, serviceMode);
 }
 
 std::string GetProcessPrivilegeLevel() {
@@ -187,7 +185,7 @@ std::wstring ToWideString(const char* text) {
     return result;
 }
 
-float getAccessibilityCursorScale() {
+float getAccessibilityCursorScale(const std::wstring& userSid) {
     RegistryIdentitySource source;
-    return cursorScaleFor(source, Corvane::Instance()->userSid);
+    return cursorScaleFor(source, userSid);
 }

@@ -259,6 +259,6 @@ void endConfigWindow() {
         sendResetHooksAndListenersMsg();
     }
     requestKeyboardListenerCheck();
-    scaleMouseCursor = getAccessibilityCursorScale();
+    scaleMouseCursor = getAccessibilityCursorScale(Corvane::Instance()->userSid);
     PostQuitMessage(0);
 }

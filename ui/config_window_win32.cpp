@@ -118,7 +118,7 @@ void showGUI() {
         }
     }
     guiWnd = nullptr;
-    scaleMouseCursor = getAccessibilityCursorScale();
+    scaleMouseCursor = getAccessibilityCursorScale(Corvane::Instance()->userSid);
     if (configWindowLifecycle.threadEnded(exitOnNextEvent)) {
         startConfigThread();  // asked for while this window closed
     }

@@ -2,8 +2,8 @@
 // the tray window. Main thread, inside the start-up.
 #include "ui/first_run_dialog_win32.h"
 
-#include "engine/corvane.h"
 #include "engine/globals.h"
+#include "input/hooks_win32.h"
 #include "input/listeners.h"
 #include "ui/config_window_win32.h"
 #include "ui/dpi_layout_win32.h"
@@ -49,7 +49,7 @@ void choose(HWND window, InstallationChoice choice) {
     openOrShowGUI();
     DestroyWindow(window);
     rawInputListenerSetup();
-    Corvane::Instance()->InstallHooks();
+    installHooks();
 }
 
 LRESULT CALLBACK DefaultInstallationTypeDialogProc(HWND window, UINT message, WPARAM wParam,

@@ -203,7 +203,7 @@ TEST_F(SettingsFileTest, ServiceModeReadsAndWritesTheSessionUsersRedirectedFolde
     program->serviceMode = true;
     program->userSid = driver::widen(GetCurrentProcessSid());
     EXPECT_EQ(GetRoamingAppDataFromSid(program->userSid), L"%HOMESHARE%\\AppData\\Roaming");
-    EXPECT_EQ(GetRoamingAppData(), redirected);
+    EXPECT_EQ(GetRoamingAppData(program->userSid, program->serviceMode), redirected);
     applySettings(fullState());
     saveSettingsToINI();
     EXPECT_EQ(driver::readFile(redirected + L"\\Corvane\\CONFIG.ini"), expectedBytes(fullState()));

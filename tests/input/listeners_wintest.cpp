@@ -12,12 +12,13 @@
 #include "engine/globals.h"
 #include "engine/window_names.h"
 #include "hooklib/key_hook.h"
-#include "input/device_names.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "input/hook_reset_win32.h"
+#include "input/hooks_win32.h"
 #include "input/input_messages.h"
 #include "input/listeners.h"
 #include "input/raw_input_win32.h"
+#include "support/device_names.h"
 #include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/hidden_tool_window.h"
@@ -262,7 +263,7 @@ TEST_F(Listeners, HooksAreInstalledAndRemovedOnTheMainThread) {
     openOnCurrentWorkScreen = true;
     Corvane* program = Corvane::Instance();
     {
-        wintest::LoopThread mainThread([program] { program->InstallHooks(); });
+        wintest::LoopThread mainThread([] { installHooks(); });
         EXPECT_NE(program->keyboardHookHandle.load(), nullptr);
         EXPECT_NE(program->foregroundEventHook.load(), nullptr);
         EXPECT_NE(program->createDestroyEventHook.load(), nullptr);
@@ -282,7 +283,7 @@ TEST_F(Listeners, HooksAreInstalledAndRemovedOnTheMainThread) {
                                      "the raw key events counted without a hook to fall to 2"));
 
         dllKeyHookInstalled = true;
-        mainThread.run([program] { program->UninstallHooks(); });
+        mainThread.run([] { uninstallHooks(); });
         EXPECT_FALSE(dllKeyHookInstalled);
         EXPECT_FALSE(UnhookWindowsHookEx(program->keyboardHookHandle));  // already removed
         EXPECT_FALSE(UnhookWindowsHookEx(program->mouseHookHandle));

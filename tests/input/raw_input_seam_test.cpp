@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/globals.h"
-#include "input/device_names.h"
+#include "support/device_names.h"
 #include "tests/input/raw_input_player.h"
 
 namespace {

@@ -20,12 +20,6 @@ std::wstring lower(std::wstring text) {
     return text;
 }
 
-// Sets the program object's SID for one test and clears it afterwards.
-struct SidScope {
-    explicit SidScope(const std::wstring& sid) { Corvane::Instance()->userSid = sid; }
-    ~SidScope() { Corvane::Instance()->userSid.clear(); }
-};
-
 TEST(Utils, ExecutablePathAndPrivilege) {
     const std::wstring path = lower(GetExecutablePath());
     EXPECT_NE(path.find(L"corvane_wine_tests.exe"), std::wstring::npos);
@@ -38,16 +32,12 @@ TEST(Utils, ExecutablePathAndPrivilege) {
 TEST(Utils, RoamingFolderOfTheSidsUserOrTheProcess) {
     const std::wstring appData = GetEnvW(L"APPDATA");
     ASSERT_FALSE(appData.empty());
-    EXPECT_EQ(GetRoamingAppData(), appData);
+    EXPECT_EQ(GetRoamingAppData(L"", false), appData);
     EXPECT_EQ(lower(GetRoamingAppDataFromSid(WINE_USER_SID)), lower(appData));
-    {
-        SidScope scope(WINE_USER_SID);
-        EXPECT_EQ(lower(GetRoamingAppData()), lower(appData));
-    }
+    EXPECT_EQ(lower(GetRoamingAppData(WINE_USER_SID, false)), lower(appData));
     // A SID nobody has: no profile, so the process's own folder.
     EXPECT_EQ(GetRoamingAppDataFromSid(L"S-1-5-21-9-9-9-9"), L"");
-    SidScope unknown(L"S-1-5-21-9-9-9-9");
-    EXPECT_EQ(GetRoamingAppData(), appData);
+    EXPECT_EQ(GetRoamingAppData(L"S-1-5-21-9-9-9-9", false), appData);
 }
 
 TEST(Utils, CursorScaleFromTheUsersRegistry) {
@@ -58,18 +48,16 @@ TEST(Utils, CursorScaleFromTheUsersRegistry) {
     DWORD size = 48;
     RegSetValueExW(key, L"CursorBaseSize", 0, REG_DWORD, reinterpret_cast<BYTE*>(&size),
                    sizeof(size));
-    EXPECT_FLOAT_EQ(getAccessibilityCursorScale(), 1.5f);
-    {
-        SidScope scope(WINE_USER_SID);  // the same hive, reached through HKEY_USERS
-        EXPECT_FLOAT_EQ(getAccessibilityCursorScale(), 1.5f);
-    }
+    EXPECT_FLOAT_EQ(getAccessibilityCursorScale(L""), 1.5f);
+    // The same hive, reached through HKEY_USERS.
+    EXPECT_FLOAT_EQ(getAccessibilityCursorScale(WINE_USER_SID), 1.5f);
     const wchar_t text[] = L"48";
     RegSetValueExW(key, L"CursorBaseSize", 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
                    sizeof(text));
-    EXPECT_FLOAT_EQ(getAccessibilityCursorScale(), 1.0f);
+    EXPECT_FLOAT_EQ(getAccessibilityCursorScale(L""), 1.0f);
     RegDeleteValueW(key, L"CursorBaseSize");
     RegCloseKey(key);
-    EXPECT_FLOAT_EQ(getAccessibilityCursorScale(), 1.0f);
+    EXPECT_FLOAT_EQ(getAccessibilityCursorScale(L""), 1.0f);
 }
 
 TEST(Utils, ToWideString) {

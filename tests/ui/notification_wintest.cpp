@@ -16,6 +16,7 @@
 #include "engine/corvane.h"
 #include "engine/globals.h"
 #include "engine/pause_win32.h"
+#include "input/hooks_win32.h"
 #include "tests/input/listener_fixtures_win32.h"
 #include "tests/input/main_thread_requests_win32.h"
 #include "tests/common/wait_checks.h"
@@ -220,7 +221,7 @@ TEST_F(NotificationTest, AThousandPauseResumeCyclesLeaveNothingBehind) {
     ASSERT_TRUE(
         waits::waitUntil([] { return Corvane::Instance()->mouseHookHandle.load() != nullptr; },
                          5000, "the mouse hook to be installed"));
-    Corvane::Instance()->InstallHooks();
+    installHooks();
     const auto cycle = [] {
         setProgramPaused(true);
         wintest::serveMainThreadMessages(0);

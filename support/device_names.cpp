@@ -1,5 +1,5 @@
 // Raw-input device names cut at their terminating NUL. Any thread.
-#include "input/device_names.h"
+#include "support/device_names.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "input/device_names.h"
+#include "support/device_names.h"
 
 std::string readRawInputDeviceName(DeviceHandle device) {
     UINT length = 0;
