@@ -35,6 +35,14 @@ endfunction()
 corvane_host_tests(corvane_host_tests corvane_logic ${CORVANE_PROGRAM_DIRS})
 corvane_host_tests(launcher_host_tests launcher_logic launcher)
 
+# The layers (support, engine state, monitors, input, ui, engine shell; launcher and hook library
+# apart): fails on an include that runs against them, naming file, line and include.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME layer_check
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/tools/check_layers.py
+        ${PROJECT_SOURCE_DIR})
+set_tests_properties(layer_check PROPERTIES TIMEOUT 60)
+
 # Optional extras of later pieces: benchmarks and fuzz targets keep their own lists.
 file(GLOB HOST_EXTRAS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*/host_extras.cmake)
 foreach(extra ${HOST_EXTRAS})

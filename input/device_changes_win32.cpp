@@ -9,9 +9,9 @@
 #include "engine/globals_win32.h"
 #include "input/ghost_pointers.h"
 #include "input/listener_windows_win32.h"
+#include "input/multi_keyboard/keyboard_assignment_display.h"
 #include "support/input_win32.h"
 #include "support/time_and_text.h"
-#include "ui/keyboard_assignment_windows_win32.h"
 #include "support/no_activate_window_win32.h"
 
 namespace {
@@ -45,7 +45,9 @@ class Win32DeviceChangeSystem : public DeviceChangeSystem {
 
     void hideGhostCursor(int mouse) override { ::hideGhostCursor(mouse); }
 
-    void refreshKeyboardAssignmentsView() override { ::refreshKeyboardAssignmentsView(); }
+    void refreshKeyboardAssignmentsView() override {
+        keyboardAssignmentDisplay().refreshAssignmentsView();
+    }
 };
 
 }  // namespace

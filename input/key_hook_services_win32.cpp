@@ -10,7 +10,7 @@
 #include "engine/corvane.h"
 #include "engine/log_messages.h"
 #include "engine/logfile.h"
-#include "engine/pause_win32.h"
+#include "engine/shell_requests.h"
 #include "engine/thread_messages.h"
 #include "input/focus_return.h"
 #include "input/ghost_pointers.h"
@@ -62,7 +62,7 @@ class SystemKeyHookServices : public KeyHookServices {
         ::changeForegroundWindow(window, false);
     }
     void checkForegroundWindowAsync() override { ::checkForegroundWindowAsync(true); }
-    void setProgramPaused(bool paused) override { ::setProgramPaused(paused); }
+    void setProgramPaused(bool paused) override { shellRequests().setPaused(paused); }
     // Starting a thread takes milliseconds under load; the starter thread pays for it.
     void startKeyUpCheck() override {
         startSoon([] { std::thread(checkIsAnyKeyDown, true).detach(); });

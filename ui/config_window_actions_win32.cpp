@@ -8,8 +8,7 @@
 #include "engine/globals.h"
 #include "engine/main_thread_requests_win32.h"
 #include "engine/window_names.h"
-#include "engine/pause_win32.h"
-#include "engine/settings.h"
+#include "engine/shell_requests.h"
 #include "engine/thread_messages.h"
 #include "input/ghost_pointers.h"
 #include "input/hook_reset_win32.h"
@@ -183,7 +182,7 @@ void restoreDefaults(HWND window) {
     if (HWND mouseWindow = static_cast<HWND>(rawInputMouseWnd.load())) {
         PostMessageA(mouseWindow, WM_CREATE_GHOST_POINTERS, 0, 0);
     }
-    saveSettingsToINI();
+    shellRequests().saveSettings();
     setGUIControls(window);
 }
 
@@ -224,7 +223,7 @@ void useConfigControl(HWND window, int id) {
             useMacroList(window, id);
             break;
         case ON_OFF_SWITCH:
-            setProgramPaused(!programPaused);
+            shellRequests().setPaused(!programPaused);
             setSwitchPicture(window);
             break;
         case WEB_LINK:
@@ -244,7 +243,7 @@ void useConfigControl(HWND window, int id) {
             break;
         case SAVE_AND_CLOSE:
             configWindowClosing();
-            saveSettingsToINI();
+            shellRequests().saveSettings();
             DestroyWindow(window);
             break;
         default:

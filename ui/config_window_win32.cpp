@@ -9,7 +9,7 @@
 #include "engine/corvane.h"
 #include "engine/globals.h"
 #include "engine/window_names.h"
-#include "engine/settings.h"
+#include "engine/shell_requests.h"
 #include "engine/thread_messages.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "monitors/screens.h"
@@ -63,7 +63,7 @@ LRESULT CALLBACK GUIWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             break;
         case WM_CLOSE:
             configWindowClosing();
-            saveSettingsToINI();
+            shellRequests().saveSettings();
             break;
         case WM_DESTROY:
             forgetLayouts(window);

@@ -3,7 +3,7 @@
 #include "ui/keyboard_assignment_windows_win32.h"
 
 #include "engine/globals.h"
-#include "engine/settings.h"
+#include "engine/shell_requests.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "ui/assignment_overlay.h"
 #include "ui/assignment_report.h"
@@ -151,6 +151,6 @@ void deleteAllKeyboardAssignments(bool save) {
     forgetAllKeyboardAssignments();
     refreshKeyboardAssignmentsView();
     if (save) {
-        saveSettingsToINI();
+        shellRequests().saveSettings();
     }
 }

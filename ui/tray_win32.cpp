@@ -11,9 +11,7 @@
 #include "engine/globals_win32.h"
 #include "engine/log_messages.h"
 #include "engine/logfile.h"
-#include "engine/main_loop_win32.h"
-#include "engine/pause_win32.h"
-#include "engine/shutdown_win32.h"
+#include "engine/shell_requests.h"
 #include "input/hook_reset_win32.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "monitors/screens.h"
@@ -112,13 +110,14 @@ void carryOut(TrayAction action, HWND window) {
             openOrShowGUI();
             break;
         case TrayAction::Pause:
-            setProgramPaused(true);
+            shellRequests().setPaused(true);
             break;
         case TrayAction::Resume:
-            setProgramPaused(false);
+            shellRequests().setPaused(false);
             break;
         case TrayAction::Quit:
-            endProcessAfterShutdown(0);
+            shellRequests().shutDownAndExit(0);  // never returns
+            break;
         case TrayAction::ShowMenu:
             showTrayMenu(window);
             break;
@@ -139,7 +138,8 @@ LRESULT CALLBACK TrayIconWndProc(HWND window, UINT message, WPARAM wParam, LPARA
             PostQuitMessage(0);  // ends the main loop
             break;
         case WM_WTSSESSION_CHANGE:
-            processSessionChange(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));
+            shellRequests().serveSessionChange(static_cast<uint32_t>(wParam),
+                                               static_cast<uint32_t>(lParam));
             break;
         case WM_TRAY_ADD_REQUEST:
             showTrayIcon();
@@ -156,7 +156,7 @@ LRESULT CALLBACK TrayIconWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         case WM_ENDSESSION:
             // The session ends with the process: save the settings and shut down in order now.
             if (wParam != FALSE) {
-                endProcessAfterShutdown(0);
+                shellRequests().shutDownAndExit(0);
             }
             break;
         case WM_COMMAND:

@@ -10,13 +10,13 @@
 #include "engine/thread_messages.h"
 #include "input/focus_return.h"
 #include "input/key_hook_binding.h"
+#include "input/multi_keyboard/keyboard_assignment_display.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "input/raw_input_win32.h"
 #include "input/watchdogs.h"
 #include "support/device_names.h"
 #include "support/time_and_text.h"
-#include "ui/keyboard_assignment_windows_win32.h"
 
 namespace {
 
@@ -76,7 +76,9 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
 
     void installKeyHookLibrary() override { installDllKeyHook(); }
     void keyHookPresumedDead() override { watchdogDetectorStep(LOG_KEY_HOOK_FAILURE); }
-    void refreshKeyboardAssignmentsView() override { ::refreshKeyboardAssignmentsView(); }
+    void refreshKeyboardAssignmentsView() override {
+        keyboardAssignmentDisplay().refreshAssignmentsView();
+    }
     std::optional<RawInputRecord> takePendingKeyboardInput() override {
         HWND window = static_cast<HWND>(rawInputKeyboardWnd.load());
         MSG message{};
@@ -96,11 +98,11 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
     }
 
     void showOverlayMessage(const std::string& text, uint32_t format, int32_t lineShift) override {
-        showAssignKeyboardOverlayMessage(text, format, lineShift);
+        keyboardAssignmentDisplay().showOverlayMessage(text, format, lineShift);
     }
     void startAssignedMessageRemover() override {
-        futKeyboardAssignedMessageTimer =
-            std::async(std::launch::async, keyboardAssignedMessageRemover);
+        futKeyboardAssignedMessageTimer = std::async(
+            std::launch::async, [] { keyboardAssignmentDisplay().blinkAssignedThenPrompt(); });
     }
     void closeOverlayAndRestoreConfigWindow() override {
         PostMessageA(static_cast<HWND>(assignKeyboardOverlayWindow.load()), WM_DESTROY_OWN_WINDOW,

@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Fails on an #include that runs against the program's layers, naming file, line and include.
+
+The layers, bottom up: support/, the engine's state, monitors/, input/, ui/, the engine shell.
+A file may include files of its own layer and of the layers below it, never above. The launcher
+and the hook library stand apart: each includes its own folder and support/ only, and the
+program includes of them only the hook library's interface. This table is the one source of the
+rule.
+
+Usage: check_layers.py [source root]   (default: the folder above tests/)
+"""
+import pathlib
+import re
+import sys
+
+# The engine files that are its shell (start-up, main loop, pause, shutdown, the settings file
+# and its writer, the instance pipe); every other engine file is the program's state.
+ENGINE_SHELL = [
+    "engine/init_win32.*",
+    "engine/main_loop*",
+    "engine/main_win32.cpp",
+    "engine/pause*",
+    "engine/shutdown*",
+    "engine/settings.h",
+    "engine/settings_file_win32.*",
+    "engine/instance_pipe*",
+    "engine/running_instance*",
+    "engine/startup_*",
+]
+
+LAYERS = ["support", "engine state", "monitors", "input", "ui", "engine shell"]
+APART = ["launcher", "hooklib"]
+FOLDERS = ["support", "engine", "monitors", "input", "ui"] + APART
+# What the program may include of a folder that stands apart: the hook library's interface.
+INTERFACES = ["hooklib/key_hook.h"]
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def layer_of(path):
+    """The layer or apart folder a source path (relative to the root) belongs to, else None."""
+    top = path.split("/", 1)[0]
+    if top == "engine":
+        shell = any(pathlib.PurePosixPath(path).match(pattern) for pattern in ENGINE_SHELL)
+        return "engine shell" if shell else "engine state"
+    if top in FOLDERS:
+        return top
+    return None
+
+
+def allowed(source, target, target_path):
+    if target is None or source == target:
+        return True
+    if source in APART:
+        return target == "support"
+    if target in APART:
+        return target_path in INTERFACES
+    return LAYERS.index(target) <= LAYERS.index(source)
+
+
+def main():
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parents[2])
+    wrong = []
+    for folder in FOLDERS:
+        for file in sorted((root / folder).rglob("*")):
+            if file.suffix not in (".h", ".cpp"):
+                continue
+            path = file.relative_to(root).as_posix()
+            source = layer_of(path)
+            lines = file.read_text(encoding="utf-8", errors="replace").splitlines()
+            for number, line in enumerate(lines, 1):
+                match = INCLUDE.match(line)
+                if match and not allowed(source, layer_of(match.group(1)), match.group(1)):
+                    wrong.append(f"{path}:{number}: {source} includes {layer_of(match.group(1))}: "
+                                 f"{match.group(1)}")
+    for entry in wrong:
+        print(entry)
+    if wrong:
+        print(f"{len(wrong)} include(s) against the layers ({', '.join(LAYERS)}; "
+              f"{' and '.join(APART)} apart)")
+        return 1
+    print("every include keeps to the layers")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
