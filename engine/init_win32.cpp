@@ -39,16 +39,16 @@ bool commandLineHas(const char* word) {
     return commandLine != nullptr && std::strstr(commandLine, word) != nullptr;
 }
 
-IconHandle loadIcon(HINSTANCE instance, WORD id, int width, int height) {
+IconHandle loadSizedIcon(HINSTANCE instance, WORD id, int width, int height) {
     return LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_ICON, width, height, LR_DEFAULTCOLOR);
 }
 
 void loadPictures(HINSTANCE instance) {
     for (const PictureResource& picture : WINDOW_PICTURES) {
-        *picture.loaded = loadIcon(instance, picture.id, picture.width, picture.height);
+        *picture.loaded = loadSizedIcon(instance, picture.id, picture.width, picture.height);
     }
-    faviconIcon = loadIcon(instance, FAVICON_RESOURCE, GetSystemMetrics(SM_CXICON),
-                           GetSystemMetrics(SM_CYICON));
+    faviconIcon = loadSizedIcon(instance, FAVICON_RESOURCE, GetSystemMetrics(SM_CXICON),
+                                GetSystemMetrics(SM_CYICON));
     aboutBackgroundBitmap = LoadImageA(instance, MAKEINTRESOURCEA(ABOUT_BACKGROUND_RESOURCE),
                                        IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR);
 }
