@@ -2,6 +2,7 @@
 #include "input/key_hook_logic.h"
 
 #include <mutex>
+#include <optional>
 
 #include "engine/busy_flags.h"
 #include "engine/device_slots.h"
@@ -202,6 +203,21 @@ KeyVerdict handleMessage(uintptr_t message, const KeyHookEvent& event, KeyHookSe
     }
 }
 
+// The key's own steps, made while holding the hooks' lock; nothing when the lock is held already.
+std::optional<KeyVerdict> handleHoldingTheLock(uintptr_t message, const KeyHookEvent& event,
+                                               int64_t nowSeconds, KeyHookServices& services) {
+    const BusyFlagHold lock(hookCallbackLock, hookCallbackLockLastSet, nowSeconds);
+    if (!lock.taken()) {
+        return std::nullopt;
+    }
+    if (isValidIndex(currentMouse.load())) {
+        services.startCursorCapture(currentMouse.load());
+    }
+    const KeyVerdict verdict = handleMessage(message, event, services);
+    foregroundChangeEventOccurred = false;  // the foreground change counts for one key only
+    return verdict;
+}
+
 }  // namespace
 
 KeyVerdict handleKeyHookEvent(bool action, uintptr_t message, const KeyHookEvent& event,
@@ -214,19 +230,9 @@ KeyVerdict handleKeyHookEvent(bool action, uintptr_t message, const KeyHookEvent
     if (!action) {
         return KeyVerdict::Pass;
     }
-    if (hookCallbackLock.exchange(true)) {
-        startKeyUpCheckIfDue(message, event, services);  // the mouse hook is busy: pass
-        return KeyVerdict::Pass;
-    }
-    hookCallbackLockLastSet = nowSeconds;
-    if (isValidIndex(currentMouse.load())) {
-        services.startCursorCapture(currentMouse.load());
-    }
-
-    const KeyVerdict verdict = handleMessage(message, event, services);
-
-    foregroundChangeEventOccurred = false;  // the foreground change counts for one key only
-    hookCallbackLock = false;
+    // While the mouse hook holds the lock the key passes unprocessed.
+    const KeyVerdict verdict =
+        handleHoldingTheLock(message, event, nowSeconds, services).value_or(KeyVerdict::Pass);
     startKeyUpCheckIfDue(message, event, services);
     return verdict;
 }

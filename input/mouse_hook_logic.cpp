@@ -37,14 +37,9 @@ PointI rememberedPosition(int32_t mouse, int32_t screen) {
     return screenLastMouse[mouse][screen].load();
 }
 
-void unlockHook() {
-    hookCallbackLock = false;
-}
-
-// Finishes an event after its own steps: the foreground event is consumed and the lock freed.
+// Finishes an event after its own steps: the foreground event is consumed.
 HookVerdict finish(HookVerdict verdict) {
     foregroundChangeEventOccurred = false;
-    unlockHook();
     return verdict;
 }
 
@@ -109,7 +104,6 @@ HookVerdict handlePenEvent(uintptr_t message, const MouseHookEvent& event, int64
         services.startDelayedClick(event.point, runescapeModeDelayMs.load());
     }
     if (delay.swallow) {
-        unlockHook();
         return HookVerdict::Swallow;
     }
 
@@ -161,7 +155,6 @@ HookVerdict takeOverForNewCurrentMouse(uintptr_t message, int32_t cm, int32_t os
         message != HOOK_RBUTTONDOWN) {
         services.focusOnMouseChange();
     }
-    unlockHook();
     return message == HOOK_MOUSEMOVE ? HookVerdict::Swallow : HookVerdict::Pass;
 }
 
@@ -212,7 +205,6 @@ bool isEchoOfRestore(uintptr_t message, const MouseHookEvent& event, int64_t now
 HookVerdict handleMouseEvent(uintptr_t message, const MouseHookEvent& event, int64_t now,
                              MouseInputServices& services) {
     if (isEchoOfRestore(message, event, now)) {
-        unlockHook();
         return HookVerdict::Pass;
     }
     const int32_t cm = currentMouse.load();
@@ -223,7 +215,6 @@ HookVerdict handleMouseEvent(uintptr_t message, const MouseHookEvent& event, int
     if (multiMouseActive() && os >= 0) {
         if (message == HOOK_MOUSEMOVE &&
             now - lastMouseMoveRawInputOccurred.load() > RAW_MOVE_BACKING_MS) {
-            unlockHook();
             return HookVerdict::Swallow;  // only moves backed by a real mouse move the pointer
         }
         feedSpeedCalibration(event.point, rememberedPosition(cm, os), now);
@@ -313,10 +304,10 @@ HookVerdict handleMouseHookEvent(uintptr_t message, const MouseHookEvent& event,
     if (decidedByRawInput(message, event, pen, now, services)) {
         return HookVerdict::Swallow;
     }
-    if (hookCallbackLock.exchange(true)) {
+    const BusyFlagHold lock(hookCallbackLock, hookCallbackLockLastSet, nowSeconds);
+    if (!lock.taken()) {
         return HookVerdict::Pass;  // a nested call passes its event unprocessed
     }
-    hookCallbackLockLastSet = nowSeconds;
     if (programPaused.load()) {
         return finish(HookVerdict::Pass);
     }
