@@ -82,14 +82,7 @@ class Win32InstancePipe : public InstancePipeSystem {
                                                          : PipeConnectResult::Failed;
     }
 
-    bool clientSessionId(uint32_t& session) override {
-        ULONG id = 0;
-        if (!GetNamedPipeClientSessionId(pipe_, &id)) {
-            return false;
-        }
-        session = id;
-        return true;
-    }
+    bool clientSessionId(uint32_t& session) override { return pipeClientSessionId(pipe_, session); }
 
     bool readOnce(std::string& bytes) override {
         char buffer[PIPE_READ_BUFFER_BYTES];

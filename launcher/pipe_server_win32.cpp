@@ -25,14 +25,7 @@ class ConnectedClient : public PipeClient {
   public:
     explicit ConnectedClient(HANDLE pipe) : pipe_(pipe) {}
 
-    bool sessionId(uint32_t& session) override {
-        ULONG id = 0;
-        if (!GetNamedPipeClientSessionId(pipe_, &id)) {
-            return false;
-        }
-        session = id;
-        return true;
-    }
+    bool sessionId(uint32_t& session) override { return pipeClientSessionId(pipe_, session); }
 
     bool processId(uint32_t& process) override {
         ULONG id = 0;

@@ -72,6 +72,15 @@ DWORD readPipeWithin(HANDLE pipe, void* buffer, DWORD size, DWORD& read, DWORD t
     return operation.finish(pipe, read, timeoutMs);
 }
 
+bool pipeClientSessionId(HANDLE pipe, uint32_t& session) {
+    ULONG id = 0;
+    if (!GetNamedPipeClientSessionId(pipe, &id)) {
+        return false;
+    }
+    session = id;
+    return true;
+}
+
 HANDLE openPipeAsClient(const wchar_t* name) {
     return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                        SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);

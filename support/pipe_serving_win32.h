@@ -1,10 +1,12 @@
 // Serving one client at a time on a named pipe made with FILE_FLAG_OVERLAPPED: the wait for a
 // client, and a read bounded in time, so a client that connects and writes nothing cannot hold
-// the pipe's one instance. The serving thread. And the program's one way to open a pipe as a
-// client (any thread).
+// the pipe's one instance, and the connected client's session. The serving thread. And the
+// program's one way to open a pipe as a client (any thread).
 #pragma once
 
 #include <windows.h>
+
+#include <cstdint>
 
 // How long a connected client has to write its message; every client of the program's pipes
 // writes right after it connects.
@@ -20,6 +22,9 @@ DWORD connectPipeClient(HANDLE pipe, DWORD timeoutMs = INFINITE);
 // ERROR_SUCCESS with `read` set, ERROR_TIMEOUT when nothing came in time (the read is then
 // cancelled), or the system's error code of the failed read.
 DWORD readPipeWithin(HANDLE pipe, void* buffer, DWORD size, DWORD& read, DWORD timeoutMs);
+
+// The session of the connected client's process; false when the system cannot tell it.
+bool pipeClientSessionId(HANDLE pipe, uint32_t& session);
 
 // Opens an existing pipe for reading and writing as a client, without waiting for a busy one.
 // The server may learn who the client is but never act with its rights (identification only):
