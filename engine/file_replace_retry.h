@@ -5,10 +5,7 @@
 
 #include <cstdint>
 
-// The system's error numbers that the rules tell apart.
-inline constexpr uint32_t FILE_ERROR_ACCESS_DENIED = 5;
-inline constexpr uint32_t FILE_ERROR_SHARING_VIOLATION = 32;
-inline constexpr uint32_t FILE_ERROR_LOCK_VIOLATION = 33;
+#include "support/windows_values.h"
 
 enum class FileStep {
     Read,     // opening the file to read it

@@ -9,10 +9,6 @@
 
 #include "engine/file_copy_names.h"
 
-static_assert(FILE_ERROR_ACCESS_DENIED == ERROR_ACCESS_DENIED);
-static_assert(FILE_ERROR_SHARING_VIOLATION == ERROR_SHARING_VIOLATION);
-static_assert(FILE_ERROR_LOCK_VIOLATION == ERROR_LOCK_VIOLATION);
-
 namespace {
 
 // A serial nobody can foresee: the high-resolution counter, which moves on between attempts.

@@ -8,15 +8,7 @@
 
 #include <cstdint>
 
-// The session events of WM_WTSSESSION_CHANGE (wParam).
-constexpr uint32_t SESSION_CONSOLE_CONNECT = 0x1;
-constexpr uint32_t SESSION_CONSOLE_DISCONNECT = 0x2;
-constexpr uint32_t SESSION_REMOTE_CONNECT = 0x3;
-constexpr uint32_t SESSION_REMOTE_DISCONNECT = 0x4;
-constexpr uint32_t SESSION_LOGON = 0x5;
-constexpr uint32_t SESSION_LOGOFF = 0x6;
-constexpr uint32_t SESSION_LOCK = 0x7;
-constexpr uint32_t SESSION_UNLOCK = 0x8;
+#include "support/windows_values.h"
 
 // A rebuild that ran this recently already serves the event (coming back to a session often
 // brings a connect and an unlock together).

@@ -3,9 +3,7 @@
 
 #include <cstdint>
 
-constexpr uint32_t WM_APP_BASE = 0x8000;
-constexpr uint32_t WM_USER_BASE = 0x0400;
-constexpr uint32_t QUIT_MESSAGE = 0x0012;  // WM_QUIT
+#include "support/windows_values.h"
 
 // Posted to the main thread: a pointer move (wParam x, lParam y) or a special request.
 constexpr uint32_t WM_MAIN_THREAD_REQUEST = WM_APP_BASE;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "hooklib/key_target_record.h"
+#include "support/windows_values.h"
 
 // The owner of the mapping object, as the system recorded it at creation. A process can only
 // make itself, or a group it may name as owner, the owner of what it creates.
@@ -21,13 +22,6 @@ enum class MappingOwner {
     Other,
     Unreadable,
 };
-
-// Integrity levels as the system numbers them (the last part of the label's SID).
-inline constexpr uint32_t INTEGRITY_UNTRUSTED = 0x0000;
-inline constexpr uint32_t INTEGRITY_LOW = 0x1000;
-inline constexpr uint32_t INTEGRITY_MEDIUM = 0x2000;
-inline constexpr uint32_t INTEGRITY_HIGH = 0x3000;
-inline constexpr uint32_t INTEGRITY_SYSTEM = 0x4000;
 
 struct KeyTargetFacts {
     // The session's mapping could be opened and read.

@@ -12,12 +12,9 @@
 #include "input/macros/macro_rules.h"
 #include "input/watchdogs.h"
 #include "support/input_predicates.h"
+#include "support/windows_values.h"
 
 namespace {
-
-constexpr uint32_t VK_CAPS_LOCK = 0x14;
-constexpr uint32_t VK_NUM_LOCK = 0x90;
-constexpr uint32_t VK_SCROLL_LOCK = 0x91;
 
 bool multiKeyboardActive() {
     return multiKeyboardEnabled.load() && keyboardCount.load() >= 2;

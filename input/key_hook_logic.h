@@ -7,12 +7,7 @@
 #include <cstdint>
 
 #include "input/key_hook_services.h"
-
-constexpr uintptr_t HOOK_KEYDOWN = 0x0100;
-constexpr uintptr_t HOOK_KEYUP = 0x0101;
-constexpr uintptr_t HOOK_SYSKEYDOWN = 0x0104;
-constexpr uintptr_t HOOK_SYSKEYUP = 0x0105;
-constexpr uint32_t HOOK_FLAG_ALTDOWN = 0x20;  // LLKHF_ALTDOWN
+#include "support/windows_values.h"
 
 // The hook's record in plain form.
 struct KeyHookEvent {

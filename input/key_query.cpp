@@ -12,10 +12,10 @@
 #include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "support/input_predicates.h"
 #include "support/time_and_text.h"
+#include "support/windows_values.h"
 
 namespace {
 
-constexpr uint32_t KEY_RELEASE_FLAG = 0x80000000u;
 constexpr int64_t REPEAT_PASS_MS = 49;
 constexpr int64_t DECISION_LIFETIME_MS = 50;
 constexpr int64_t PULL_LIMIT_MS = 50;

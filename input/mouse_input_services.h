@@ -14,14 +14,9 @@
 #include "support/geometry.h"
 #include "support/handles.h"
 #include "support/input_predicates.h"
+#include "support/windows_values.h"
 
 // Hook message numbers the rules look at.
-constexpr uintptr_t HOOK_MOUSEMOVE = 0x0200;
-constexpr uintptr_t HOOK_LBUTTONDOWN = 0x0201;
-constexpr uintptr_t HOOK_LBUTTONUP = 0x0202;
-constexpr uintptr_t HOOK_RBUTTONDOWN = 0x0204;
-constexpr uintptr_t HOOK_RBUTTONUP = 0x0205;
-constexpr uintptr_t HOOK_MOUSEWHEEL = 0x020A;
 
 class MouseInputServices {
   public:

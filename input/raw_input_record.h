@@ -8,39 +8,9 @@
 #include <vector>
 
 #include "support/handles.h"
+#include "support/windows_values.h"
 
 enum class RawInputKind : uint8_t { Mouse, Keyboard, Hid };
-
-// Button transition flags of a raw mouse report (one bit per transition).
-namespace RawMouseButton {
-constexpr uint16_t LEFT_DOWN = 0x0001;
-constexpr uint16_t LEFT_UP = 0x0002;
-constexpr uint16_t RIGHT_DOWN = 0x0004;
-constexpr uint16_t RIGHT_UP = 0x0008;
-constexpr uint16_t MIDDLE_DOWN = 0x0010;
-constexpr uint16_t MIDDLE_UP = 0x0020;
-constexpr uint16_t BUTTON_4_DOWN = 0x0040;
-constexpr uint16_t BUTTON_4_UP = 0x0080;
-constexpr uint16_t BUTTON_5_DOWN = 0x0100;
-constexpr uint16_t BUTTON_5_UP = 0x0200;
-constexpr uint16_t WHEEL = 0x0400;
-constexpr uint16_t HWHEEL = 0x0800;
-}  // namespace RawMouseButton
-
-// Movement flags of a raw mouse report.
-namespace RawMouseMove {
-constexpr uint16_t MOVE_RELATIVE = 0x0000;
-constexpr uint16_t MOVE_ABSOLUTE = 0x0001;
-constexpr uint16_t MOVE_VIRTUAL_DESKTOP = 0x0002;
-}  // namespace RawMouseMove
-
-// Flags of a raw keyboard report.
-namespace RawKey {
-constexpr uint16_t KEY_MAKE = 0x0000;
-constexpr uint16_t KEY_BREAK = 0x0001;  // key released
-constexpr uint16_t KEY_E0 = 0x0002;     // extended key
-constexpr uint16_t KEY_E1 = 0x0004;
-}  // namespace RawKey
 
 struct RawMouseData {
     uint16_t flags = RawMouseMove::MOVE_RELATIVE;

@@ -2,13 +2,7 @@
 #include "input/touch_delay.h"
 
 #include "support/input_predicates.h"
-
-namespace {
-
-constexpr uintptr_t WM_LBUTTONDOWN_ = 0x0201;
-constexpr uintptr_t WM_LBUTTONUP_ = 0x0202;
-
-}  // namespace
+#include "support/windows_values.h"
 
 TouchDelayDecision decideTouchDelay(bool runescapeMode, uint64_t extraInfo, uintptr_t message,
                                     bool clickPending) {
@@ -16,10 +10,10 @@ TouchDelayDecision decideTouchDelay(bool runescapeMode, uint64_t extraInfo, uint
     if (!runescapeMode || extraInfo == DELAYED_CLICK_MARKER) {
         return d;
     }
-    if (message == WM_LBUTTONDOWN_) {
+    if (message == HOOK_LBUTTONDOWN) {
         d.startDelayedClick = !clickPending;
         d.swallow = true;
-    } else if (message == WM_LBUTTONUP_) {
+    } else if (message == HOOK_LBUTTONUP) {
         d.swallow = true;
     }
     return d;

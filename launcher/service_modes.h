@@ -6,10 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/windows_values.h"
 extern const wchar_t* const SERVICE_NAME;
-
-// The dispatcher's error when the process runs outside the service manager.
-constexpr uint32_t ERROR_NOT_UNDER_SERVICE_MANAGER = 1063;
 
 enum class ServiceMode {
     ShowVersion,     // the version box, exit 0

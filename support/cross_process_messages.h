@@ -8,11 +8,13 @@
 
 #include <cstdint>
 
+#include "support/windows_values.h"
+
 // The keyboard-hook library's question from its hook in other applications: wParam the
 // virtual-key code, lParam the keystroke flags; the answer 1 swallows the key. WM_APP + 2.
-inline constexpr uint32_t WM_KEY_HOOK_QUERY = 0x8000 + 2;
+inline constexpr uint32_t WM_KEY_HOOK_QUERY = WM_APP_BASE + 2;
 // The tray icon's callback from the shell; lParam carries the mouse message. WM_USER + 1.
-inline constexpr uint32_t WM_TRAY_ICON_CALLBACK = 0x0400 + 1;
+inline constexpr uint32_t WM_TRAY_ICON_CALLBACK = WM_USER_BASE + 1;
 // Registered by name: the shell broadcasts it when it has re-created the taskbar.
 inline constexpr char TASKBAR_CREATED_MESSAGE[] = "TaskbarCreated";
 

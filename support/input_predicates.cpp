@@ -1,18 +1,9 @@
 // Classifying keys and low-level mouse events. Stateless; any thread.
 #include "support/input_predicates.h"
 
-namespace {
+#include "support/windows_values.h"
 
-constexpr uint16_t WM_LBUTTONDOWN_ = 0x0201;
-constexpr uint16_t WM_LBUTTONUP_ = 0x0202;
-constexpr uint16_t WM_RBUTTONDOWN_ = 0x0204;
-constexpr uint16_t WM_RBUTTONUP_ = 0x0205;
-constexpr uint16_t WM_MBUTTONDOWN_ = 0x0207;
-constexpr uint16_t WM_MBUTTONUP_ = 0x0208;
-constexpr uint16_t WM_MOUSEWHEEL_ = 0x020A;
-constexpr uint16_t WM_XBUTTONDOWN_ = 0x020B;
-constexpr uint16_t WM_XBUTTONUP_ = 0x020C;
-constexpr uint16_t WM_MOUSEHWHEEL_ = 0x020E;
+namespace {
 
 struct RawFlagToMessage {
     uint16_t rawFlag;
@@ -20,10 +11,18 @@ struct RawFlagToMessage {
 };
 
 constexpr RawFlagToMessage RAW_FLAG_MESSAGES[] = {
-    {0x0001, WM_LBUTTONDOWN_}, {0x0002, WM_LBUTTONUP_},   {0x0004, WM_RBUTTONDOWN_},
-    {0x0008, WM_RBUTTONUP_},   {0x0010, WM_MBUTTONDOWN_}, {0x0020, WM_MBUTTONUP_},
-    {0x0040, WM_XBUTTONDOWN_}, {0x0080, WM_XBUTTONUP_},   {0x0100, WM_XBUTTONDOWN_},
-    {0x0200, WM_XBUTTONUP_},   {0x0400, WM_MOUSEWHEEL_},  {0x0800, WM_MOUSEHWHEEL_},
+    {RawMouseButton::LEFT_DOWN, HOOK_LBUTTONDOWN},
+    {RawMouseButton::LEFT_UP, HOOK_LBUTTONUP},
+    {RawMouseButton::RIGHT_DOWN, HOOK_RBUTTONDOWN},
+    {RawMouseButton::RIGHT_UP, HOOK_RBUTTONUP},
+    {RawMouseButton::MIDDLE_DOWN, HOOK_MBUTTONDOWN},
+    {RawMouseButton::MIDDLE_UP, HOOK_MBUTTONUP},
+    {RawMouseButton::BUTTON_4_DOWN, HOOK_XBUTTONDOWN},
+    {RawMouseButton::BUTTON_4_UP, HOOK_XBUTTONUP},
+    {RawMouseButton::BUTTON_5_DOWN, HOOK_XBUTTONDOWN},
+    {RawMouseButton::BUTTON_5_UP, HOOK_XBUTTONUP},
+    {RawMouseButton::WHEEL, HOOK_MOUSEWHEEL},
+    {RawMouseButton::HWHEEL, HOOK_MOUSEHWHEEL},
 };
 
 }  // namespace
@@ -49,8 +48,8 @@ bool isPenExtraInfo(uint64_t extraInfo) {
 }
 
 bool isMouseHookEventButtonUp(uintptr_t message) {
-    return message == WM_LBUTTONUP_ || message == WM_RBUTTONUP_ || message == WM_MBUTTONUP_ ||
-           message == WM_XBUTTONUP_;
+    return message == HOOK_LBUTTONUP || message == HOOK_RBUTTONUP || message == HOOK_MBUTTONUP ||
+           message == HOOK_XBUTTONUP;
 }
 
 uint16_t convertRawInputMouseClickToHookFormat(uint16_t rawButtonFlags) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/windows_values.h"
 enum class RegistryRoot { LocalMachine, Users, CurrentUser };
 
 struct RegistryDword {
@@ -18,7 +19,6 @@ struct RegistryDword {
     uint32_t value = 0;
 };
 
-constexpr uint32_t REGISTRY_TYPE_DWORD = 4;
 // String values are read into 2080 bytes (1040 UTF-16 units).
 constexpr size_t REGISTRY_TEXT_BUFFER_UNITS = 1040;
 

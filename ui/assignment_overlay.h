@@ -9,6 +9,7 @@
 
 #include "engine/screen_info.h"
 #include "support/geometry.h"
+#include "support/windows_values.h"
 #include "ui/dpi_scaling.h"
 
 constexpr int32_t OVERLAY_WIDTH = 920;
@@ -17,9 +18,9 @@ constexpr int32_t OVERLAY_HEIGHT = 320;
 constexpr int32_t KEYBOARD_ASSIGNED_MESSAGE_MS = 3000;
 constexpr int32_t KEYBOARD_ASSIGNED_STEP_MS = 100;
 
-// The system's text formats the panel draws with (DT_WORDBREAK, DT_WORDBREAK | DT_CENTER).
-constexpr uint32_t OVERLAY_FORMAT_LEFT = 0x10;
-constexpr uint32_t OVERLAY_FORMAT_CENTRED = 0x11;
+// The system's text formats the panel draws with.
+constexpr uint32_t OVERLAY_FORMAT_LEFT = DRAW_TEXT_WORDBREAK;
+constexpr uint32_t OVERLAY_FORMAT_CENTRED = DRAW_TEXT_WORDBREAK | DRAW_TEXT_CENTER;
 
 struct OverlayMessage {
     std::string text;

@@ -1,12 +1,7 @@
 // The tray menu's contents and commands; see tray_menu.h.
 #include "ui/tray_menu.h"
 
-namespace {
-
-constexpr uint32_t LEFT_BUTTON_DOWN = 0x0201;   // WM_LBUTTONDOWN
-constexpr uint32_t RIGHT_BUTTON_DOWN = 0x0204;  // WM_RBUTTONDOWN
-
-}  // namespace
+#include "support/windows_values.h"
 
 std::vector<TrayMenuItem> trayMenuItems(bool installationTypeKnown, bool paused) {
     std::vector<TrayMenuItem> items;
@@ -36,9 +31,9 @@ TrayAction trayCommandAction(uint64_t wParam, bool installationTypeKnown) {
 
 TrayAction trayIconAction(uint32_t mouseMessage) {
     switch (mouseMessage) {
-        case LEFT_BUTTON_DOWN:
+        case HOOK_LBUTTONDOWN:
             return TrayAction::OpenConfiguration;
-        case RIGHT_BUTTON_DOWN:
+        case HOOK_RBUTTONDOWN:
             return TrayAction::ShowMenu;
         default:
             return TrayAction::None;

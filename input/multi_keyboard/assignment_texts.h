@@ -4,10 +4,6 @@
 #include <cstdint>
 #include <string>
 
-// Drawing formats of the overlay's text.
-constexpr uint32_t OVERLAY_CENTER = 0x0001;     // DT_CENTER
-constexpr uint32_t OVERLAY_WORDBREAK = 0x0010;  // DT_WORDBREAK
-
 inline constexpr char SELECT_KEYBOARD_PROMPT[] =
     "Please press SPACE bar on the keyboard which you would like to assign\n\nor press ESC on "
     "any keyboard to quit assigning keyboards.";

@@ -3,12 +3,10 @@
 
 #include "engine/globals.h"
 #include "support/input_predicates.h"
+#include "support/windows_values.h"
 
 namespace {
 
-constexpr uint16_t VK_CAPS_LOCK = 0x14;
-constexpr uint16_t VK_NUM_LOCK = 0x90;
-constexpr uint16_t VK_SCROLL_LOCK = 0x91;
 constexpr int32_t WINDOW_ASSIGNED = -2;
 
 void appendLockPress(std::vector<KeyInput>& inputs, uint16_t vk) {

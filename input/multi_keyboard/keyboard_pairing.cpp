@@ -13,6 +13,7 @@
 #include "input/multi_keyboard/assignment_texts.h"
 #include "input/multi_keyboard/held_keys.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
+#include "support/windows_values.h"
 
 namespace {
 
@@ -22,10 +23,6 @@ constexpr int32_t CONFIRMING_COUNT = 1000;  // events counted before the one tha
 constexpr int32_t RESULT_DISPLAY_MS = 3000;
 constexpr int64_t MIXED_TYPING_END_MS = 100;
 constexpr int32_t KEY_UP_CHECK_WAIT_MS = 10;
-constexpr uint16_t VK_SPACE_KEY = 0x20;
-constexpr uint16_t VK_ESCAPE_KEY = 0x1B;
-constexpr uint16_t VK_W_KEY = 0x57;
-constexpr uint16_t VK_N_KEY = 0x4E;
 
 int32_t registeredKeyboards() {
     return std::clamp(keyboardCount.load(), 0, MAX_DEVICES);
@@ -121,7 +118,7 @@ void completeAssignment(int32_t k, int32_t pairing, const std::string& saved) {
     setKeyboardAssignmentPhase(PHASE_KEYBOARD_ASSIGNED);
     removeSameMouseProvisionalAssignments();
     checkIfMiceHaveKeyboard();
-    services.showOverlayMessage("", OVERLAY_WORDBREAK | OVERLAY_CENTER, 1);
+    services.showOverlayMessage("", DRAW_TEXT_WORDBREAK | DRAW_TEXT_CENTER, 1);
     keyboardAssignedMessageTimer = RESULT_DISPLAY_MS;
     services.startAssignedMessageRemover();
 }
@@ -247,7 +244,7 @@ void handleAssignmentKey(int32_t k, uint16_t virtualKey) {
     if (phase == PHASE_SELECT_KEYBOARD) {
         if (virtualKey == VK_SPACE_KEY) {
             assignKeyboardSelected = k;
-            services.showOverlayMessage(assignKeyboardChoices(k), OVERLAY_WORDBREAK, 9);
+            services.showOverlayMessage(assignKeyboardChoices(k), DRAW_TEXT_WORDBREAK, 9);
             setKeyboardAssignmentPhase(PHASE_ASSIGN_KEYBOARD);
         } else if (virtualKey == VK_ESCAPE_KEY) {
             services.closeOverlayAndRestoreConfigWindow();
@@ -261,7 +258,8 @@ void handleAssignmentKey(int32_t k, uint16_t virtualKey) {
     const int32_t selected = assignKeyboardSelected;
     if (virtualKey == VK_ESCAPE_KEY) {
         assignKeyboardSelected = -1;
-        services.showOverlayMessage(SELECT_KEYBOARD_PROMPT, OVERLAY_WORDBREAK | OVERLAY_CENTER, 4);
+        services.showOverlayMessage(SELECT_KEYBOARD_PROMPT, DRAW_TEXT_WORDBREAK | DRAW_TEXT_CENTER,
+                                    4);
         setKeyboardAssignmentPhase(PHASE_SELECT_KEYBOARD);
     } else if (virtualKey == VK_W_KEY && validSelection(selected)) {
         completeAssignment(selected, WINDOW_ASSIGNED, "window");
