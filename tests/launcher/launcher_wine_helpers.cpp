@@ -38,10 +38,6 @@ std::wstring imagePathOf(DWORD processId) {
     return ok ? std::wstring(path, size) : std::wstring();
 }
 
-bool waitMs(const std::function<bool()>& done, DWORD timeoutMs) {
-    return waits::pollUntil(done, timeoutMs, waits::sleepFor, 50);
-}
-
 // Wine's dispatcher connects to the control pipe of the service process started last, and
 // waits while that service runs. Naming a pipe that does not exist makes a program started
 // outside the service manager fail to connect at once, as on Windows. The service manager
@@ -112,7 +108,8 @@ DWORD writeLauncherPipe(const std::string& bytes) {
 }
 
 bool writeLauncherPipeWhenFree(const std::string& bytes, DWORD timeoutMs) {
-    return waitMs([&] { return writeLauncherPipe(bytes) == ERROR_SUCCESS; }, timeoutMs);
+    return waits::pollUntil([&] { return writeLauncherPipe(bytes) == ERROR_SUCCESS; }, timeoutMs,
+                            waits::sleepFor, 50);
 }
 
 std::vector<LaunchRecord> readLaunchRecords(const std::wstring& path) {
@@ -141,12 +138,12 @@ std::vector<LaunchRecord> readLaunchRecords(const std::wstring& path) {
 std::vector<LaunchRecord> waitForLaunchRecords(const std::wstring& path, size_t count,
                                                DWORD timeoutMs) {
     std::vector<LaunchRecord> records;
-    waitMs(
+    waits::pollUntil(
         [&] {
             records = readLaunchRecords(path);
             return records.size() >= count;
         },
-        timeoutMs);
+        timeoutMs, waits::sleepFor, 50);
     return records;
 }
 
@@ -170,7 +167,8 @@ std::vector<DWORD> processesStartedFrom(const std::wstring& folder) {
 }
 
 bool waitUntilNoProcessFrom(const std::wstring& folder, DWORD timeoutMs) {
-    return waitMs([&] { return processesStartedFrom(folder).empty(); }, timeoutMs);
+    return waits::pollUntil([&] { return processesStartedFrom(folder).empty(); }, timeoutMs,
+                            waits::sleepFor, 50);
 }
 
 void endProcessesStartedFrom(const std::wstring& folder) {
@@ -258,17 +256,17 @@ CapturedRun runCaptured(const std::wstring& commandLine, DWORD timeoutMs) {
 void removeLauncherFolder(const LauncherFolder& folder) {
     endProcessesStartedFrom(folder.path);
     // A handle of a process that just ended may be let go a moment later.
-    waitMs(
+    waits::pollUntil(
         [&] {
             driver::removeTree(folder.path);
             return !driver::fileExists(folder.path);
         },
-        3000);
+        3000, waits::sleepFor, 50);
 }
 
 bool ensureShellRuns(DWORD timeoutMs) {
     GetDesktopWindow();  // Wine starts its desktop process, "explorer.exe", on demand
-    return waitMs(
+    return waits::pollUntil(
         [] {
             bool found = false;
             HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -284,12 +282,12 @@ bool ensureShellRuns(DWORD timeoutMs) {
             CloseHandle(snapshot);
             return found;
         },
-        timeoutMs);
+        timeoutMs, waits::sleepFor, 50);
 }
 
 bool waitForFileText(const std::wstring& path, const std::string& text, DWORD timeoutMs) {
-    return waitMs([&] { return driver::readFile(path).find(text) != std::string::npos; },
-                  timeoutMs);
+    return waits::pollUntil([&] { return driver::readFile(path).find(text) != std::string::npos; },
+                            timeoutMs, waits::sleepFor, 50);
 }
 
 }  // namespace launcher_e2e
