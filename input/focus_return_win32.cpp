@@ -12,6 +12,8 @@
 #include "input/focus_return.h"
 #include "input/focus_rules.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
+#include "monitors/monitor_system_win32.h"
+#include "monitors/screens.h"
 #include "support/task_slots.h"
 #include "support/task_starter.h"
 #include "support/time_and_text.h"
@@ -24,23 +26,11 @@ HWND asWindow(WindowHandle handle) {
     return static_cast<HWND>(handle);
 }
 
-bool monitorTopLeftOf(HWND window, PointI& topLeft) {
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
-    if (monitor == nullptr || !GetMonitorInfoA(monitor, &info)) {
-        return false;
-    }
-    topLeft = {info.rcMonitor.left, info.rcMonitor.top};
-    return true;
-}
-
 bool screenTopLeft(int32_t screen, PointI& topLeft) {
-    if (screen < 0 || screen >= MAX_DEVICES) {
+    if (!isValidIndex(screen)) {
         return false;
     }
-    std::lock_guard<std::mutex> lock(screensMutex);
-    topLeft = screens[screen].topLeft();
+    topLeft = screenRecord(screen).topLeft();
     return true;
 }
 

@@ -97,3 +97,14 @@ MonitorSystem& platformMonitorSystem() {
     static Win32MonitorSystem system;
     return system;
 }
+
+bool monitorTopLeftOf(HWND window, PointI& topLeft) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+    if (monitor == nullptr || !GetMonitorInfoA(monitor, &info)) {
+        return false;
+    }
+    topLeft = PointI{info.rcMonitor.left, info.rcMonitor.top};
+    return true;
+}

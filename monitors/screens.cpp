@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "monitors/hid_monitor_associations.h"
 #include "monitors/monitor_rects.h"
@@ -98,6 +99,14 @@ PointI defaultPointOnScreen(const ScreenInfo& screen) {
         point.y += 5;
     }
     return point;
+}
+
+ScreenInfo screenRecord(int32_t screen) {
+    if (!isValidIndex(screen)) {
+        return ScreenInfo{};
+    }
+    std::lock_guard<std::mutex> lock(screensMutex);
+    return screens[screen];
 }
 
 int getScreenFromCoords(int x, int y) {

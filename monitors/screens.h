@@ -3,6 +3,8 @@
 // instance-pipe thread and the configuration thread; one check runs at a time.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/screen_info.h"
 #include "support/geometry.h"
 
@@ -17,6 +19,8 @@ void setDefaultMonitor(MonitorSystem& system);
 // on a display change, and Initialisation, the instance pipe and the configuration window.
 void checkMonitors();
 void setDefaultMonitor();
+// A copy of one screen's record read under its lock; an empty record for an index out of range.
+ScreenInfo screenRecord(int32_t screen);
 // The first screen that holds the point (right and bottom edges excluded); -1 when none.
 int getScreenFromCoords(int x, int y);
 // A mouse's default point on a screen: the centre, moved 21 right on screens wider than 100

@@ -6,6 +6,8 @@
 
 #include "engine/device_slots.h"
 #include "engine/globals.h"
+#include "monitors/monitor_system_win32.h"
+#include "monitors/screens.h"
 #include "monitors/window_placement_rules.h"
 #include "monitors/window_placement_win32.h"
 #include "monitors/window_restore_records.h"
@@ -24,21 +26,12 @@ bool hasToolWindowStyle(HWND window) {
 
 // Whether the window in front lies on another monitor than the current mouse's screen.
 void noteForegroundMonitor(HWND window) {
-    MONITORINFO info{};
-    info.cbSize = sizeof(info);
-    HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
     const int32_t screen = screenOfMouse(currentMouse.load());
-    if (monitor == nullptr || !GetMonitorInfoA(monitor, &info) || screen < 0 ||
-        screen >= MAX_DEVICES) {
+    PointI monitorTopLeft;
+    if (!isValidIndex(screen) || !monitorTopLeftOf(window, monitorTopLeft)) {
         return;
     }
-    ScreenInfo record;
-    {
-        std::lock_guard<std::mutex> lock(screensMutex);
-        record = screens[screen];
-    }
-    foregroundChangeEventOccurred =
-        PointI{info.rcMonitor.left, info.rcMonitor.top} != record.topLeft();
+    foregroundChangeEventOccurred = monitorTopLeft != screenRecord(screen).topLeft();
 }
 
 }  // namespace

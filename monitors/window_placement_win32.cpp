@@ -9,7 +9,10 @@
 #include <thread>
 
 #include "engine/corvane.h"
+#include "engine/device_slots.h"
 #include "engine/globals.h"
+#include "monitors/monitor_system_win32.h"
+#include "monitors/screens.h"
 #include "monitors/window_events_win32.h"
 #include "monitors/window_placement_rules.h"
 #include "monitors/window_restore_records.h"
@@ -31,11 +34,6 @@ RECT toRECT(const RectI& r) {
 
 WindowHandle handleOf(HWND window) {
     return static_cast<WindowHandle>(window);
-}
-
-ScreenInfo screenRecord(int32_t screen) {
-    std::lock_guard<std::mutex> lock(screensMutex);
-    return screens[screen];
 }
 
 bool readPlacement(HWND window, WINDOWPLACEMENT& placement) {
@@ -89,17 +87,6 @@ void applyNormalOnScreen(HWND window, WINDOWPLACEMENT& placement, const RectI& r
     placement.length = sizeof(WINDOWPLACEMENT);
     placement.rcNormalPosition = toRECT(screenToWorkspace(rect, offsetFor(window, onScreen)));
     SetWindowPlacement(window, &placement);
-}
-
-bool monitorTopLeftOf(HWND window, PointI& topLeft) {
-    MONITORINFO info{};
-    info.cbSize = sizeof(info);
-    HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
-    if (monitor == nullptr || !GetMonitorInfoA(monitor, &info)) {
-        return false;
-    }
-    topLeft = PointI{info.rcMonitor.left, info.rcMonitor.top};
-    return true;
 }
 
 void moveTo(HWND window, const RectI& rect, UINT extraFlags) {
@@ -240,7 +227,7 @@ void newWindowMonitorMove(HWND window, bool created) {
     }
     const int32_t screen = screenInUse();
     PointI monitorTopLeft;
-    if (screen >= 0 && screen < MAX_DEVICES && monitorTopLeftOf(window, monitorTopLeft)) {
+    if (isValidIndex(screen) && monitorTopLeftOf(window, monitorTopLeft)) {
         const ScreenInfo target = screenRecord(screen);
         WINDOWPLACEMENT placement;
         if (monitorTopLeft != target.topLeft() && readPlacement(window, placement)) {

@@ -9,6 +9,7 @@
 #include "engine/globals.h"
 #include "engine/thread_messages.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
+#include "monitors/screens.h"
 #include "ui/assignment_overlay.h"
 #include "ui/dpi_layout_win32.h"
 #include "ui/keyboard_assignment_windows_win32.h"
@@ -40,11 +41,7 @@ HWND createPanel() {
     if (screen < 0 || screen >= MAX_DEVICES) {
         return nullptr;
     }
-    ScreenInfo info;
-    {
-        std::lock_guard<std::mutex> lock(screensMutex);
-        info = screens[screen];
-    }
+    const ScreenInfo info = screenRecord(screen);
     // Laid out for the monitor it opens on.
     const uint32_t dpi =
         layoutDpiAt(PointI{info.left + info.width / 2, info.top + info.height / 2});

@@ -12,6 +12,7 @@
 #include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "engine/thread_messages.h"
+#include "monitors/screens.h"
 #include "support/hook_scope.h"
 #include "ui/dpi_layout_win32.h"
 #include "ui/notification_rules.h"
@@ -35,9 +36,7 @@ void removeNotificationLater() {
 }
 
 ScreenInfo currentMouseScreen() {
-    const int32_t screen = screenOfMouse(currentMouse.load());
-    std::lock_guard<std::mutex> lock(screensMutex);
-    return screen >= 0 && screen < MAX_DEVICES ? screens[screen] : ScreenInfo{};
+    return screenRecord(screenOfMouse(currentMouse.load()));
 }
 
 // Drawn once: the popup has no paint handling, so a later repaint shows the background alone.

@@ -164,12 +164,7 @@ void setDefaultMousePosition(int mouse, int screen) {
     if (mouse < 0 || screen < 0 || mouse >= MAX_DEVICES || screen >= MAX_DEVICES) {
         return;
     }
-    ScreenInfo info;
-    {
-        std::lock_guard<std::mutex> lock(screensMutex);
-        info = screens[screen];
-    }
-    screenLastMouse[mouse][screen] = defaultPointOnScreen(info);
+    screenLastMouse[mouse][screen] = defaultPointOnScreen(screenRecord(screen));
 }
 
 void resetMouseBitFlags() {
