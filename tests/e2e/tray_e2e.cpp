@@ -214,13 +214,7 @@ TEST_F(CorvaneTray, TheNotificationTakesNoFocusFromTheUsersWindow) {
 TEST_F(CorvaneTray, TheMenuOpensAndClosesOnAClickElsewhere) {
     start(L"tray_menu", e2e::classicSettings());
     driver::injectMouseMove(600, 500);
-    // The menu opens where the pointer is.
-    waits::pollUntil(
-        [] {
-            const POINT at = driver::routedPointerPosition();
-            return at.x == 600 && at.y == 500;
-        },
-        2000);
+    Sleep(200);  // the menu opens where the pointer is; Corvane's hook takes the move in first
     PostMessageA(tray, TRAY_ICON_CALLBACK, 0, WM_RBUTTONDOWN);
     HWND menu = nullptr;
     ASSERT_TRUE(waits::waitUntil(
