@@ -1,68 +1,26 @@
-// Definitions and start values of the program-wide state.
+// Definitions and start values of the program-wide state, made from the lists in globals.h, and
+// the resets derived from them. initialiseArrays runs at start-up and, with the Restore Defaults
+// resets, on the configuration thread.
 #include "engine/globals.h"
 
 #include "engine/settings_state.h"
 
-// ---- per mouse ----
-std::atomic<DeviceHandle> mice[MAX_DEVICES];
-std::string mouseNames[MAX_DEVICES];
-std::mutex mouseNamesMutex;
-std::atomic<int32_t> onScreen[MAX_DEVICES];
+#define CORVANE_DEFINE_ARRAY(name, type, start, afterRestoreDefaults) \
+    std::atomic<type> name[MAX_DEVICES];
+#define CORVANE_DEFINE_LOCKED_ARRAY(name, type, start, afterRestoreDefaults) \
+    type name[MAX_DEVICES];                                                  \
+    std::mutex name##Mutex;
+#define CORVANE_DEFINE_VALUE(name, type, start, afterRestoreDefaults) std::atomic<type> name{start};
+
+CORVANE_PER_MOUSE(CORVANE_DEFINE_ARRAY)
+CORVANE_PER_MOUSE_LOCKED(CORVANE_DEFINE_LOCKED_ARRAY)
+CORVANE_PER_KEYBOARD(CORVANE_DEFINE_ARRAY)
+CORVANE_PER_KEYBOARD_LOCKED(CORVANE_DEFINE_LOCKED_ARRAY)
+CORVANE_PER_SCREEN_LOCKED(CORVANE_DEFINE_LOCKED_ARRAY)
+CORVANE_RUNTIME_VALUES(CORVANE_DEFINE_VALUE)
+
 std::atomic<PointI> screenLastMouse[MAX_DEVICES][MAX_DEVICES];
-std::atomic<WindowHandle> foregroundWindows[MAX_DEVICES];
-std::atomic<bool> isGhostCursorVisible[MAX_DEVICES];
-std::atomic<WindowHandle> ghostCursorWnds[MAX_DEVICES];
-std::atomic<WindowHandle> ghostCursorWndsInv[MAX_DEVICES];
-std::atomic<int32_t> hotspotX[MAX_DEVICES];
-std::atomic<int32_t> hotspotY[MAX_DEVICES];
-std::atomic<int32_t> iconWidth[MAX_DEVICES];
-std::atomic<int32_t> iconHeight[MAX_DEVICES];
-std::atomic<float> mouseSpeedBenchmarks[MAX_DEVICES];
-std::atomic<uint16_t> mouseButtonDownBits[MAX_DEVICES];
-std::atomic<int64_t> mouseLastMoved[MAX_DEVICES];
-std::atomic<bool> mouseHasSomeKeyboard[MAX_DEVICES];
 std::atomic<DeviceHandle> notMice[MAX_DEVICES];
-
-// ---- per keyboard ----
-std::atomic<DeviceHandle> keyboards[MAX_DEVICES];
-std::string keyboardNames[MAX_DEVICES];
-std::mutex keyboardNamesMutex;
-std::atomic<int32_t> keyboardAssignedToMouse[MAX_DEVICES];
-std::atomic<bool> keyboardAssignedToMouseSolid[MAX_DEVICES];
-std::atomic<WindowHandle> keyboardAssignedToWindow[MAX_DEVICES];
-std::atomic<bool> kbIsAnyKeyDown[MAX_DEVICES];
-std::atomic<bool> kbCapsLockState[MAX_DEVICES];
-std::atomic<bool> kbNumLockState[MAX_DEVICES];
-std::atomic<bool> kbScrollLockState[MAX_DEVICES];
-std::atomic<int32_t> kbKeystrokeCount[MAX_DEVICES];
-
-// ---- per screen ----
-ScreenInfo screens[MAX_DEVICES];
-std::mutex screensMutex;
-std::unordered_map<WindowHandle, RectI> windowRestorePositions[MAX_DEVICES];
-std::mutex windowRestorePositionsMutex;
-
-// ---- counts, current indices and desktop bounds ----
-std::atomic<int32_t> mouseCount{0};
-std::atomic<int32_t> keyboardCount{0};
-std::atomic<int32_t> screenCount{1};
-std::atomic<int32_t> notMouseCount{0};
-std::atomic<int32_t> currentMouse{0};
-std::atomic<int32_t> previousMouse{-1};
-std::atomic<int32_t> currentFocusedMouse{0};
-std::atomic<int32_t> lastMouseMoved{0};
-std::atomic<int32_t> lastMouseMoveRawInput{0};
-std::atomic<int32_t> currentKeyboard{-1};
-std::atomic<int32_t> lastKeyboardRawInput{0};
-std::atomic<int32_t> defaultMonitor{0};
-std::atomic<int32_t> lastPenScreen{-1};
-std::atomic<int32_t> lastTouchScreen{-1};
-std::atomic<int32_t> lastWindowPlacementScreen{-1};
-std::atomic<int32_t> assignKeyboardSelected{-1};
-std::atomic<int32_t> fullBoundsLeft{0};
-std::atomic<int32_t> fullBoundsTop{0};
-std::atomic<int32_t> fullBoundsRight{2400};
-std::atomic<int32_t> fullBoundsBottom{1800};
 
 // ---- settings (start with the defaults; the settings reader and Restore Defaults change them)
 // ----
@@ -92,67 +50,6 @@ std::atomic<int32_t> runescapeModeDelayMs{DEFAULT_SETTINGS.runescapeModeDelayMs}
 std::atomic<bool> enableWhenMouseBounded{DEFAULT_SETTINGS.enableWhenMouseBounded};
 std::atomic<bool> defaultInstallationMulti{DEFAULT_SETTINGS.defaultInstallationMulti};
 std::atomic<bool> foundDefaultInstallationType{DEFAULT_SETTINGS.foundDefaultInstallationType};
-
-// ---- runtime flags and small state ----
-std::atomic<bool> programPaused{false};
-std::atomic<bool> exitOnNextEvent{false};
-std::atomic<bool> tidyAndCloseDone{false};
-std::atomic<bool> updateFound{false};
-std::atomic<float> scaleMouseCursor{1.0f};
-std::atomic<bool> dllKeyHookInstalled{false};
-std::atomic<bool> rawKeyInputListenerTempDisabled{false};
-std::atomic<bool> onlyZeroOrOneScreen{false};
-std::atomic<bool> lastMoveWasPen{false};
-std::atomic<int32_t> keysUpSinceLastPen{0};
-std::atomic<bool> hidTrackPenDown{false};
-std::atomic<bool> lastKeyWasSysKey{false};
-std::atomic<bool> lastKeyWasScreenSwitch{false};
-std::atomic<bool> foregroundChangeEventOccurred{false};
-std::atomic<bool> currentMouseChanged{false};
-std::atomic<bool> currentMouseIsAmbiguous{false};
-std::atomic<bool> mixedMouseMovement{false};
-std::atomic<bool> mixedKeyboardActions{false};
-std::atomic<bool> switchWindowAssignedKeyboard{false};
-std::atomic<uint16_t> lastVirtualKeyCode{0};
-std::atomic<bool> lastKeyPressedState{false};
-std::atomic<AssignKeyboardPhase> assignKeyboardPhase{AssignKeyboardPhase::None};
-std::atomic<int32_t> keyboardAssignedMessageTimer{0};
-std::atomic<int32_t> notificationTimer{0};
-
-// ---- busy flags (a flag set more than 4 seconds ago counts as free) ----
-std::atomic<bool> hookCallbackLock{false};
-std::atomic<int64_t> hookCallbackLockLastSet{0};
-std::atomic<bool> changeForegroundLock{false};
-std::atomic<int64_t> changeForegroundLockLastSet{0};
-std::atomic<bool> futCheckForegroundLock{false};
-std::atomic<int64_t> futCheckForegroundLockLastSet{0};
-std::atomic<bool> runescapeLock{false};
-
-// ---- time stamps (ms of getTimeMillis) ----
-std::atomic<int64_t> lastTouchDownEventTime{-1};
-std::atomic<int64_t> lastMouseWheelEvent{-1};
-std::atomic<int64_t> lastKeyPressedTime{-1};
-std::atomic<int64_t> lastPenEventOccurred{0};
-std::atomic<int64_t> lastSetWindowPlacementTime{0};
-std::atomic<int64_t> lastCheckedForBenchmarkSaveNeeded{0};
-std::atomic<int64_t> lastAttemptedHookAndRawInputInstall{0};
-std::atomic<int64_t> lastKeyboardSwitchOccurred{0};
-std::atomic<int64_t> lastKeyboardRawInputOccurred{0};
-std::atomic<int64_t> lastMouseSwitchOccurred{0};
-std::atomic<int64_t> lastMouseMoveRawInputOccurred{0};
-std::atomic<int64_t> noBlockMouseHookUntil{0};
-std::atomic<int64_t> mouseBenchingSince{0};
-
-// ---- watchdog counters and speed-measurement sums ----
-std::atomic<int32_t> mouseHookEventsWithoutRawInput{0};
-std::atomic<int32_t> mouseRawInputEventsWithoutHook{0};
-std::atomic<int32_t> keyHookEventsWithoutRawInput{0};
-std::atomic<int32_t> keyRawInputEventsWithoutHook{0};
-std::atomic<int32_t> lowLevelKeyHookEventsWithoutDllHookEvent{0};
-std::atomic<int32_t> mouseHookInputBenchDeltaX{0};
-std::atomic<int32_t> mouseHookInputBenchDeltaY{0};
-std::atomic<int32_t> rawInputBenchDeltaX{0};
-std::atomic<int32_t> rawInputBenchDeltaY{0};
 
 // ---- maps, queues and the file lock ----
 std::map<std::string, std::string> savedKeyboardAssignments;
@@ -191,14 +88,7 @@ std::thread mouseInputWindowThread;
 std::thread keyboardInputWindowThread;
 std::thread cursorCaptureThread;
 
-// ---- window handles ----
-std::atomic<WindowHandle> trayWnd{nullptr};
-std::atomic<WindowHandle> guiWnd{nullptr};
-std::atomic<WindowHandle> rawInputMouseWnd{nullptr};
-std::atomic<WindowHandle> rawInputKeyboardWnd{nullptr};
-std::atomic<WindowHandle> notificationWindow{nullptr};
-std::atomic<WindowHandle> assignKeyboardOverlayWindow{nullptr};
-std::atomic<WindowHandle> viewKeyboardAssignmentsWindow{nullptr};
+// ---- the configuration window's controls and the taskbar's message ----
 std::atomic<WindowHandle> hyperLink{nullptr};
 std::atomic<WindowHandle> blurbText1{nullptr};
 std::atomic<WindowHandle> modeTextLabel{nullptr};
@@ -232,68 +122,54 @@ const std::string APP_VERSION = "221";
 
 namespace {
 
-void resetScreens() {
-    {
-        std::lock_guard<std::mutex> lock(windowRestorePositionsMutex);
-        for (auto& positions : windowRestorePositions) {
-            positions.clear();
-        }
-    }
-    {
-        std::lock_guard<std::mutex> lock(screensMutex);
-        for (auto& screen : screens) {
-            screen = ScreenInfo{};
-        }
-    }
-    for (auto& row : screenLastMouse) {
-        for (auto& point : row) {
-            point = PointI{400, 400};
-        }
-    }
+// A row's reset: its start value again, nothing, or a value of its own. The type is named at
+// the call so that every value converts to the variable's type there.
+template <typename T, typename Variable>
+void resetRow(Variable& variable, T start, state_row::AsAtStart) {
+    variable = start;
+}
+template <typename T, typename Variable>
+void resetRow(Variable&, T, state_row::Kept) {}
+template <typename T, typename Variable>
+void resetRow(Variable& variable, T, T afterRestoreDefaults) {
+    variable = afterRestoreDefaults;
 }
 
-void resetMice() {
-    {
-        std::lock_guard<std::mutex> lock(mouseNamesMutex);
-        for (auto& name : mouseNames) {
-            name.clear();
-        }
-    }
-    for (int m = 0; m < MAX_DEVICES; ++m) {
-        mice[m] = nullptr;
-        isGhostCursorVisible[m] = true;
-        foregroundWindows[m] = nullptr;
-        ghostCursorWnds[m] = nullptr;
-        ghostCursorWndsInv[m] = nullptr;
-        onScreen[m] = 0;
-        mouseSpeedBenchmarks[m] = 1.0f;
-        mouseButtonDownBits[m] = 0;
-        mouseLastMoved[m] = 0;
-        hotspotX[m] = 0;
-        hotspotY[m] = 0;
-        iconWidth[m] = 32;
-        iconHeight[m] = 32;
-        mouseHasSomeKeyboard[m] = false;
-    }
+// The program starts before initialiseArrays first runs, so a row that it keeps has to start at
+// the zero of static storage.
+template <typename T>
+constexpr bool startsAtZeroIfKept(T start, state_row::Kept) {
+    return start == T{};
+}
+template <typename T, typename AfterRestoreDefaults>
+constexpr bool startsAtZeroIfKept(T, AfterRestoreDefaults) {
+    return true;
 }
 
-void resetKeyboards() {
-    {
-        std::lock_guard<std::mutex> lock(keyboardNamesMutex);
-        for (auto& name : keyboardNames) {
-            name.clear();
-        }
+#define CORVANE_CHECK_KEPT_ROW(name, type, start, afterRestoreDefaults)  \
+    static_assert(startsAtZeroIfKept<type>(start, afterRestoreDefaults), \
+                  #name " is left by initialiseArrays and so starts at zero");
+CORVANE_PER_MOUSE(CORVANE_CHECK_KEPT_ROW)
+CORVANE_PER_KEYBOARD(CORVANE_CHECK_KEPT_ROW)
+
+#define CORVANE_RESET_ARRAY(name, type, start, afterRestoreDefaults) \
+    for (auto& slot : name) {                                        \
+        resetRow<type>(slot, start, afterRestoreDefaults);           \
     }
-    for (int k = 0; k < MAX_DEVICES; ++k) {
-        keyboards[k] = nullptr;
-        keyboardAssignedToMouseSolid[k] = false;
-        kbIsAnyKeyDown[k] = false;
-        keyboardAssignedToMouse[k] = -1;
-        kbCapsLockState[k] = false;
-        kbNumLockState[k] = false;
-        kbScrollLockState[k] = false;
-        kbKeystrokeCount[k] = 0;
+#define CORVANE_RESET_LOCKED_ARRAY(name, type, start, afterRestoreDefaults) \
+    {                                                                       \
+        std::lock_guard<std::mutex> lock(name##Mutex);                      \
+        for (auto& slot : name) {                                           \
+            resetRow<type>(slot, start, afterRestoreDefaults);              \
+        }                                                                   \
     }
+#define CORVANE_RESET_VALUE(name, type, start, afterRestoreDefaults) \
+    resetRow<type>(name, start, afterRestoreDefaults);
+
+template <typename Container>
+void emptyUnder(std::mutex& mutex, Container& container) {
+    std::lock_guard<std::mutex> lock(mutex);
+    container.clear();
 }
 
 // The arrays hold their start values from the moment the program starts.
@@ -302,7 +178,34 @@ const bool arraysInitialised = (initialiseArrays(), true);
 }  // namespace
 
 void initialiseArrays() {
-    resetScreens();
-    resetMice();
-    resetKeyboards();
+    CORVANE_PER_SCREEN_LOCKED(CORVANE_RESET_LOCKED_ARRAY)
+    for (auto& row : screenLastMouse) {
+        for (auto& point : row) {
+            point = PointI{400, 400};
+        }
+    }
+    CORVANE_PER_MOUSE_LOCKED(CORVANE_RESET_LOCKED_ARRAY)
+    CORVANE_PER_MOUSE(CORVANE_RESET_ARRAY)
+    CORVANE_PER_KEYBOARD_LOCKED(CORVANE_RESET_LOCKED_ARRAY)
+    CORVANE_PER_KEYBOARD(CORVANE_RESET_ARRAY)
+}
+
+void resetRuntimeStateForDefaults() {
+    CORVANE_RUNTIME_VALUES(CORVANE_RESET_VALUE)
+    emptyUnder(keyDecisionBufferMutex, keyDecisionBuffer);
+    emptyUnder(savedKeyboardAssignmentsMutex, savedKeyboardAssignments);
+    emptyUnder(lastSavedMouseBenchmarksMutex, lastSavedMouseBenchmarks);
+    emptyUnder(mouseResidesOnMonitorMutex, mouseResidesOnMonitor);
+}
+
+void resetDeviceStateAfterMonitorCheck(int64_t now) {
+    rawInputBenchDeltaX = 0;
+    rawInputBenchDeltaY = 0;
+    mouseHookInputBenchDeltaX = 0;
+    mouseHookInputBenchDeltaY = 0;
+    onScreen[0] = defaultMonitor.load();
+    mouseBenchingSince = now;
+    emptyUnder(hidDeviceDescriptionToMonitorDescriptionMapMutex,
+               hidDeviceDescriptionToMonitorDescriptionMap);
+    emptyUnder(mapHidDeviceHandlesToScreensMutex, mapHidDeviceHandlesToScreens);
 }

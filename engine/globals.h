@@ -23,67 +23,218 @@
 
 constexpr int MAX_DEVICES = 64;
 
-// ---- per mouse ----
-extern std::atomic<DeviceHandle> mice[MAX_DEVICES];
-extern std::string mouseNames[MAX_DEVICES];
-extern std::mutex mouseNamesMutex;
-extern std::atomic<int32_t> onScreen[MAX_DEVICES];
-extern std::atomic<PointI> screenLastMouse[MAX_DEVICES][MAX_DEVICES];
-extern std::atomic<WindowHandle> foregroundWindows[MAX_DEVICES];
-extern std::atomic<bool> isGhostCursorVisible[MAX_DEVICES];
-extern std::atomic<WindowHandle> ghostCursorWnds[MAX_DEVICES];
-extern std::atomic<WindowHandle> ghostCursorWndsInv[MAX_DEVICES];
-extern std::atomic<int32_t> hotspotX[MAX_DEVICES];
-extern std::atomic<int32_t> hotspotY[MAX_DEVICES];
-extern std::atomic<int32_t> iconWidth[MAX_DEVICES];
-extern std::atomic<int32_t> iconHeight[MAX_DEVICES];
-extern std::atomic<float> mouseSpeedBenchmarks[MAX_DEVICES];
-extern std::atomic<uint16_t> mouseButtonDownBits[MAX_DEVICES];
-extern std::atomic<int64_t> mouseLastMoved[MAX_DEVICES];
-extern std::atomic<bool> mouseHasSomeKeyboard[MAX_DEVICES];
-extern std::atomic<DeviceHandle> notMice[MAX_DEVICES];
-// ghostCursors (pointer shapes) holds a system record: see globals_win32.h.
+// Each group of variables below (per mouse, per keyboard, per screen, runtime values) is one list
+// with one row per variable: X(name, type, start value, value after Restore Defaults). The
+// declarations and definitions, initialiseArrays, the gap closing when a device goes, the
+// Restore Defaults reset and the tests' start values are all made from these lists, so a new
+// variable of a group is one new row. The last column is AS_AT_START (Restore Defaults gives
+// the start value again), KEPT (it leaves the variable as it is) or a value of its own.
+namespace state_row {
+struct AsAtStart {};
+struct Kept {};
+}  // namespace state_row
+inline constexpr state_row::AsAtStart AS_AT_START{};
+inline constexpr state_row::Kept KEPT{};
 
-// ---- per keyboard ----
-extern std::atomic<DeviceHandle> keyboards[MAX_DEVICES];
-extern std::string keyboardNames[MAX_DEVICES];
-extern std::mutex keyboardNamesMutex;
-extern std::atomic<int32_t> keyboardAssignedToMouse[MAX_DEVICES];
-extern std::atomic<bool> keyboardAssignedToMouseSolid[MAX_DEVICES];
-extern std::atomic<WindowHandle> keyboardAssignedToWindow[MAX_DEVICES];
-extern std::atomic<bool> kbIsAnyKeyDown[MAX_DEVICES];
-extern std::atomic<bool> kbCapsLockState[MAX_DEVICES];
-extern std::atomic<bool> kbNumLockState[MAX_DEVICES];
-extern std::atomic<bool> kbScrollLockState[MAX_DEVICES];
-extern std::atomic<int32_t> kbKeystrokeCount[MAX_DEVICES];
+// The keyboard-pairing phase: none, "select_kb", "assign_kb" or "kb_assigned".
+enum class AssignKeyboardPhase : uint8_t { None, SelectKb, AssignKb, KbAssigned };
 
-// ---- per screen ----
-extern ScreenInfo screens[MAX_DEVICES];
-extern std::mutex screensMutex;
-extern std::unordered_map<WindowHandle, RectI> windowRestorePositions[MAX_DEVICES];
-extern std::mutex windowRestorePositionsMutex;
+using WindowRestorePositions = std::unordered_map<WindowHandle, RectI>;
+
+// clang-format off
+
+// ---- per mouse: arrays indexed by mouse index ----
+// Restore Defaults resets them through initialiseArrays. When a mouse goes, every row moves down
+// by one to close the gap (input/device_changes.cpp).
+#define CORVANE_PER_MOUSE(X)                                    \
+    X(mice,                 DeviceHandle, nullptr, AS_AT_START) \
+    X(onScreen,             int32_t,      0,       AS_AT_START) \
+    X(foregroundWindows,    WindowHandle, nullptr, AS_AT_START) \
+    X(isGhostCursorVisible, bool,         true,    AS_AT_START) \
+    X(ghostCursorWnds,      WindowHandle, nullptr, AS_AT_START) \
+    X(ghostCursorWndsInv,   WindowHandle, nullptr, AS_AT_START) \
+    X(hotspotX,             int32_t,      0,       AS_AT_START) \
+    X(hotspotY,             int32_t,      0,       AS_AT_START) \
+    X(iconWidth,            int32_t,      32,      AS_AT_START) \
+    X(iconHeight,           int32_t,      32,      AS_AT_START) \
+    X(mouseSpeedBenchmarks, float,        1.0f,    AS_AT_START) \
+    X(mouseButtonDownBits,  uint16_t,     0,       AS_AT_START) \
+    X(mouseLastMoved,       int64_t,      0,       AS_AT_START) \
+    X(mouseHasSomeKeyboard, bool,         false,   AS_AT_START)
+// Per mouse, each under the mutex named after it (mouseNamesMutex).
+#define CORVANE_PER_MOUSE_LOCKED(X)                             \
+    X(mouseNames,           std::string,  "",      AS_AT_START)
+
+// ---- per keyboard: arrays indexed by keyboard index ----
+// As per mouse: reset through initialiseArrays, moved down when a keyboard goes.
+#define CORVANE_PER_KEYBOARD(X)                                         \
+    X(keyboards,                    DeviceHandle, nullptr, AS_AT_START) \
+    X(keyboardAssignedToMouse,      int32_t,      -1,      AS_AT_START) \
+    X(keyboardAssignedToMouseSolid, bool,         false,   AS_AT_START) \
+    X(keyboardAssignedToWindow,     WindowHandle, nullptr, KEPT)        \
+    X(kbIsAnyKeyDown,               bool,         false,   AS_AT_START) \
+    X(kbCapsLockState,              bool,         false,   AS_AT_START) \
+    X(kbNumLockState,               bool,         false,   AS_AT_START) \
+    X(kbScrollLockState,            bool,         false,   AS_AT_START) \
+    X(kbKeystrokeCount,             int32_t,      0,       AS_AT_START)
+#define CORVANE_PER_KEYBOARD_LOCKED(X)                                  \
+    X(keyboardNames,                std::string,  "",      AS_AT_START)
+
+// ---- per screen: arrays indexed by screen index, each under the mutex named after it ----
+#define CORVANE_PER_SCREEN_LOCKED(X)                                                         \
+    X(screens,                ScreenInfo,             ScreenInfo{},             AS_AT_START) \
+    X(windowRestorePositions, WindowRestorePositions, WindowRestorePositions{}, AS_AT_START)
 
 // ---- counts, current indices and desktop bounds ----
-extern std::atomic<int32_t> mouseCount;
-extern std::atomic<int32_t> keyboardCount;
-extern std::atomic<int32_t> screenCount;
-extern std::atomic<int32_t> notMouseCount;
-extern std::atomic<int32_t> currentMouse;
-extern std::atomic<int32_t> previousMouse;
-extern std::atomic<int32_t> currentFocusedMouse;
-extern std::atomic<int32_t> lastMouseMoved;
-extern std::atomic<int32_t> lastMouseMoveRawInput;
-extern std::atomic<int32_t> currentKeyboard;
-extern std::atomic<int32_t> lastKeyboardRawInput;
-extern std::atomic<int32_t> defaultMonitor;
-extern std::atomic<int32_t> lastPenScreen;
-extern std::atomic<int32_t> lastTouchScreen;
-extern std::atomic<int32_t> lastWindowPlacementScreen;
-extern std::atomic<int32_t> assignKeyboardSelected;
-extern std::atomic<int32_t> fullBoundsLeft;
-extern std::atomic<int32_t> fullBoundsTop;
-extern std::atomic<int32_t> fullBoundsRight;
-extern std::atomic<int32_t> fullBoundsBottom;
+// The desktop bounds start as 2400 x 1800 and Restore Defaults writes 1600 x 800: both only
+// stand in until the monitor check that follows either puts the desktop's real bounds here.
+#define CORVANE_COUNTS_AND_INDICES(X)                        \
+    X(mouseCount,                int32_t, 0,    AS_AT_START) \
+    X(keyboardCount,             int32_t, 0,    AS_AT_START) \
+    X(screenCount,               int32_t, 1,    AS_AT_START) \
+    X(notMouseCount,             int32_t, 0,    AS_AT_START) \
+    X(currentMouse,              int32_t, 0,    AS_AT_START) \
+    X(previousMouse,             int32_t, -1,   AS_AT_START) \
+    X(currentFocusedMouse,       int32_t, 0,    AS_AT_START) \
+    X(lastMouseMoved,            int32_t, 0,    AS_AT_START) \
+    X(lastMouseMoveRawInput,     int32_t, 0,    AS_AT_START) \
+    X(currentKeyboard,           int32_t, -1,   AS_AT_START) \
+    X(lastKeyboardRawInput,      int32_t, 0,    AS_AT_START) \
+    X(defaultMonitor,            int32_t, 0,    AS_AT_START) \
+    X(lastPenScreen,             int32_t, -1,   AS_AT_START) \
+    X(lastTouchScreen,           int32_t, -1,   AS_AT_START) \
+    X(lastWindowPlacementScreen, int32_t, -1,   AS_AT_START) \
+    X(assignKeyboardSelected,    int32_t, -1,   KEPT)        \
+    X(fullBoundsLeft,            int32_t, 0,    AS_AT_START) \
+    X(fullBoundsTop,             int32_t, 0,    AS_AT_START) \
+    X(fullBoundsRight,           int32_t, 2400, 1600)        \
+    X(fullBoundsBottom,          int32_t, 1800, 800)
+
+// ---- runtime flags and small state ----
+// programPaused and scaleMouseCursor are KEPT here because Restore Defaults writes them with the
+// settings. dllKeyHookInstalled: the keyboard-hook library's hook of the keyboard-input thread
+// is in place (input/key_hook_binding.h).
+#define CORVANE_RUNTIME_FLAGS(X)                                     \
+    X(programPaused,                   bool,     false, KEPT)        \
+    X(exitOnNextEvent,                 bool,     false, KEPT)        \
+    X(tidyAndCloseDone,                bool,     false, KEPT)        \
+    X(updateFound,                     bool,     false, KEPT)        \
+    X(scaleMouseCursor,                float,    1.0f,  KEPT)        \
+    X(dllKeyHookInstalled,             bool,     false, KEPT)        \
+    X(rawKeyInputListenerTempDisabled, bool,     false, KEPT)        \
+    X(onlyZeroOrOneScreen,             bool,     false, AS_AT_START) \
+    X(lastMoveWasPen,                  bool,     false, AS_AT_START) \
+    X(keysUpSinceLastPen,              int32_t,  0,     AS_AT_START) \
+    X(hidTrackPenDown,                 bool,     false, KEPT)        \
+    X(lastKeyWasSysKey,                bool,     false, AS_AT_START) \
+    X(lastKeyWasScreenSwitch,          bool,     false, AS_AT_START) \
+    X(foregroundChangeEventOccurred,   bool,     false, AS_AT_START) \
+    X(currentMouseChanged,             bool,     false, AS_AT_START) \
+    X(currentMouseIsAmbiguous,         bool,     false, AS_AT_START) \
+    X(mixedMouseMovement,              bool,     false, AS_AT_START) \
+    X(mixedKeyboardActions,            bool,     false, AS_AT_START) \
+    X(switchWindowAssignedKeyboard,    bool,     false, AS_AT_START) \
+    X(lastVirtualKeyCode,              uint16_t, 0,     AS_AT_START) \
+    X(lastKeyPressedState,             bool,     false, AS_AT_START)
+
+// ---- keyboard pairing and messages ----
+#define CORVANE_PAIRING_AND_MESSAGES(X)                                                   \
+    X(assignKeyboardPhase,          AssignKeyboardPhase, AssignKeyboardPhase::None, KEPT) \
+    X(keyboardAssignedMessageTimer, int32_t,             0,                         KEPT) \
+    X(notificationTimer,            int32_t,             0,                         KEPT)
+
+// ---- busy flags (a flag set more than 4 seconds ago counts as free) ----
+#define CORVANE_BUSY_FLAGS(X)                              \
+    X(hookCallbackLock,              bool,    false, KEPT) \
+    X(hookCallbackLockLastSet,       int64_t, 0,     KEPT) \
+    X(changeForegroundLock,          bool,    false, KEPT) \
+    X(changeForegroundLockLastSet,   int64_t, 0,     KEPT) \
+    X(futCheckForegroundLock,        bool,    false, KEPT) \
+    X(futCheckForegroundLockLastSet, int64_t, 0,     KEPT) \
+    X(runescapeLock,                 bool,    false, KEPT)
+
+// ---- time stamps (ms of getTimeMillis) ----
+// mouseBenchingSince is set to the time of the reset once the monitors were read again
+// (resetDeviceStateAfterMonitorCheck).
+#define CORVANE_TIME_STAMPS(X)                                       \
+    X(lastTouchDownEventTime,              int64_t, -1, AS_AT_START) \
+    X(lastMouseWheelEvent,                 int64_t, -1, AS_AT_START) \
+    X(lastKeyPressedTime,                  int64_t, -1, AS_AT_START) \
+    X(lastPenEventOccurred,                int64_t, 0,  AS_AT_START) \
+    X(lastSetWindowPlacementTime,          int64_t, 0,  KEPT)        \
+    X(lastCheckedForBenchmarkSaveNeeded,   int64_t, 0,  KEPT)        \
+    X(lastAttemptedHookAndRawInputInstall, int64_t, 0,  KEPT)        \
+    X(lastKeyboardSwitchOccurred,          int64_t, 0,  AS_AT_START) \
+    X(lastKeyboardRawInputOccurred,        int64_t, 0,  AS_AT_START) \
+    X(lastMouseSwitchOccurred,             int64_t, 0,  AS_AT_START) \
+    X(lastMouseMoveRawInputOccurred,       int64_t, 0,  AS_AT_START) \
+    X(noBlockMouseHookUntil,               int64_t, 0,  AS_AT_START) \
+    X(mouseBenchingSince,                  int64_t, 0,  KEPT)
+
+// ---- watchdog counters and speed-measurement sums ----
+// The four sums are zeroed once the monitors were read again (resetDeviceStateAfterMonitorCheck).
+#define CORVANE_WATCHDOG_COUNTERS(X)                                     \
+    X(mouseHookEventsWithoutRawInput,           int32_t, 0, AS_AT_START) \
+    X(mouseRawInputEventsWithoutHook,           int32_t, 0, AS_AT_START) \
+    X(keyHookEventsWithoutRawInput,             int32_t, 0, AS_AT_START) \
+    X(keyRawInputEventsWithoutHook,             int32_t, 0, AS_AT_START) \
+    X(lowLevelKeyHookEventsWithoutDllHookEvent, int32_t, 0, KEPT)        \
+    X(mouseHookInputBenchDeltaX,                int32_t, 0, KEPT)        \
+    X(mouseHookInputBenchDeltaY,                int32_t, 0, KEPT)        \
+    X(rawInputBenchDeltaX,                      int32_t, 0, KEPT)        \
+    X(rawInputBenchDeltaY,                      int32_t, 0, KEPT)
+
+// ---- the program's own windows ----
+#define CORVANE_PROGRAM_WINDOWS(X)                                \
+    X(trayWnd,                       WindowHandle, nullptr, KEPT) \
+    X(guiWnd,                        WindowHandle, nullptr, KEPT) \
+    X(rawInputMouseWnd,              WindowHandle, nullptr, KEPT) \
+    X(rawInputKeyboardWnd,           WindowHandle, nullptr, KEPT) \
+    X(notificationWindow,            WindowHandle, nullptr, KEPT) \
+    X(assignKeyboardOverlayWindow,   WindowHandle, nullptr, KEPT) \
+    X(viewKeyboardAssignmentsWindow, WindowHandle, nullptr, KEPT)
+
+// The single values, each a std::atomic of its row's type.
+#define CORVANE_RUNTIME_VALUES(X)   \
+    CORVANE_COUNTS_AND_INDICES(X)   \
+    CORVANE_RUNTIME_FLAGS(X)        \
+    CORVANE_PAIRING_AND_MESSAGES(X) \
+    CORVANE_BUSY_FLAGS(X)           \
+    CORVANE_TIME_STAMPS(X)          \
+    CORVANE_WATCHDOG_COUNTERS(X)    \
+    CORVANE_PROGRAM_WINDOWS(X)
+
+// clang-format on
+
+#define CORVANE_DECLARE_ARRAY(name, type, start, afterRestoreDefaults) \
+    extern std::atomic<type> name[MAX_DEVICES];
+#define CORVANE_DECLARE_LOCKED_ARRAY(name, type, start, afterRestoreDefaults) \
+    extern type name[MAX_DEVICES];                                            \
+    extern std::mutex name##Mutex;
+#define CORVANE_DECLARE_VALUE(name, type, start, afterRestoreDefaults) \
+    extern std::atomic<type> name;
+
+CORVANE_PER_MOUSE(CORVANE_DECLARE_ARRAY)
+CORVANE_PER_MOUSE_LOCKED(CORVANE_DECLARE_LOCKED_ARRAY)
+CORVANE_PER_KEYBOARD(CORVANE_DECLARE_ARRAY)
+CORVANE_PER_KEYBOARD_LOCKED(CORVANE_DECLARE_LOCKED_ARRAY)
+CORVANE_PER_SCREEN_LOCKED(CORVANE_DECLARE_LOCKED_ARRAY)
+CORVANE_RUNTIME_VALUES(CORVANE_DECLARE_VALUE)
+
+#undef CORVANE_DECLARE_ARRAY
+#undef CORVANE_DECLARE_LOCKED_ARRAY
+#undef CORVANE_DECLARE_VALUE
+
+// Each mouse's last position on each screen (by mouse, then screen): (400, 400) at start and
+// after Restore Defaults. Having two indices it has no row: initialiseArrays and the gap
+// closing handle it by name.
+extern std::atomic<PointI> screenLastMouse[MAX_DEVICES][MAX_DEVICES];
+// ghostCursors (pointer shapes) holds a system record: see globals_win32.h. The gap closing
+// moves it through its system interface.
+
+// Devices seen on the mouse channel that are not mice, notMouseCount of them: a list of its own,
+// not indexed by mouse, so neither initialiseArrays nor the gap closing touches it.
+extern std::atomic<DeviceHandle> notMice[MAX_DEVICES];
 
 // ---- settings (defaults; the settings reader and Restore Defaults change them) ----
 extern std::atomic<bool> separateMouseAndTouch;
@@ -110,71 +261,6 @@ extern std::atomic<int32_t> runescapeModeDelayMs;
 extern std::atomic<bool> enableWhenMouseBounded;
 extern std::atomic<bool> defaultInstallationMulti;
 extern std::atomic<bool> foundDefaultInstallationType;
-
-// ---- runtime flags and small state ----
-extern std::atomic<bool> programPaused;
-extern std::atomic<bool> exitOnNextEvent;
-extern std::atomic<bool> tidyAndCloseDone;
-extern std::atomic<bool> updateFound;
-extern std::atomic<float> scaleMouseCursor;
-// The keyboard-hook library's hook of the keyboard-input thread is in place
-// (input/key_hook_binding.h).
-extern std::atomic<bool> dllKeyHookInstalled;
-extern std::atomic<bool> rawKeyInputListenerTempDisabled;
-extern std::atomic<bool> onlyZeroOrOneScreen;
-extern std::atomic<bool> lastMoveWasPen;
-extern std::atomic<int32_t> keysUpSinceLastPen;
-extern std::atomic<bool> hidTrackPenDown;
-extern std::atomic<bool> lastKeyWasSysKey;
-extern std::atomic<bool> lastKeyWasScreenSwitch;
-extern std::atomic<bool> foregroundChangeEventOccurred;
-extern std::atomic<bool> currentMouseChanged;
-extern std::atomic<bool> currentMouseIsAmbiguous;
-extern std::atomic<bool> mixedMouseMovement;
-extern std::atomic<bool> mixedKeyboardActions;
-extern std::atomic<bool> switchWindowAssignedKeyboard;
-extern std::atomic<uint16_t> lastVirtualKeyCode;
-extern std::atomic<bool> lastKeyPressedState;
-// The keyboard-pairing phase: none, "select_kb", "assign_kb" or "kb_assigned".
-enum class AssignKeyboardPhase : uint8_t { None, SelectKb, AssignKb, KbAssigned };
-extern std::atomic<AssignKeyboardPhase> assignKeyboardPhase;
-extern std::atomic<int32_t> keyboardAssignedMessageTimer;
-extern std::atomic<int32_t> notificationTimer;
-
-// ---- busy flags (a flag set more than 4 seconds ago counts as free) ----
-extern std::atomic<bool> hookCallbackLock;
-extern std::atomic<int64_t> hookCallbackLockLastSet;
-extern std::atomic<bool> changeForegroundLock;
-extern std::atomic<int64_t> changeForegroundLockLastSet;
-extern std::atomic<bool> futCheckForegroundLock;
-extern std::atomic<int64_t> futCheckForegroundLockLastSet;
-extern std::atomic<bool> runescapeLock;
-
-// ---- time stamps (ms of getTimeMillis) ----
-extern std::atomic<int64_t> lastTouchDownEventTime;
-extern std::atomic<int64_t> lastMouseWheelEvent;
-extern std::atomic<int64_t> lastKeyPressedTime;
-extern std::atomic<int64_t> lastPenEventOccurred;
-extern std::atomic<int64_t> lastSetWindowPlacementTime;
-extern std::atomic<int64_t> lastCheckedForBenchmarkSaveNeeded;
-extern std::atomic<int64_t> lastAttemptedHookAndRawInputInstall;
-extern std::atomic<int64_t> lastKeyboardSwitchOccurred;
-extern std::atomic<int64_t> lastKeyboardRawInputOccurred;
-extern std::atomic<int64_t> lastMouseSwitchOccurred;
-extern std::atomic<int64_t> lastMouseMoveRawInputOccurred;
-extern std::atomic<int64_t> noBlockMouseHookUntil;
-extern std::atomic<int64_t> mouseBenchingSince;
-
-// ---- watchdog counters and speed-measurement sums ----
-extern std::atomic<int32_t> mouseHookEventsWithoutRawInput;
-extern std::atomic<int32_t> mouseRawInputEventsWithoutHook;
-extern std::atomic<int32_t> keyHookEventsWithoutRawInput;
-extern std::atomic<int32_t> keyRawInputEventsWithoutHook;
-extern std::atomic<int32_t> lowLevelKeyHookEventsWithoutDllHookEvent;
-extern std::atomic<int32_t> mouseHookInputBenchDeltaX;
-extern std::atomic<int32_t> mouseHookInputBenchDeltaY;
-extern std::atomic<int32_t> rawInputBenchDeltaX;
-extern std::atomic<int32_t> rawInputBenchDeltaY;
 
 // ---- maps, queues and the file lock ----
 extern std::map<std::string, std::string> savedKeyboardAssignments;
@@ -213,14 +299,7 @@ extern std::thread mouseInputWindowThread;
 extern std::thread keyboardInputWindowThread;
 extern std::thread cursorCaptureThread;  // the ghost pointers' capture worker
 
-// ---- window handles ----
-extern std::atomic<WindowHandle> trayWnd;
-extern std::atomic<WindowHandle> guiWnd;
-extern std::atomic<WindowHandle> rawInputMouseWnd;
-extern std::atomic<WindowHandle> rawInputKeyboardWnd;
-extern std::atomic<WindowHandle> notificationWindow;
-extern std::atomic<WindowHandle> assignKeyboardOverlayWindow;
-extern std::atomic<WindowHandle> viewKeyboardAssignmentsWindow;
+// ---- the configuration window's controls and the taskbar's message (made with their windows) ----
 extern std::atomic<WindowHandle> hyperLink;
 extern std::atomic<WindowHandle> blurbText1;
 extern std::atomic<WindowHandle> modeTextLabel;
@@ -251,6 +330,15 @@ extern std::atomic<FontHandle> hFontHyperlinkP24;
 // ---- constant texts ----
 extern const std::string APP_VERSION;
 
-// Gives the per-device arrays their start values and empties the window-placement maps.
-// Leaves ghostCursors, keyboardAssignedToWindow, notMice and all counts untouched.
+// Gives the per-device arrays their values after Restore Defaults (the last column of their rows:
+// all but keyboardAssignedToWindow get their start values), empties the window-placement maps
+// and puts screenLastMouse at (400, 400). Leaves ghostCursors, notMice and all counts untouched.
 void initialiseArrays();
+
+// Restore Defaults: gives the runtime values the last column of their rows and empties the
+// containers the settings file fills and the key decisions. The input threads use these
+// containers at any moment: each is emptied under its own lock, one lock at a time.
+void resetRuntimeStateForDefaults();
+// The last step of that reset, once the monitors were read again: the speed sums, mouse 0's
+// screen, the start of speed measuring and the touch-digitizer maps.
+void resetDeviceStateAfterMonitorCheck(int64_t now);

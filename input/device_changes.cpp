@@ -30,29 +30,21 @@ int afterRemoval(int index, int removed, int replacement) {
     return index > removed ? index - 1 : index;
 }
 
+// Slot i takes what slot `next` holds, for every row of a device list.
+#define CORVANE_MOVE_DOWN(name, type, start, afterRestoreDefaults) name[i] = name[next].load();
+#define CORVANE_MOVE_DOWN_LOCKED(name, type, start, afterRestoreDefaults) \
+    {                                                                     \
+        std::lock_guard<std::mutex> lock(name##Mutex);                    \
+        name[i] = name[next];                                             \
+    }
+
 void closeMouseGap(int m, int count, DeviceChangeSystem& system) {
     const int screensInUse = std::min(screenCount.load(), MAX_DEVICES);
     for (int i = m; i < count - 1; ++i) {
         const int next = i + 1;
-        mice[i] = mice[next].load();
-        {
-            std::lock_guard<std::mutex> lock(mouseNamesMutex);
-            mouseNames[i] = mouseNames[next];
-        }
-        ghostCursorWnds[i] = ghostCursorWnds[next].load();
-        ghostCursorWndsInv[i] = ghostCursorWndsInv[next].load();
+        CORVANE_PER_MOUSE(CORVANE_MOVE_DOWN)
+        CORVANE_PER_MOUSE_LOCKED(CORVANE_MOVE_DOWN_LOCKED)
         system.moveGhostCursor(next, i);
-        isGhostCursorVisible[i] = isGhostCursorVisible[next].load();
-        foregroundWindows[i] = foregroundWindows[next].load();
-        onScreen[i] = onScreen[next].load();
-        hotspotX[i] = hotspotX[next].load();
-        hotspotY[i] = hotspotY[next].load();
-        iconWidth[i] = iconWidth[next].load();
-        iconHeight[i] = iconHeight[next].load();
-        mouseSpeedBenchmarks[i] = mouseSpeedBenchmarks[next].load();
-        mouseButtonDownBits[i] = mouseButtonDownBits[next].load();
-        mouseLastMoved[i] = mouseLastMoved[next].load();
-        mouseHasSomeKeyboard[i] = mouseHasSomeKeyboard[next].load();
         for (int s = 0; s < screensInUse; ++s) {
             screenLastMouse[i][s] = screenLastMouse[next][s].load();
         }
@@ -62,6 +54,14 @@ void closeMouseGap(int m, int count, DeviceChangeSystem& system) {
     if (count > 1) {
         ghostCursorWnds[count - 1] = nullptr;
         ghostCursorWndsInv[count - 1] = nullptr;
+    }
+}
+
+void closeKeyboardGap(int k, int count) {
+    for (int i = k; i < count - 1; ++i) {
+        const int next = i + 1;
+        CORVANE_PER_KEYBOARD(CORVANE_MOVE_DOWN)
+        CORVANE_PER_KEYBOARD_LOCKED(CORVANE_MOVE_DOWN_LOCKED)
     }
 }
 
@@ -166,22 +166,7 @@ void removeKeyboard(DeviceHandle device, DeviceChangeSystem& system) {
     const int count = keyboardCount;
     const int k = indexOf(keyboards, count, device);
     if (k >= 0) {
-        for (int i = k; i < count - 1; ++i) {
-            const int next = i + 1;
-            keyboards[i] = keyboards[next].load();
-            {
-                std::lock_guard<std::mutex> lock(keyboardNamesMutex);
-                keyboardNames[i] = keyboardNames[next];
-            }
-            keyboardAssignedToMouse[i] = keyboardAssignedToMouse[next].load();
-            keyboardAssignedToMouseSolid[i] = keyboardAssignedToMouseSolid[next].load();
-            kbCapsLockState[i] = kbCapsLockState[next].load();
-            kbNumLockState[i] = kbNumLockState[next].load();
-            kbScrollLockState[i] = kbScrollLockState[next].load();
-            kbIsAnyKeyDown[i] = kbIsAnyKeyDown[next].load();
-            kbKeystrokeCount[i] = kbKeystrokeCount[next].load();
-            keyboardAssignedToWindow[i] = keyboardAssignedToWindow[next].load();
-        }
+        closeKeyboardGap(k, count);
         currentKeyboard = afterRemoval(currentKeyboard, k, 0);
         keyboardCount = count - 1;
     }

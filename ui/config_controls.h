@@ -130,9 +130,3 @@ ConfigSettings defaultConfigSettings(const ConfigSettings& current, bool portabl
 // Answered Yes: the defaults; anything else: the settings as they are.
 ConfigSettings settingsAfterRestoreAnswer(bool answeredYes, const ConfigSettings& current,
                                           bool portableMode);
-// Resets the input engine's and the monitor model's runtime state to the start of a run;
-// containers the input threads use are emptied under their locks.
-void resetRuntimeStateForDefaults();
-// The last step of that reset, once the monitors were read again: the speed sums, mouse 0's
-// screen, the start of speed measuring and the touch-digitizer maps.
-void resetDeviceStateAfterMonitorCheck(int64_t now);

@@ -75,4 +75,45 @@ TEST(ProgramState, InitialiseArraysResetsDevicesAndKeepsTheRest) {
     mouseCount = 0;
 }
 
+TEST(RestoreDefaults, RuntimeStateAndSharedContainersAreReset) {
+    mouseCount = 3;
+    keyboardCount = 2;
+    currentKeyboard = 1;
+    screenCount = 4;
+    fullBoundsRight = 5000;
+    lastMoveWasPen = true;
+    lastTouchDownEventTime = 1234;
+    keyDecisionBuffer.push_back(KeyboardDecisionRecord{});
+    savedKeyboardAssignments["kb"] = "mouse";
+    lastSavedMouseBenchmarks["mouse"] = 2.0f;
+    mouseResidesOnMonitor["mouse"] = "monitor";
+    resetRuntimeStateForDefaults();
+    EXPECT_EQ(mouseCount, 0);
+    EXPECT_EQ(keyboardCount, 0);
+    EXPECT_EQ(currentKeyboard, -1);
+    EXPECT_EQ(screenCount, 1);
+    EXPECT_EQ(fullBoundsRight, 1600);
+    EXPECT_EQ(fullBoundsBottom, 800);
+    EXPECT_FALSE(lastMoveWasPen);
+    EXPECT_EQ(lastTouchDownEventTime, -1);
+    EXPECT_TRUE(keyDecisionBuffer.empty());
+    EXPECT_TRUE(savedKeyboardAssignments.empty());
+    EXPECT_TRUE(lastSavedMouseBenchmarks.empty());
+    EXPECT_TRUE(mouseResidesOnMonitor.empty());
+}
+
+TEST(RestoreDefaults, DeviceStateAfterTheMonitorCheck) {
+    defaultMonitor = 2;
+    onScreen[0] = 0;
+    rawInputBenchDeltaX = 7;
+    hidDeviceDescriptionToMonitorDescriptionMap["touch"] = "monitor";
+    mapHidDeviceHandlesToScreens[reinterpret_cast<DeviceHandle>(1)] = 1;
+    resetDeviceStateAfterMonitorCheck(99);
+    EXPECT_EQ(onScreen[0], 2);
+    EXPECT_EQ(rawInputBenchDeltaX, 0);
+    EXPECT_EQ(mouseBenchingSince, 99);
+    EXPECT_TRUE(hidDeviceDescriptionToMonitorDescriptionMap.empty());
+    EXPECT_TRUE(mapHidDeviceHandlesToScreens.empty());
+}
+
 }  // namespace

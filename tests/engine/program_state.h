@@ -1,87 +1,27 @@
-// Puts the program-wide state back the way the program starts it, for tests that change it:
-// initialiseArrays, the settings defaults, empty device maps, and the start values of the other
-// counters, indices, flags, time stamps and window handles.
+// Puts the program-wide state back the way the program starts it, for tests that change it: every
+// row of the state's lists at its start value, initialiseArrays, the settings defaults and empty
+// device maps.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <functional>
 #include <mutex>
-#include <vector>
 
 #include "engine/globals.h"
 #include "engine/settings_globals.h"
 
 namespace program_state_detail {
 
-// The values the variables hold before the first test runs.
-class StartValues {
-  public:
-    void take() {
-        restorers_.clear();
-        remember(mouseCount, keyboardCount, screenCount, notMouseCount, currentMouse, previousMouse,
-                 currentFocusedMouse, lastMouseMoved, lastMouseMoveRawInput, currentKeyboard,
-                 lastKeyboardRawInput, defaultMonitor, lastPenScreen, lastTouchScreen,
-                 lastWindowPlacementScreen, assignKeyboardSelected, fullBoundsLeft, fullBoundsTop,
-                 fullBoundsRight, fullBoundsBottom);
-        remember(programPaused, exitOnNextEvent, tidyAndCloseDone, updateFound, scaleMouseCursor,
-                 dllKeyHookInstalled, rawKeyInputListenerTempDisabled, onlyZeroOrOneScreen,
-                 lastMoveWasPen, keysUpSinceLastPen, hidTrackPenDown, lastKeyWasSysKey,
-                 lastKeyWasScreenSwitch, foregroundChangeEventOccurred, currentMouseChanged,
-                 currentMouseIsAmbiguous, mixedMouseMovement, mixedKeyboardActions,
-                 switchWindowAssignedKeyboard, lastVirtualKeyCode, lastKeyPressedState,
-                 keyboardAssignedMessageTimer, notificationTimer);
-        remember(hookCallbackLock, hookCallbackLockLastSet, changeForegroundLock,
-                 changeForegroundLockLastSet, futCheckForegroundLock, futCheckForegroundLockLastSet,
-                 runescapeLock);
-        remember(lastTouchDownEventTime, lastMouseWheelEvent, lastKeyPressedTime,
-                 lastPenEventOccurred, lastSetWindowPlacementTime,
-                 lastCheckedForBenchmarkSaveNeeded, lastAttemptedHookAndRawInputInstall,
-                 lastKeyboardSwitchOccurred, lastKeyboardRawInputOccurred, lastMouseSwitchOccurred,
-                 lastMouseMoveRawInputOccurred, noBlockMouseHookUntil, mouseBenchingSince);
-        remember(mouseHookEventsWithoutRawInput, mouseRawInputEventsWithoutHook,
-                 keyHookEventsWithoutRawInput, keyRawInputEventsWithoutHook,
-                 lowLevelKeyHookEventsWithoutDllHookEvent, mouseHookInputBenchDeltaX,
-                 mouseHookInputBenchDeltaY, rawInputBenchDeltaX, rawInputBenchDeltaY);
-        remember(trayWnd, guiWnd, rawInputMouseWnd, rawInputKeyboardWnd, notificationWindow,
-                 assignKeyboardOverlayWindow, viewKeyboardAssignmentsWindow);
-    }
-
-    void restore() const {
-        for (const auto& put : restorers_) {
-            put();
-        }
-    }
-
-  private:
-    template <typename... T>
-    void remember(std::atomic<T>&... variables) {
-        (rememberOne(variables), ...);
-    }
-    template <typename T>
-    void rememberOne(std::atomic<T>& variable) {
-        const T start = variable.load();
-        restorers_.push_back([&variable, start] { variable = start; });
-    }
-
-    std::vector<std::function<void()>> restorers_;
-};
-
-inline StartValues startValues;
 inline SettingsState startSettings;
 
 // Read once all of the program's static state is constructed, before the first test.
-class StartValuesEnvironment : public ::testing::Environment {
+class StartSettingsEnvironment : public ::testing::Environment {
   public:
-    void SetUp() override {
-        startValues.take();
-        startSettings = snapshotSettings();
-    }
+    void SetUp() override { startSettings = snapshotSettings(); }
 };
 
-inline ::testing::Environment* const START_VALUES_ENVIRONMENT =
-    ::testing::AddGlobalTestEnvironment(new StartValuesEnvironment);
+inline ::testing::Environment* const START_SETTINGS_ENVIRONMENT =
+    ::testing::AddGlobalTestEnvironment(new StartSettingsEnvironment);
 
 template <typename T>
 void clearUnder(std::mutex& mutex, T& container) {
@@ -96,12 +36,23 @@ inline const SettingsState& settingsAtProgramStart() {
     return program_state_detail::startSettings;
 }
 
+#define CORVANE_TEST_START_ARRAY(name, type, start, afterRestoreDefaults) \
+    for (auto& slot : name) {                                             \
+        slot = start;                                                     \
+    }
+#define CORVANE_TEST_START_VALUE(name, type, start, afterRestoreDefaults) name = start;
+
 inline void resetProgramState() {
     initialiseArrays();
+    CORVANE_PER_MOUSE(CORVANE_TEST_START_ARRAY)
+    CORVANE_PER_KEYBOARD(CORVANE_TEST_START_ARRAY)
+    CORVANE_RUNTIME_VALUES(CORVANE_TEST_START_VALUE)
     applySettings(SettingsState{});
-    program_state_detail::startValues.restore();
     using program_state_detail::clearUnder;
     clearUnder(hidTouchStatesMutex, hidTouchStates);
     clearUnder(mapHidDeviceHandlesToScreensMutex, mapHidDeviceHandlesToScreens);
     clearUnder(mapHidDeviceHandlesToDescriptionsMutex, mapHidDeviceHandlesToDescriptions);
 }
+
+#undef CORVANE_TEST_START_ARRAY
+#undef CORVANE_TEST_START_VALUE

@@ -12,6 +12,7 @@
 
 #include "engine/globals.h"
 #include "input/key_hook_logic.h"
+#include "tests/engine/program_state.h"
 
 class FakeKeyHookServices : public KeyHookServices {
   public:
@@ -69,51 +70,22 @@ class KeyHookStateTest : public ::testing::Test {
     WindowHandle windowA = reinterpret_cast<WindowHandle>(0xA);
 
     void SetUp() override {
-        initialiseArrays();
+        resetProgramState();
         screenCount = 3;
-        onlyZeroOrOneScreen = false;
         {
             std::lock_guard<std::mutex> lock(screensMutex);
             screens[0] = ScreenInfo{0, 0, 1920, 1080, 1.0f};
             screens[1] = ScreenInfo{1920, 0, 1280, 1024, 1.0f};
             screens[2] = ScreenInfo{3200, 0, 1024, 768, 1.0f};
         }
-        {
-            std::lock_guard<std::mutex> lock(monitorOrderingMutex);
-            monitorOrdering.clear();
-        }
         mouseCount = 1;
         keyboardCount = 1;
-        currentMouse = 0;
-        previousMouse = -1;
-        lastMouseMoved = 0;
         currentKeyboard = 0;
-        onScreen[0] = 0;
         screenLastMouse[0][1] = PointI{2581, 517};
         screenLastMouse[0][2] = PointI{3733, 389};
         foregroundWindows[0] = windowA;
-        screenSwitchMacroIsAltPlus = 81;
-        enableScreenSwitchMacro = true;
-        pauseMacroIsAltShiftPlus = 84;
-        enablePauseMacro = true;
-        returnKeyboardFocus = true;
         returnFocusOnMouseChange = false;
         multiKeyboardEnabled = false;
-        programPaused = false;
-        lastMoveWasPen = false;
-        keysUpSinceLastPen = 0;
-        lastKeyWasSysKey = false;
-        lastKeyWasScreenSwitch = false;
-        foregroundChangeEventOccurred = false;
-        currentMouseChanged = false;
-        currentMouseIsAmbiguous = false;
-        rawKeyInputListenerTempDisabled = false;
-        hookCallbackLock = false;
-        hookCallbackLockLastSet = 0;
-        keyHookEventsWithoutRawInput = 0;
-        keyRawInputEventsWithoutHook = 0;
-        lowLevelKeyHookEventsWithoutDllHookEvent = 0;
-        lastAttemptedHookAndRawInputInstall = 0;
     }
 
     KeyVerdict send(uintptr_t message, uint32_t vk, bool alt = false, uint64_t extra = 0) {

@@ -11,6 +11,7 @@
 #include "engine/log_messages.h"
 #include "input/hook_reset.h"
 #include "input/raw_input_record.h"
+#include "tests/engine/program_state.h"
 
 namespace {
 
@@ -31,18 +32,7 @@ class WatchdogTest : public ::testing::Test {
   protected:
     RecordingReporter reporter;
 
-    void SetUp() override {
-        initialiseArrays();
-        keyRawInputEventsWithoutHook = 0;
-        keyHookEventsWithoutRawInput = 0;
-        mouseRawInputEventsWithoutHook = 0;
-        mouseHookEventsWithoutRawInput = 0;
-        lowLevelKeyHookEventsWithoutDllHookEvent = 0;
-        noBlockMouseHookUntil = 0;
-        lastAttemptedHookAndRawInputInstall = 0;
-        programPaused = false;
-        assignKeyboardPhase = AssignKeyboardPhase::None;
-    }
+    void SetUp() override { resetProgramState(); }
 };
 
 // How many events of a kind in a row make the counter trip, and on which event.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/globals.h"
+#include "tests/engine/program_state.h"
 
 namespace {
 
@@ -81,20 +82,14 @@ class RecordingDisplay : public OverlayDisplay {
 class KeyboardAssignedRemoverTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        initialiseArrays();
+        resetProgramState();
         keyboardAssignedMessageTimer = KEYBOARD_ASSIGNED_MESSAGE_MS;
         assignKeyboardSelected = 1;
         keyboardAssignedToMouse[1] = 2;
         assignKeyboardPhase = AssignKeyboardPhase::KbAssigned;
         assignKeyboardOverlayWindow = reinterpret_cast<WindowHandle>(0x0E);
     }
-    void TearDown() override {
-        initialiseArrays();
-        keyboardAssignedMessageTimer = 0;
-        assignKeyboardSelected = -1;
-        assignKeyboardPhase = AssignKeyboardPhase::None;
-        assignKeyboardOverlayWindow = nullptr;
-    }
+    void TearDown() override { resetProgramState(); }
     RecordingDisplay display;
 };
 

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "engine/globals.h"
-#include "engine/settings_globals.h"
+#include "tests/engine/program_state.h"
 
 namespace {
 
@@ -36,14 +36,8 @@ struct Keyboard {
 
 class AssignmentReportTest : public ::testing::Test {
   protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset() {
-        initialiseArrays();
-        applySettings(SettingsState{});
-        keyboardCount = 0;
-        mouseCount = 0;
-    }
+    void SetUp() override { resetProgramState(); }
+    void TearDown() override { resetProgramState(); }
     static void registerDevices(const std::vector<Keyboard>& keyboards,
                                 const std::vector<std::string>& mice) {
         keyboardCount = static_cast<int32_t>(keyboards.size());

@@ -16,6 +16,7 @@
 #include "input/multi_keyboard/assignment_phase.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "input/multi_keyboard/raw_keyboard_processing.h"
+#include "tests/engine/program_state.h"
 #include "tests/input/raw_input_player.h"
 
 // The keyboard-hook library, answering as told, with the refusals it logged.
@@ -129,11 +130,7 @@ class KeyboardStateTest : public ::testing::Test {
 
     void SetUp() override {
         services = FakeKeyboardInputServices{};
-        initialiseArrays();
-        for (auto& window : keyboardAssignedToWindow) {
-            window = nullptr;
-        }
-        keyboardCount = 0;
+        resetProgramState();
         mouseCount = 2;
         {
             std::lock_guard<std::mutex> lock(mouseNamesMutex);
@@ -143,40 +140,7 @@ class KeyboardStateTest : public ::testing::Test {
         foregroundWindows[0] = window0;
         foregroundWindows[1] = window1;
         services.front = window0;
-        currentMouse = 0;
-        previousMouse = -1;
-        currentFocusedMouse = 0;
-        currentKeyboard = -1;
-        lastKeyboardRawInput = 0;
-        lastKeyboardRawInputOccurred = 0;
-        lastKeyboardSwitchOccurred = 0;
-        mixedKeyboardActions = false;
-        switchWindowAssignedKeyboard = false;
-        lastKeyWasScreenSwitch = false;
-        currentMouseIsAmbiguous = false;
-        currentMouseChanged = false;
-        lastKeyPressedState = false;
-        lastVirtualKeyCode = 0;
         lastKeyPressedTime = 0;
-        multiKeyboardEnabled = true;
-        multiMouseEnabled = true;
-        returnFocusOnMouseChange = true;
-        dontReturnKeyboardFocusOnMouseMoveSameScreen = false;
-        programPaused = false;
-        dllKeyHookInstalled = false;
-        keyRawInputEventsWithoutHook = 0;
-        keyHookEventsWithoutRawInput = 0;
-        lowLevelKeyHookEventsWithoutDllHookEvent = 0;
-        guiWnd = nullptr;
-        viewKeyboardAssignmentsWindow = nullptr;
-        assignKeyboardOverlayWindow = nullptr;
-        assignKeyboardSelected = -1;
-        keyboardAssignedMessageTimer = 0;
-        setKeyboardAssignmentPhase("");
-        {
-            std::lock_guard<std::mutex> lock(savedKeyboardAssignmentsMutex);
-            savedKeyboardAssignments.clear();
-        }
         {
             std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
             keyDecisionBuffer.clear();
