@@ -71,6 +71,13 @@ bool samePoint(POINT a, POINT b) {
                             "the window in front", driver::pumpMessages, 10);
 }
 
+// The window stays in front for half a second (pumping meanwhile).
+::testing::AssertionResult staysInFront(HWND window, const std::string& losing) {
+    return waits::nothingWithin(
+        500, [window] { return GetForegroundWindow() != window; }, losing, driver::pumpMessages,
+        10);
+}
+
 std::vector<RECT> monitorRects() {
     std::vector<RECT> found;
     EnumDisplayMonitors(
@@ -239,9 +246,7 @@ TEST_F(TouchScenario, WithoutTheInstantOptionFocusReturnsAtTheNextMouseMove) {
     touchUp();
     EXPECT_TRUE(cursorAt(mousePlace));
     EXPECT_TRUE(inFront(windowB));  // the touched window keeps the focus for now
-    EXPECT_TRUE(waits::nothingWithin(
-        500, [this] { return GetForegroundWindow() != windowB; }, "window B losing the focus",
-        driver::pumpMessages, 10));
+    EXPECT_TRUE(staysInFront(windowB, "window B losing the focus"));
     EXPECT_EQ(GetForegroundWindow(), windowB);
 
     // The first mouse move after the touch only brings the mouse back: it is swallowed, and
@@ -270,15 +275,11 @@ TEST_F(TouchScenario, ATouchOnTheWindowsOwnMonitorLeavesFocusAlone) {
     touchUp();
     EXPECT_TRUE(cursorAt(mousePlace));
     EXPECT_TRUE(inFront(windowB));
-    EXPECT_TRUE(waits::nothingWithin(
-        500, [this] { return GetForegroundWindow() != windowB; }, "window B losing the focus",
-        driver::pumpMessages, 10));
+    EXPECT_TRUE(staysInFront(windowB, "window B losing the focus"));
     EXPECT_EQ(GetForegroundWindow(), windowB);
     // The touched window is now the mouse's window: the next mouse move keeps it in front.
     driver::injectMouseMove(mousePlace.x + 3, mousePlace.y);
-    EXPECT_TRUE(waits::nothingWithin(
-        500, [this] { return GetForegroundWindow() != windowB; },
-        "window B losing the focus at the mouse move", driver::pumpMessages, 10));
+    EXPECT_TRUE(staysInFront(windowB, "window B losing the focus at the mouse move"));
     EXPECT_EQ(GetForegroundWindow(), windowB);
 }
 
@@ -335,9 +336,7 @@ TEST_F(TouchScenario, AWindowInFrontOnAnotherMonitorGivesTheFocusBackAtTheNextKe
     SetForegroundWindow(windowB);
     ASSERT_TRUE(inFront(windowB));
     pressAKey();
-    EXPECT_TRUE(waits::nothingWithin(
-        500, [this] { return GetForegroundWindow() != windowB; },
-        "window B losing the focus at the key", driver::pumpMessages, 10));
+    EXPECT_TRUE(staysInFront(windowB, "window B losing the focus at the key"));
     EXPECT_EQ(GetForegroundWindow(), windowB);
 }
 
@@ -350,9 +349,7 @@ TEST_F(TouchScenario, AWindowInFrontOnTheMousesMonitorKeepsTheFocusAtTheNextKey)
     comesToTheFrontByItself(windowB);
     ASSERT_EQ(GetForegroundWindow(), windowB);
     pressAKey();
-    EXPECT_TRUE(waits::nothingWithin(
-        500, [this] { return GetForegroundWindow() != windowB; },
-        "window B losing the focus at the key", driver::pumpMessages, 10));
+    EXPECT_TRUE(staysInFront(windowB, "window B losing the focus at the key"));
     EXPECT_EQ(GetForegroundWindow(), windowB);
 }
 
