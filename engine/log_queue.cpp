@@ -6,9 +6,21 @@
 bool LogQueue::add(std::string line) {
     std::lock_guard<std::mutex> lock(queueMutex_);
     lines_.push_back(std::move(line));
+    while (lines_.size() > LOG_LINES_KEPT) {
+        lines_.pop_front();
+    }
     const bool askWriter = !writerAsked_;
     writerAsked_ = true;
     return askWriter;
+}
+
+bool LogQueue::askWriter() {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    if (lines_.empty() || writerAsked_) {
+        return false;
+    }
+    writerAsked_ = true;
+    return true;
 }
 
 void LogQueue::writeAll(const BatchWriter& write) {
@@ -25,7 +37,16 @@ void LogQueue::writeAll(const BatchWriter& write) {
                          std::make_move_iterator(lines_.end()));
             lines_.clear();
         }
-        write(batch);
+        if (!write(batch)) {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            lines_.insert(lines_.begin(), std::make_move_iterator(batch.begin()),
+                          std::make_move_iterator(batch.end()));
+            while (lines_.size() > LOG_LINES_KEPT) {
+                lines_.pop_front();
+            }
+            writerAsked_ = false;
+            return;
+        }
     }
 }
 

@@ -49,8 +49,11 @@ class Win32Shutdown : public ShutdownSystem {
     void uninstallKeyHookLibrary() override { uninstallDllKeyHook(); }
     void removeTrayIcon() override { ::removeTrayIcon(); }
     void saveSettings() override { saveSettingsToINI(); }
+    // The shutdown's hooks are gone by then: its thread writes the log's last lines itself,
+    // so that they are in the file when the process ends.
     void log(const std::string& level, const std::string& message) override {
         writeToLogfile(level, message);
+        flushLogfile();
     }
     void freeIconsBitmapAndFonts() override {
         for (std::atomic<IconHandle>* icon : {&cvnHandIcon, &cvnLogoIcon, &questionMarkIcon,

@@ -61,3 +61,7 @@ void startSoon(std::function<void()> request) {
     }
     r.wake.notify_one();
 }
+
+void startDetachedSoon(std::function<void()> job) {
+    startSoon([job = std::move(job)] { std::thread(job).detach(); });
+}

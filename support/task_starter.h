@@ -11,3 +11,6 @@
 void startTaskStarter();
 // Hands the request to the starter thread. Never waits.
 void startSoon(std::function<void()> request);
+// Runs the job on a detached thread of its own, started by the starter thread: for work that may
+// wait (a file on a share, the shell), which no thread that owns a hook may do.
+void startDetachedSoon(std::function<void()> job);

@@ -85,7 +85,9 @@ class RegistryIdentitySource : public IdentitySource {
         }
         PWSTR path = nullptr;
         std::wstring folder;
-        if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, token.get(), &path))) {
+        // Without a look whether the folder exists: on a share that is offline the look waits.
+        if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DONT_VERIFY,
+                                           token.get(), &path))) {
             folder = path;
         }
         CoTaskMemFree(path);

@@ -17,6 +17,7 @@ TEST(LogQueue, OnlyTheFirstLineSinceTheLastWriteAsksForAWriter) {
     std::vector<std::string> written;
     queue.writeAll([&written](const std::vector<std::string>& lines) {
         written.insert(written.end(), lines.begin(), lines.end());
+        return true;
     });
     EXPECT_EQ(written, (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(queue.add("c"));
@@ -34,6 +35,7 @@ TEST(LogQueue, LinesAddedWhileAWriterWritesAreWrittenByItInOrder) {
             EXPECT_FALSE(queue.add("2"));  // a writer is at work: none more is asked for
             queue.add("3");
         }
+        return true;
     });
     EXPECT_EQ(written, (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(queue.waiting(), 0u);
@@ -44,6 +46,7 @@ TEST(LogQueue, EachThreadsLinesStayInTheirOrderWithWritersOnSeveralThreads) {
     std::vector<std::string> written;  // only the one writer at a time appends
     const auto write = [&written](const std::vector<std::string>& lines) {
         written.insert(written.end(), lines.begin(), lines.end());
+        return true;
     };
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {

@@ -27,12 +27,14 @@ TEST_F(LogFileTest, LoggingOffWritesNothing) {
     makeProductFolder();
     enableLogging = false;
     writeToLogfile(LOG_LEVEL_INFO, LOG_INITIALISATION_COMPLETE);
+    flushLogfile();
     EXPECT_FALSE(driver::fileExists(logPath()));
 }
 
 TEST_F(LogFileTest, MissingFolderIsNeverCreated) {
     enableLogging = true;
     writeToLogfile(LOG_LEVEL_INFO, LOG_INITIALISATION_COMPLETE);
+    flushLogfile();
     EXPECT_FALSE(folderExists(roaming_));
 }
 
@@ -42,6 +44,7 @@ TEST_F(LogFileTest, AppendsOneExactLinePerCall) {
     enableLogging = true;
     writeToLogfile(LOG_LEVEL_INFO, LOG_INITIALISATION_COMPLETE);
     writeToLogfile(LOG_LEVEL_WARNING, LOG_MOUSE_RAW_INPUT_FAILURE);
+    flushLogfile();
     const std::string stamp = "\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}";
     const std::string bytes = driver::readFile(logPath());
     EXPECT_TRUE(std::regex_match(
@@ -71,6 +74,7 @@ TEST_F(LogFileTest, LinesLoggedInsideAHookReachTheFileInTheirOrder) {
                                  driver::pumpMessages, 10))
         << count();
     writeToLogfile(LOG_LEVEL_INFO, LOG_TIDY_COMPLETE);
+    flushLogfile();
     std::string expected;
     for (int i = 0; i < 20; ++i) {
         expected += "\\[warning\\] hook line " + std::to_string(i) + "\r\n.*";
@@ -90,6 +94,7 @@ TEST_F(LogFileTest, ALineWrittenAfterQueuedOnesIsWrittenWithThemAfterThem) {
         writeToLogfile(LOG_LEVEL_WARNING, "second from the hook");
     }
     writeToLogfile(LOG_LEVEL_INFO, "after the hook");
+    flushLogfile();
     const std::string bytes = driver::readFile(logPath());
     const size_t first = bytes.find("first from the hook");
     const size_t second = bytes.find("second from the hook");
@@ -99,12 +104,26 @@ TEST_F(LogFileTest, ALineWrittenAfterQueuedOnesIsWrittenWithThemAfterThem) {
     EXPECT_LT(second, after);
 }
 
+// No caller writes its own line, inside a hook or not: the main and input threads own hooks.
+TEST_F(LogFileTest, ALineLoggedOutsideAHookIsWrittenByATaskSoonAfter) {
+    makeProductFolder();
+    enableLogging = true;
+    writeToLogfile(LOG_LEVEL_INFO, LOG_INITIALISATION_COMPLETE);
+    EXPECT_TRUE(waits::waitUntil(
+        [this] {
+            return driver::readFile(logPath()).find(LOG_INITIALISATION_COMPLETE) !=
+                   std::string::npos;
+        },
+        5000, "the line in the log", driver::pumpMessages, 10));
+}
+
 TEST_F(LogFileTest, ServiceModeWritesAsTheSessionUser) {
     makeProductFolder();
     redirectUsersRoamingFolder(roaming_);
     Corvane::Instance()->serviceMode = true;
     enableLogging = true;
     writeToLogfile(LOG_LEVEL_INFO, LOG_TIDY_COMPLETE);
+    flushLogfile();
     const std::string bytes = driver::readFile(logPath());
     EXPECT_NE(bytes.find("[info] Tidy complete. Ready to exit.\r\n"), std::string::npos) << bytes;
     HANDLE token = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/log_messages.h"
+#include "engine/logfile.h"
 #include "engine/settings_build.h"
 #include "engine/settings_file_win32.h"
 #include "engine/settings_format.h"
@@ -308,6 +309,7 @@ TEST_F(SettingsFileTest, ASaveGivesUpAfterAFewAttemptsAndLogs) {
     }
     EXPECT_EQ(attempts, FILE_STEP_ATTEMPTS);
     EXPECT_EQ(driver::readFile(configPath()), old);
+    flushLogfile();
     EXPECT_NE(driver::readFile(product_ + L"\\logfile.txt").find(LOG_SETTINGS_NOT_SAVED),
               std::string::npos);
 }
@@ -329,6 +331,7 @@ TEST_F(SettingsFileTest, AFileThatCouldNotBeReadIsNotWrittenOver) {
     foundDefaultInstallationType = true;  // as the first-run dialog would set it
     saveSettingsToINI();
     EXPECT_EQ(driver::readFile(configPath()), users);
+    flushLogfile();
     const std::string log = driver::readFile(product_ + L"\\logfile.txt");
     EXPECT_NE(log.find(LOG_SETTINGS_NOT_READ), std::string::npos) << log;
     EXPECT_NE(log.find(LOG_SETTINGS_NOT_SAVED), std::string::npos) << log;

@@ -12,6 +12,7 @@
 
 #include "engine/corvane.h"
 #include "engine/globals.h"
+#include "engine/logfile.h"
 #include "engine/settings_globals.h"
 #include "tests/driver/driver.h"
 #include "tests/engine/program_state.h"
@@ -30,6 +31,7 @@ class ScratchRoamingTest : public ::testing::Test {
         program->portableMode = false;
         program->userSid.clear();
         resetProgramState();
+        refreshLogFolder();  // the log's folder is looked up once: this test's is another
     }
     void TearDown() override {
         for (auto it = savedShellFolders_.rbegin(); it != savedShellFolders_.rend(); ++it) {

@@ -10,6 +10,7 @@
 
 #include "engine/corvane.h"
 #include "engine/globals.h"
+#include "engine/logfile.h"
 #include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/mouse_hook_thread.h"
@@ -38,6 +39,7 @@ TEST(WatchdogReset, AMouseHookThatNoLongerSeesInputIsNoticedAndInstalledAgain) {
     CreateDirectoryW(driver::productFolder().c_str(), nullptr);
     const bool logExisted = driver::fileExists(logPath());
     const std::string logBefore = driver::readFile(logPath());
+    refreshLogFolder();
     enableLogging = true;
     programPaused = false;
     multiMouseEnabled = true;
@@ -64,6 +66,7 @@ TEST(WatchdogReset, AMouseHookThatNoLongerSeesInputIsNoticedAndInstalledAgain) {
             reinstalled = now != nullptr && now != starved;
         }
     }
+    flushLogfile();
     const std::string log = driver::readFile(logPath());
     if (logExisted) {
         driver::writeFile(logPath(), logBefore);
