@@ -14,6 +14,7 @@
 #include "engine/log_messages.h"
 #include "engine/logfile.h"
 #include "engine/settings.h"
+#include "engine/settings_saver.h"
 #include "engine/shutdown_win32.h"
 #include "input/listeners.h"
 #include "input/multi_mouse/speed_calibration.h"
@@ -93,6 +94,8 @@ void initialiseProgram() {
         Sleep(50);
         ExitProcess(0);
     }
+    // From now on what changes at run time is saved soon after, on the saver's own thread.
+    settingsSaver().start();
 
     loadPictures(program->instanceHandle);
     createFonts();

@@ -19,6 +19,10 @@ inline constexpr char LOG_CAUGHT_SIGNAL_SUFFIX[] = ". Cleaning up...";
 
 // warning: a save that could not put a new CONFIG.ini in place; the old file stays
 inline constexpr char LOG_SETTINGS_NOT_SAVED[] = "Settings not saved: CONFIG.ini left unchanged.";
+// warning: a save in service mode without the session user's token (the user signed out); it is
+// tried again when the user is back
+inline constexpr char LOG_SETTINGS_NO_SESSION_USER[] =
+    "Settings not saved: the session's user is not signed in. Trying again when they are back.";
 // warning: CONFIG.ini exists but could not be read; this run does not write over it
 inline constexpr char LOG_SETTINGS_NOT_READ[] =
     "Settings not read: CONFIG.ini could not be opened; it is not written over in this run.";

@@ -12,7 +12,7 @@
 #include "engine/main_loop.h"
 #include "engine/pause_win32.h"
 #include "engine/session_events.h"
-#include "engine/settings.h"
+#include "engine/settings_saver.h"
 #include "engine/shutdown_win32.h"
 #include "input/hook_reset_win32.h"
 #include "input/multi_keyboard/held_keys.h"
@@ -94,9 +94,13 @@ void processSessionChange(uint32_t event, uint32_t session) {
     }
     const SessionChangeActions actions = decideSessionChange(
         event, session, ownSession, getTimeMillis(), lastAttemptedHookAndRawInputInstall);
-    if (actions.saveSettings) {
+    // The save runs on the settings saver's thread; a flood of notices saves once.
+    if (actions.saveSettings && settingsSaver().sessionNotice()) {
         writeToLogfile(LOG_LEVEL_INFO, LOG_SESSION_LEFT);
-        saveSettingsToINI();
+    }
+    if (actions.sessionUserBack) {
+        settingsSaver().userBack();
+        refreshLogFolder();
     }
     if (actions.forgetHeldKeys) {
         forgetAllHeldKeys();

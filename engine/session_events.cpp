@@ -14,9 +14,13 @@ SessionChangeActions decideSessionChange(uint32_t event, uint32_t eventSession, 
         case SESSION_REMOTE_DISCONNECT:
             actions.saveSettings = true;
             break;
+        case SESSION_LOGON:
+            actions.sessionUserBack = true;
+            break;
         case SESSION_UNLOCK:
         case SESSION_CONSOLE_CONNECT:
         case SESSION_REMOTE_CONNECT:
+            actions.sessionUserBack = true;
             actions.forgetHeldKeys = true;
             actions.resetHooksAndListeners = nowMs - lastResetAttemptMs > SESSION_RESET_SETTLE_MS;
             break;

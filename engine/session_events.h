@@ -1,9 +1,11 @@
 // What a change of the Windows session asks of the program. Corvane under the launcher service
 // runs as SYSTEM and is no part of the user's logon session, so the end-of-session messages may
 // never reach it and after logoff the user's token is gone: it saves when the session is locked,
-// left or logged off. The secure desktop and another session take the keyboard and may cost
-// the program its hooks: it rebuilds them when the user comes back, and forgets the keys it
-// saw go down, whose releases were typed elsewhere. Main thread.
+// left or logged off (at most once in a few seconds, settings_save_schedule.h), and what could
+// not be written while the user was away is written when they are back. The secure desktop and
+// another session take the keyboard and may cost the program its hooks: it rebuilds them when the
+// user comes back, and forgets the keys it saw go down, whose releases were typed elsewhere. Main
+// thread.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,9 @@ struct SessionChangeActions {
     bool saveSettings = false;
     bool resetHooksAndListeners = false;
     bool forgetHeldKeys = false;
+    // The session's user is there again (logon, unlock, reconnect): their folder is looked up
+    // anew, and a save or log lines that found no user are written now.
+    bool sessionUserBack = false;
 };
 
 // The actions for an event of `eventSession` (the lParam) in the program's own session; events

@@ -1,6 +1,7 @@
 // Reading and writing CONFIG.ini on disk over the plain reader and writer rules, as the session's
 // user in service mode. The reader runs once on the main thread at start-up; the writer runs on
-// any thread and holds fileMutex for the whole save.
+// the settings saver's thread, the configuration thread or the shutdown's, and holds fileMutex
+// for the whole save. A save that would write the bytes the file holds writes nothing.
 #include "engine/settings.h"
 
 #include <windows.h>
@@ -21,6 +22,7 @@
 #include "engine/settings_file_win32.h"
 #include "engine/settings_globals.h"
 #include "engine/settings_parse.h"
+#include "engine/settings_saver.h"
 #include "input/mouse_monitor_assignments.h"
 #include "monitors/digitizer_learning_win32.h"
 #include "monitors/monitor_rects.h"
@@ -46,6 +48,7 @@ std::string buildCurrentSettingsFile() {
 // Set when CONFIG.ini exists but could not be read: the settings in memory are then not the
 // user's, and a save would write them over the file.
 std::atomic<bool> settingsFileUnreadable{false};
+std::atomic<bool> settingsNotSavedLogged{false};
 
 enum class ReadOutcome { Read, Missing, Unreadable };
 
@@ -103,6 +106,7 @@ void loadSettingsFromINI() {
     foundDefaultInstallationType = false;
     defaultInstallationMulti = false;
     settingsFileUnreadable = false;
+    settingsNotSavedLogged = false;
     try {
         const std::wstring path = settingsFilePathIn(settingsFolder());
         std::string text;
@@ -133,31 +137,57 @@ void loadSettingsFromINI() {
     }
 }
 
+namespace {
+
+// One save of CONFIG.ini; the caller holds fileMutex.
+SettingsSaveResult writeSettingsFile() {
+    lastCheckedForBenchmarkSaveNeeded = getTimeMillis();
+    const std::wstring folder = settingsFolder();
+    const std::string bytes = buildCurrentSettingsFile();
+    const Corvane* program = Corvane::Instance();
+    SessionUserFileAccess access(program->serviceMode);
+    if (!access.allowed()) {
+        return SettingsSaveResult::NoSessionUser;
+    }
+    const std::wstring path = settingsFilePathIn(folder);
+    std::string onDisk;
+    if (readSettingsBytes(path, onDisk) == ReadOutcome::Read && onDisk == bytes) {
+        return SettingsSaveResult::Unchanged;
+    }
+    if (!program->portableMode) {
+        createFolderTree(folder);
+    }
+    return replaceFileContents(path, bytes, replaceStep()) ? SettingsSaveResult::Written
+                                                           : SettingsSaveResult::Refused;
+}
+
+}  // namespace
+
 void saveSettingsToINI() {
     if (!foundDefaultInstallationType) {
         return;
     }
     if (settingsFileUnreadable) {
-        writeToLogfile(LOG_LEVEL_WARNING, LOG_SETTINGS_NOT_SAVED);
-        return;
-    }
-    std::lock_guard<std::mutex> lock(fileMutex);
-    try {
-        lastCheckedForBenchmarkSaveNeeded = getTimeMillis();
-        const std::wstring folder = settingsFolder();
-        const std::string bytes = buildCurrentSettingsFile();
-        const Corvane* program = Corvane::Instance();
-        SessionUserFileAccess access(program->serviceMode);
-        if (!access.allowed()) {
-            return;
-        }
-        if (!program->portableMode) {
-            createFolderTree(folder);
-        }
-        if (!replaceFileContents(settingsFilePathIn(folder), bytes, replaceStep())) {
+        // Said once per run: the saves for run-time changes would repeat it every half minute.
+        if (!settingsNotSavedLogged.exchange(true)) {
             writeToLogfile(LOG_LEVEL_WARNING, LOG_SETTINGS_NOT_SAVED);
         }
-    } catch (const std::exception&) {
-        // A failed save leaves the old file; the settings stay in memory for the next one.
+        return;
+    }
+    SettingsSaver& saver = settingsSaver();
+    saver.saveStarted();
+    SettingsSaveResult result = SettingsSaveResult::Refused;
+    {
+        std::lock_guard<std::mutex> lock(fileMutex);
+        try {
+            result = writeSettingsFile();
+        } catch (const std::exception&) {
+            // A failed save leaves the old file; the settings stay in memory for the next one.
+        }
+    }
+    if (saver.saveEnded(result)) {
+        writeToLogfile(LOG_LEVEL_WARNING, result == SettingsSaveResult::NoSessionUser
+                                              ? LOG_SETTINGS_NO_SESSION_USER
+                                              : LOG_SETTINGS_NOT_SAVED);
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/busy_flags.h"
 #include "engine/device_slots.h"
 #include "engine/globals.h"
+#include "engine/mouse_screen.h"
 #include "engine/log_messages.h"
 #include "engine/thread_messages.h"
 #include "input/macros/macro_rules.h"
@@ -106,7 +107,7 @@ void switchScreen(KeyHookServices& services) {
     }
     const int32_t s =
         nextSwitchScreen(onScreen[m].load(), screenCount.load(), excludedFromSwitch(services));
-    onScreen[m] = s;
+    setMouseScreen(m, s);
     if (isValidIndex(s)) {
         const PointI target = screenLastMouse[m][s].load();
         services.setCursorPosNow(target);

@@ -6,6 +6,7 @@
 #include "engine/busy_flags.h"
 #include "engine/device_slots.h"
 #include "engine/globals.h"
+#include "engine/mouse_screen.h"
 #include "input/ghost_geometry.h"
 #include "input/multi_mouse/mouse_decision_queue.h"
 #include "input/multi_mouse/mouse_registry.h"
@@ -114,7 +115,7 @@ HookVerdict handlePenEvent(uintptr_t message, const MouseHookEvent& event, int64
     lastPenScreen = s;
     const int32_t cm = currentMouse.load();
     if (!separateMouseAndTouch.load() && isValidIndex(cm)) {
-        onScreen[cm] = s;
+        setMouseScreen(cm, s);
     }
 
     if (message == HOOK_LBUTTONDOWN) {
@@ -186,7 +187,7 @@ bool trackMousePoint(const MouseHookEvent& event, bool buttonUp, int64_t now,
         screenLastMouse[cm][out.resetToDefaultScreen] =
             defaultPointOnScreen(screenCopy[out.resetToDefaultScreen]);
     }
-    onScreen[cm] = out.onScreen;
+    setMouseScreen(cm, out.onScreen);
     if (out.remember) {
         screenLastMouse[cm][out.rememberScreen] = out.rememberPoint;
     }

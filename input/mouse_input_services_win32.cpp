@@ -97,9 +97,7 @@ class SystemMouseInputServices : public MouseInputServices {
             std::thread(waitThenClick, point.x, point.y, std::string("down"), delayMs).detach();
         });
     }
-    void startBenchmarkSaveCheck() override {
-        startSoon([] { std::thread(checkForBenchmarkSaveNeeded).detach(); });
-    }
+    void startBenchmarkSaveCheck() override { startSoon(checkForBenchmarkSaveNeeded); }
 
     std::string rawDeviceName(const RawInputRecord& record) override {
         return record.deviceDetailsRead ? record.deviceName : readRawInputDeviceName(record.device);

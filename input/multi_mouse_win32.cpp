@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/globals.h"
-#include "engine/shell_requests.h"
+#include "engine/settings_saver.h"
 #include "input/multi_mouse/mouse_decision_queue.h"
 #include "input/multi_mouse/speed_calibration.h"
 #include "input/raw_input_processing.h"
@@ -61,5 +61,5 @@ bool determineMouseRawInputResult(WPARAM message, LPARAM) {
 }
 
 void checkForBenchmarkSaveNeeded() {
-    runBenchmarkSaveCheck(getTimeMillis(), [] { shellRequests().saveSettings(); });
+    runBenchmarkSaveCheck(getTimeMillis(), noteSettingsChange);
 }

@@ -5,5 +5,6 @@
 
 // The hook's question for a button or wheel message: swallow it?
 bool determineMouseRawInputResult(WPARAM message, LPARAM event);
-// Saves the settings when a mouse's speed benchmark is new or has drifted. Thread body.
+// Notes a settings change when a mouse's speed benchmark is new or has drifted, so that it is
+// saved soon. Runs on the task starter's thread.
 void checkForBenchmarkSaveNeeded();

@@ -5,6 +5,7 @@
 
 #include "engine/device_slots.h"
 #include "engine/globals.h"
+#include "engine/mouse_screen.h"
 #include "input/hid_touch_tracking.h"
 #include "input/mouse_hook_logic.h"
 #include "input/raw_input_processing.h"
@@ -55,7 +56,7 @@ void contactHeld(const HidInputBlock& block, int64_t now, MouseInputServices& se
     if (screen != -1) {
         lastPenScreen = screen;
         if (!separateMouseAndTouch.load()) {
-            onScreen[cm] = screen;
+            setMouseScreen(cm, screen);
         }
     }
     const int32_t touched = lastPenScreen.load();

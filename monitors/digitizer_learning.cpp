@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/globals.h"
+#include "engine/settings_saver.h"
 #include "support/device_description.h"
 
 void learnDigitizerScreen(DeviceHandle device, int64_t nowMs) {
@@ -13,8 +14,15 @@ void learnDigitizerScreen(DeviceHandle device, int64_t nowMs) {
     if (touchDown == -1 || screen == -1 || nowMs - touchDown >= DIGITIZER_PAIRING_WINDOW_MS) {
         return;
     }
-    std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToScreensMutex);
-    mapHidDeviceHandlesToScreens[device] = screen;
+    {
+        std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToScreensMutex);
+        const auto [entry, added] = mapHidDeviceHandlesToScreens.try_emplace(device, screen);
+        if (!added && entry->second == screen) {
+            return;
+        }
+        entry->second = screen;
+    }
+    noteSettingsChange();  // the digitizer's monitor is kept in CONFIG.ini
 }
 
 std::vector<std::pair<DeviceHandle, int32_t>> currentDigitizerScreens() {

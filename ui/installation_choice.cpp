@@ -2,6 +2,7 @@
 #include "ui/installation_choice.h"
 
 #include "engine/globals.h"
+#include "engine/settings_saver.h"
 
 void applyInstallationChoice(InstallationChoice choice) {
     const bool multi = choice == InstallationChoice::SeveralMiceOrKeyboards;
@@ -16,4 +17,6 @@ void applyInstallationChoice(InstallationChoice choice) {
     }
     // Set directly: no notification and no reset request at this point of the start-up.
     programPaused = false;
+    // Saved soon, also when the configuration window that opens next is never closed.
+    noteSettingsChange();
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/globals.h"
+#include "engine/settings_saver.h"
 #include "input/multi_keyboard/assignment_phase.h"
 #include "input/multi_keyboard/assignment_texts.h"
 #include "input/multi_keyboard/held_keys.h"
@@ -65,8 +66,11 @@ int32_t provisionalKeyboardNamed(const std::string& name) {
 }
 
 void saveAssignment(const std::string& keyboard, const std::string& value) {
-    std::lock_guard<std::mutex> lock(savedKeyboardAssignmentsMutex);
-    savedKeyboardAssignments[keyboard] = value;
+    {
+        std::lock_guard<std::mutex> lock(savedKeyboardAssignmentsMutex);
+        savedKeyboardAssignments[keyboard] = value;
+    }
+    noteSettingsChange();
 }
 
 int32_t keyboardsPairedWithAMouse() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/globals.h"
+#include "engine/settings_saver.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
 #include "monitors/monitor_rects.h"
 #include "monitors/screens.h"
@@ -102,6 +103,7 @@ int32_t registerMouse(DeviceHandle device, const std::string& name, int64_t now,
     mouseLastMoved[m] = now;
     mouseHasSomeKeyboard[m] = false;
     mouseCount = m + 1;
+    noteSettingsChange();  // a new mouse and its monitor are listed in CONFIG.ini
     services.createGhostPointers(m);
     pairKeyboardsWithNewMouse(m);
     return m;

@@ -7,6 +7,7 @@
 
 #include "engine/device_slots.h"
 #include "engine/globals.h"
+#include "engine/mouse_screen.h"
 #include "input/ghost_geometry.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
 #include "input/multi_mouse/mixed_movement.h"
@@ -175,7 +176,7 @@ void moveMixed(int32_t m, PointI delta, MouseInputServices& services) {
     in.confine = confineMouseToCurrentScreen.load();
     in.clippedByOtherProgram = in.targetScreen != os && services.isMouseBounded();
     const MixedMoveOutcome out = moveInMixedMovement(in, screenCopy, count);
-    onScreen[m] = out.onScreen;
+    setMouseScreen(m, out.onScreen);
     if (out.onScreen >= 0 && out.onScreen < MAX_DEVICES) {
         screenLastMouse[m][out.onScreen] = out.target;
     }

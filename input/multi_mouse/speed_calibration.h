@@ -1,6 +1,7 @@
 // Each mouse's speed benchmark: raw counts per pixel of pointer movement, learned while the mouse
 // moves alone, so that mixed movement can place pointers itself. Both sides of the measurement run
-// on the mouse-input thread; the save check runs on a short thread of its own.
+// on the mouse-input thread; the save check runs on the task starter's thread and only notes a
+// change.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// Which changes of the Windows session save the settings, rebuild hooks and listeners, and
-// forget the keys seen going down.
+// Which changes of the Windows session save the settings, rebuild hooks and listeners, forget
+// the keys seen going down, and tell that the session's user is back.
 #include "engine/session_events.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@ struct SessionCase {
     bool save = false;
     bool reset = false;
     bool forgetKeys = false;
+    bool userBack = false;
 };
 
 TEST(SessionChange, SavesWhenTheUserLeavesAndRebuildsWhenTheUserComesBack) {
@@ -26,25 +27,33 @@ TEST(SessionChange, SavesWhenTheUserLeavesAndRebuildsWhenTheUserComesBack) {
         {.name = "lock", .event = SESSION_LOCK, .save = true},
         {.name = "switched to another user", .event = SESSION_CONSOLE_DISCONNECT, .save = true},
         {.name = "remote connection left", .event = SESSION_REMOTE_DISCONNECT, .save = true},
-        {.name = "unlock", .event = SESSION_UNLOCK, .reset = true, .forgetKeys = true},
+        {.name = "unlock",
+         .event = SESSION_UNLOCK,
+         .reset = true,
+         .forgetKeys = true,
+         .userBack = true},
         {.name = "switched back",
          .event = SESSION_CONSOLE_CONNECT,
          .reset = true,
-         .forgetKeys = true},
+         .forgetKeys = true,
+         .userBack = true},
         {.name = "remote connection back",
          .event = SESSION_REMOTE_CONNECT,
          .reset = true,
-         .forgetKeys = true},
+         .forgetKeys = true,
+         .userBack = true},
         {.name = "unlock right after a rebuild",
          .event = SESSION_UNLOCK,
          .lastReset = NOW - 500,
-         .forgetKeys = true},
+         .forgetKeys = true,
+         .userBack = true},
         {.name = "unlock just past the settle time",
          .event = SESSION_UNLOCK,
          .lastReset = NOW - SESSION_RESET_SETTLE_MS - 1,
          .reset = true,
-         .forgetKeys = true},
-        {.name = "logon", .event = SESSION_LOGON},
+         .forgetKeys = true,
+         .userBack = true},
+        {.name = "logon", .event = SESSION_LOGON, .userBack = true},
         {.name = "remote control", .event = 0x9},
         {.name = "another session's logoff", .event = SESSION_LOGOFF, .session = 3},
         {.name = "another session's unlock", .event = SESSION_UNLOCK, .session = 1},
@@ -55,6 +64,7 @@ TEST(SessionChange, SavesWhenTheUserLeavesAndRebuildsWhenTheUserComesBack) {
         EXPECT_EQ(actions.saveSettings, c.save) << c.name;
         EXPECT_EQ(actions.resetHooksAndListeners, c.reset) << c.name;
         EXPECT_EQ(actions.forgetHeldKeys, c.forgetKeys) << c.name;
+        EXPECT_EQ(actions.sessionUserBack, c.userBack) << c.name;
     }
 }
 

@@ -290,6 +290,30 @@ TEST_F(SettingsFileTest, ASaveTriesAgainWhileAnotherProgramHoldsTheFile) {
     EXPECT_EQ(filesIn(product_), std::vector<std::wstring>{L"CONFIG.ini"});
 }
 
+// A save that would write the bytes the file holds leaves the file alone: a flood of saves
+// (session notices anyone can post) costs no writes.
+TEST_F(SettingsFileTest, ASaveOfTheBytesAlreadyInTheFileWritesNothing) {
+    int replaced = 0;
+    setSettingsReplaceStep([&replaced](const std::wstring& newCopy, const std::wstring& target) {
+        ++replaced;
+        return moveOverTarget(newCopy, target);
+    });
+    applySettings(fullState());
+    saveSettingsToINI();
+    ASSERT_EQ(replaced, 1);
+    for (int i = 0; i < 20; ++i) {
+        saveSettingsToINI();
+    }
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(filesIn(product_), std::vector<std::wstring>{L"CONFIG.ini"});
+    runAtLogon = !runAtLogon;  // a real change is written
+    saveSettingsToINI();
+    EXPECT_EQ(replaced, 2);
+    SettingsState changed = fullState();
+    changed.runAtLogon = !changed.runAtLogon;
+    EXPECT_EQ(driver::readFile(configPath()), expectedBytes(changed));
+}
+
 // Held for longer than the save waits: the save gives up, keeps the old file and logs it.
 TEST_F(SettingsFileTest, ASaveGivesUpAfterAFewAttemptsAndLogs) {
     CreateDirectoryW(roaming_.c_str(), nullptr);

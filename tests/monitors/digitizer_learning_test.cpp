@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/settings_saver.h"
 #include "tests/monitors/monitor_fixtures.h"
 
 namespace {
@@ -67,6 +68,32 @@ TEST_F(DigitizerLearning, ANewTapReplacesTheEarlierPairingOfTheHandle) {
     touchDownSeen(NOW - 5, 2);
     learnDigitizerScreen(digitizer(7), NOW);
     EXPECT_EQ(digitizerScreen(digitizer(7)), 2);
+}
+
+// A pairing learnt, or changed, is kept in CONFIG.ini: a save follows soon.
+TEST_F(DigitizerLearning, ANewOrChangedPairingIsNotedForSavingTheSameOneIsNot) {
+    struct Case {
+        const char* name;
+        int32_t before;  // -1: not paired yet
+        int32_t tapped;
+        bool noted;
+    };
+    const Case cases[] = {
+        {.name = "first pairing", .before = -1, .tapped = 1, .noted = true},
+        {.name = "another monitor", .before = 0, .tapped = 2, .noted = true},
+        {.name = "the same monitor", .before = 1, .tapped = 1, .noted = false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        if (c.before >= 0) {
+            pairDigitizer(digitizer(7), c.before);
+        }
+        touchDownSeen(NOW - 5, c.tapped);
+        settingsSaver().saveStarted();  // nothing pending
+        learnDigitizerScreen(digitizer(7), NOW);
+        EXPECT_EQ(settingsSaver().savePending(), c.noted) << c.name;
+    }
+    settingsSaver().saveStarted();
 }
 
 TEST_F(DigitizerLearning, TwoTouchDownsBeforeTheLearningStepPairNothing) {

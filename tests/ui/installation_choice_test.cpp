@@ -4,6 +4,7 @@
 
 #include "engine/globals.h"
 #include "engine/settings_globals.h"
+#include "engine/settings_saver.h"
 
 namespace {
 
@@ -78,9 +79,13 @@ TEST_F(InstallationChoiceTest, SeveralKeepsTheOptionsTheSettingsGave) {
                                       .multiKeyboard = true};
     setMultiDeviceOptions(fromFile);
     programPaused = true;
+    settingsSaver().saveStarted();  // nothing pending
 
     applyInstallationChoice(InstallationChoice::SeveralMiceOrKeyboards);
 
+    // Saved soon, also when the configuration window that opens next is never closed.
+    EXPECT_TRUE(settingsSaver().savePending());
+    settingsSaver().saveStarted();
     EXPECT_TRUE(foundDefaultInstallationType);
     EXPECT_TRUE(defaultInstallationMulti);
     EXPECT_EQ(multiDeviceOptions(), fromFile);

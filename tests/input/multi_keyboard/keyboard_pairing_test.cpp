@@ -2,6 +2,7 @@
 // saved pairings, collisions, confirmation by use and the interactive assignment.
 #include <gtest/gtest.h>
 
+#include "engine/settings_saver.h"
 #include "input/multi_keyboard/assignment_texts.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
 #include "tests/input/multi_keyboard/fake_keyboard_input_services.h"
@@ -200,7 +201,10 @@ TEST_F(KeyboardPairing, WOnAnyKeyboardWindowAssignsTheSelectedKeyboard) {
     registerKeyboards({&kb::A, &kb::B, &kb::C});
     setKeyboardAssignmentPhase(PHASE_ASSIGN_KEYBOARD);
     assignKeyboardSelected = 2;
+    settingsSaver().saveStarted();  // nothing pending
     kb::down(kb::A, kb::VK_W);
+    EXPECT_TRUE(settingsSaver().savePending());  // the pairing is saved soon
+    settingsSaver().saveStarted();
     EXPECT_EQ(keyboardAssignedToMouse[2], -2);
     EXPECT_TRUE(keyboardAssignedToMouseSolid[2]);
     EXPECT_EQ(keyboardAssignedToMouse[0], 0);  // the keyboard that typed W is unchanged

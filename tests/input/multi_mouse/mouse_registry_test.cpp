@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/globals.h"
+#include "engine/settings_saver.h"
 #include "input/multi_mouse/mouse_registry.h"
 #include "input/multi_mouse/speed_calibration.h"
 #include "tests/input/multi_mouse/multi_mouse_fixture.h"
@@ -69,6 +70,15 @@ TEST_F(RegistryTest, ANewMouseStartsAtTheDefaultPointsOnItsSavedMonitorWithItsSa
         std::lock_guard<std::mutex> lock(mouseNamesMutex);
         EXPECT_EQ(mouseNames[0], testMouse(0).name);
     }
+}
+
+// A new mouse is listed in CONFIG.ini with its monitor: a save follows soon.
+TEST_F(RegistryTest, ANewMouseIsNotedForSaving) {
+    settingsSaver().saveStarted();  // nothing pending
+    play(raw::mouseMove(testMouse(0), 2, 0));
+    ASSERT_EQ(mouseCount, 1);
+    EXPECT_TRUE(settingsSaver().savePending());
+    settingsSaver().saveStarted();
 }
 
 TEST_F(RegistryTest, AReconnectedMouseKeepsItsIndexPositionsAndBenchmark) {
