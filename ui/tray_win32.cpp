@@ -1,5 +1,7 @@
 // The tray icon, its menu and the hidden tray window, which also receives the system-wide
-// notices (taskbar re-created, display change, resume from sleep, end of session). Main thread.
+// notices (taskbar re-created, display change, resume from sleep, end of session). Main thread;
+// each attempt to add the icon runs on a task of its own, since the main thread owns the
+// keyboard hook and the shell may keep a caller waiting.
 #include "ui/tray_win32.h"
 
 #include <wtsapi32.h>
@@ -16,7 +18,9 @@
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "monitors/screens.h"
 #include "support/cross_process_messages_win32.h"
+#include "support/task_starter.h"
 #include "ui/config_window_win32.h"
+#include "ui/tray_add_attempts.h"
 #include "ui/tray_menu.h"
 #include "ui/tray_retry.h"
 
@@ -26,6 +30,8 @@ const char* const TRAY_TIP = "Corvane";
 // Posted to the tray window by another thread of the program: add the icon on the window's own
 // thread, which owns the retry timer.
 constexpr UINT WM_TRAY_ADD_REQUEST = WM_USER + 2;
+// Posted to the tray window by the task that tried to add the icon; wParam is 1 when it did.
+constexpr UINT WM_TRAY_ADD_DONE = WM_USER + 3;
 // The timer that tries again to register for session notifications.
 constexpr UINT_PTR SESSION_NOTIFICATION_TIMER_ID = 100;
 
@@ -45,15 +51,8 @@ bool shellTrayAnswers() {
                                                        SHELL_ANSWER_MS, &ignored) != 0;
 }
 
-// The shell refuses an add for an icon it already shows; the icon is there all the same.
-bool addTrayIcon() {
-    std::lock_guard<std::mutex> lock(nidMutex);
-    return shellTrayAnswers() && (Shell_NotifyIconA(NIM_ADD, &nid) != FALSE ||
-                                  Shell_NotifyIconA(NIM_MODIFY, &nid) != FALSE);
-}
-
+// The caller holds nidMutex.
 void fillIconRecord(HWND tray) {
-    std::lock_guard<std::mutex> lock(nidMutex);
     std::memset(&nid, 0, sizeof(nid));
     nid.cbSize = sizeof(nid);
     nid.hWnd = tray;
@@ -62,6 +61,42 @@ void fillIconRecord(HWND tray) {
     nid.uCallbackMessage = WM_TRAY_ICON_CALLBACK;
     nid.hIcon = static_cast<HICON>(faviconIcon.load());
     std::strncpy(nid.szTip, TRAY_TIP, sizeof(nid.szTip) - 1);
+}
+
+// One attempt, on the attempts' task. The shell refuses an add for an icon it already shows; the
+// icon is there all the same. One the user no longer wants is not added.
+bool addTrayIcon() {
+    HWND tray = static_cast<HWND>(trayWnd.load());
+    std::lock_guard<std::mutex> lock(nidMutex);
+    if (tray == nullptr || !showTrayIconOn) {
+        return false;
+    }
+    fillIconRecord(tray);
+    return shellTrayAnswers() && (Shell_NotifyIconA(NIM_ADD, &nid) != FALSE ||
+                                  Shell_NotifyIconA(NIM_MODIFY, &nid) != FALSE);
+}
+
+TrayAddAttempts& trayAddAttempts() {
+    // Never destroyed: an attempt may still run while the process ends.
+    static TrayAddAttempts* const attempts = new TrayAddAttempts(
+        addTrayIcon,
+        [](bool added) {
+            PostMessageA(static_cast<HWND>(trayWnd.load()), WM_TRAY_ADD_DONE, added ? 1 : 0, 0);
+        },
+        startDetachedSoon);
+    return *attempts;
+}
+
+// The tray window's thread learns how the attempt went and sets the retry timer.
+void trayAddDone(HWND tray, bool added) {
+    const bool wanted = showTrayIconOn;
+    trayAddFailures = added || !wanted ? 0 : trayAddFailures + 1;
+    const uint32_t wait = trayAddRetryDelayMs(wanted, added, trayAddFailures);
+    if (wait != 0) {
+        SetTimer(tray, TRAY_ICON_TIMER_ID, wait, showTrayIcon);
+    } else if (wanted && !added) {
+        writeToLogfile(LOG_LEVEL_WARNING, LOG_TRAY_ICON_NOT_ADDED);
+    }
 }
 
 // Session notifications reach a window that registers, also when the end-of-session messages
@@ -144,6 +179,9 @@ LRESULT CALLBACK TrayIconWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         case WM_TRAY_ADD_REQUEST:
             showTrayIcon();
             break;
+        case WM_TRAY_ADD_DONE:
+            trayAddDone(window, wParam != 0);
+            break;
         case WM_DISPLAYCHANGE:
             checkMonitors();
             break;
@@ -190,19 +228,11 @@ void showTrayIcon() {
         return;
     }
     KillTimer(tray, TRAY_ICON_TIMER_ID);
-    const bool wanted = showTrayIconOn;
-    bool added = false;
-    if (wanted) {
-        fillIconRecord(tray);
-        added = addTrayIcon();
+    if (!showTrayIconOn) {
+        trayAddFailures = 0;
+        return;
     }
-    trayAddFailures = added || !wanted ? 0 : trayAddFailures + 1;
-    const uint32_t wait = trayAddRetryDelayMs(wanted, added, trayAddFailures);
-    if (wait != 0) {
-        SetTimer(tray, TRAY_ICON_TIMER_ID, wait, showTrayIcon);
-    } else if (wanted && !added) {
-        writeToLogfile(LOG_LEVEL_WARNING, LOG_TRAY_ICON_NOT_ADDED);
-    }
+    trayAddAttempts().request();
 }
 
 VOID CALLBACK showTrayIcon(HWND, UINT, UINT_PTR, DWORD) {

@@ -13,8 +13,9 @@
 constexpr UINT_PTR TRAY_ICON_TIMER_ID = 99;
 
 LRESULT CALLBACK TrayIconWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Adds the tray icon while show_tray_icon is on; after a failed add the timer tries again. From
-// another thread than the tray window's, asks that thread to do it.
+// Adds the tray icon while show_tray_icon is on: the attempt runs on a task of its own, and after
+// a failed add the timer tries again. From another thread than the tray window's, asks that
+// thread to do it.
 void showTrayIcon();
 // The start-up timer's procedure: the same as showTrayIcon().
 VOID CALLBACK showTrayIcon(HWND window, UINT message, UINT_PTR timerId, DWORD time);
