@@ -96,6 +96,7 @@ TEST_F(SettingsFileTest, FailedReplaceLeavesTheOldFileByteForByte) {
     EXPECT_EQ(newCopyContent, expectedBytes(fullState()));
     EXPECT_EQ(driver::readFile(configPath()), old);
     // No copy is left; the log (on in this state) says the save was given up.
+    flushLogfile();
     std::vector<std::wstring> left = filesIn(product_);
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::wstring>{L"CONFIG.ini", L"logfile.txt"}));
@@ -235,6 +236,7 @@ TEST_F(SettingsFileTest, LoadReadsCrOnlyAndUnterminatedFilesAndLogsTheRepairOnce
         enableLogging = false;
         loadSettingsFromINI();
         EXPECT_EQ(snapshotSettings(), fullState()) << repaired;
+        flushLogfile();
         const std::string log = driver::readFile(product_ + L"\\logfile.txt");
         const std::string line = LOG_SETTINGS_REPAIRED;
         EXPECT_EQ(log.find(line) != std::string::npos, repaired) << log;
