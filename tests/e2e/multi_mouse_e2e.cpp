@@ -1,6 +1,8 @@
 // Several mice, with the one mouse Wine has: with multi mouse on, the mouse's first movement
 // registers it, it has its two ghost-pointer windows, CONFIG.ini names it under Mouse Settings
-// with the monitor it was on at exit, and the next start puts it back on that monitor.
+// with the monitor it was on at exit, and the next start puts it back on that monitor. What it
+// learns is saved soon after, while Corvane runs, so that a sign-out or a killed process loses
+// nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/settings_save_schedule.h"
 #include "engine/window_names.h"
 #include "tests/e2e/portable_corvane.h"
 #include "tests/e2e/scenario_waits.h"
@@ -95,10 +98,48 @@ class MultiMouseScenario : public ::testing::Test {
         pumpFor(300);  // the first movement registers the mouse; nothing outside shows it
     }
 
+    // Moves the registered mouse onto the second monitor.
+    void moveToTheSecondMonitor() {
+        driver::injectMouseMove(secondPlace.x, secondPlace.y);
+        pumpFor(300);  // each move is taken in by Corvane's threads before the next
+        driver::injectMouseMove(secondPlace.x + 4, secondPlace.y + 2);
+        pumpFor(300);
+    }
+
     RECT second{};
     POINT firstPlace{};
     POINT secondPlace{};
 };
+
+// Under the launcher service Corvane hears nothing when the user signs out, and afterwards it
+// may no longer write the user's folder: the mouse and its monitor are in CONFIG.ini within the
+// save delay, with Corvane running, and stay there when Corvane is killed.
+TEST_F(MultiMouseScenario, TheMouseAndItsNewMonitorAreSavedSoonAndSurviveAKill) {
+    const std::string settings = e2e::classicSettings() + "multi_mouse_enabled=ON\n";
+    e2e::PortableCorvane corvane(L"multi_mouse_saved_soon", settings);
+    ASSERT_NO_FATAL_FAILURE(startAndMoveTheMouse(corvane));
+    const ULONGLONG moved = GetTickCount64();
+    moveToTheSecondMonitor();
+    const std::string onTheSecond = "monitor: " + monitorIdAt(secondPlace);
+    std::vector<std::string> section;
+    // A save may have run just before the move: the next one follows within the gap.
+    EXPECT_TRUE(waits::pollUntil(
+        [&] {
+            section = mouseSection(driver::readFile(corvane.settingsPath()));
+            return section.size() == 2 && section[1] == onTheSecond;
+        },
+        SETTINGS_CHANGE_SAVE_DELAY_MS + SETTINGS_SAVE_GAP_MS + 5000, waits::sleepFor, 100))
+        << driver::readFile(corvane.settingsPath());
+    const ULONGLONG savedAfter = GetTickCount64() - moved;
+    EXPECT_TRUE(corvane.running());
+    RecordProperty("saved_after_ms", std::to_string(savedAfter));
+
+    corvane.kill();
+    section = mouseSection(driver::readFile(corvane.settingsPath()));
+    ASSERT_EQ(section.size(), 2u) << driver::readFile(corvane.settingsPath());
+    EXPECT_EQ(section[0].rfind("Mouse: \\\\?\\HID#", 0), 0u) << section[0];
+    EXPECT_EQ(section[1], onTheSecond);
+}
 
 TEST_F(MultiMouseScenario, TheMouseIsRegisteredKeptInTheSettingsAndBackOnItsMonitorNextTime) {
     const std::string settings = e2e::classicSettings() + "multi_mouse_enabled=ON\n";
@@ -113,10 +154,7 @@ TEST_F(MultiMouseScenario, TheMouseIsRegisteredKeptInTheSettingsAndBackOnItsMoni
     EXPECT_EQ(userData, (std::vector<LONG_PTR>{-100, 0}));
 
     // The mouse ends the run on the second monitor.
-    driver::injectMouseMove(secondPlace.x, secondPlace.y);
-    pumpFor(300);  // each move is taken in by Corvane's threads before the next
-    driver::injectMouseMove(secondPlace.x + 4, secondPlace.y + 2);
-    pumpFor(300);
+    moveToTheSecondMonitor();
     ASSERT_TRUE(corvane.closeThroughTray(10000));
 
     const std::vector<std::string> section = mouseSection(driver::readFile(corvane.settingsPath()));

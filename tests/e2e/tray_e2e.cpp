@@ -13,6 +13,8 @@
 #include <atomic>
 #include <string>
 
+#include "engine/log_messages.h"
+#include "engine/settings_save_schedule.h"
 #include "engine/window_names.h"
 #include "tests/common/wait_checks.h"
 #include "tests/driver/mouse_hook_thread.h"
@@ -307,6 +309,35 @@ TEST_F(CorvaneTray, LockingTheSessionSavesTheSettingsAndAnotherSessionsLogoffDoe
         driver::pumpMessages));
     sessionChange(WTS_SESSION_LOCK);
     EXPECT_TRUE(settingsSavedWithin(5000));
+}
+
+ULONGLONG lastWriteTime(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+        return 0;
+    }
+    return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+           data.ftLastWriteTime.dwLowDateTime;
+}
+
+// Any program on the desktop can post session notices to the tray window: a flood saves once
+// (a later save of the same bytes writes nothing) and is logged once, not once per notice.
+TEST_F(CorvaneTray, AFloodOfPostedLockNoticesRewritesTheFileAtMostOnce) {
+    const ProductFolderForLog logFolder;
+    start(L"tray_session_flood", loggingSettings());
+    sessionChange(WTS_SESSION_LOCK);
+    ASSERT_TRUE(settingsSavedWithin(5000));
+    const ULONGLONG firstSave = lastWriteTime(corvane->settingsPath());
+    ASSERT_NE(firstSave, 0u);
+    for (int i = 0; i < 300; ++i) {
+        PostMessageA(tray, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, ownSession());
+    }
+    // The notices past the first few seconds may ask for one more save, of the same bytes.
+    driver::pumpMessages(SESSION_SAVE_GAP_MS + 3000);
+    EXPECT_EQ(lastWriteTime(corvane->settingsPath()), firstSave);
+    EXPECT_LE(occurrences(logFolder.loggedSince(), LOG_SESSION_LEFT), 2);
+    EXPECT_GE(occurrences(logFolder.loggedSince(), LOG_SESSION_LEFT), 1);
+    EXPECT_TRUE(corvane->running());
 }
 
 // A hook of the test's own, installed after Corvane's: it is first in the chain until Corvane
