@@ -43,7 +43,7 @@ inline constexpr char LOG_MOUSE_RAW_INPUT_FAILURE[] =
 inline constexpr char LOG_TRAY_MESSAGES_NOT_ADMITTED[] =
     "Tray window: messages from the shell not admitted; the icon may not come back.";
 inline constexpr char LOG_SESSION_NOTIFICATIONS_OFF[] =
-    "Session notifications not registered: settings are saved only at exit.";
+    "Session notifications not registered: locking or leaving the session does not save settings.";
 inline constexpr char LOG_TRAY_ICON_NOT_ADDED[] =
     "Tray icon not added; no more attempts until the taskbar is re-created.";
 
