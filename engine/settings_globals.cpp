@@ -118,7 +118,7 @@ void recordCurrentMouseBenchmarks() {
     std::vector<std::pair<std::string, float>> current;
     {
         std::lock_guard<std::mutex> lock(mouseNamesMutex);
-        const int32_t count = std::min<int32_t>(std::max<int32_t>(mouseCount, 0), MAX_DEVICES);
+        const int32_t count = boundedCount(mouseCount);
         for (int32_t m = 0; m < count; ++m) {
             if (isStorableDeviceId(mouseNames[m])) {
                 current.emplace_back(mouseNames[m], mouseSpeedBenchmarks[m].load());

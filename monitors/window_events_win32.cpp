@@ -93,7 +93,7 @@ void switchWindowPlacementHooks(bool on) {
         return;
     }
     std::lock_guard<std::mutex> lock(windowRestorePositionsMutex);
-    for (int i = 0; i < screenCount && i < MAX_DEVICES; ++i) {
+    for (int i = 0; i < boundedCount(screenCount); ++i) {
         windowRestorePositions[i].clear();
     }
 }
