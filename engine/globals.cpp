@@ -3,8 +3,6 @@
 // resets, on the configuration thread.
 #include "engine/globals.h"
 
-#include "engine/settings_state.h"
-
 #define CORVANE_DEFINE_ARRAY(name, type, start, afterRestoreDefaults) \
     std::atomic<type> name[MAX_DEVICES];
 #define CORVANE_DEFINE_LOCKED_ARRAY(name, type, start, afterRestoreDefaults) \
@@ -21,35 +19,6 @@ CORVANE_RUNTIME_VALUES(CORVANE_DEFINE_VALUE)
 
 std::atomic<PointI> screenLastMouse[MAX_DEVICES][MAX_DEVICES];
 std::atomic<DeviceHandle> notMice[MAX_DEVICES];
-
-// ---- settings (start with the defaults; the settings reader and Restore Defaults change them)
-// ----
-std::atomic<bool> separateMouseAndTouch{DEFAULT_SETTINGS.separateMouseAndTouch};
-std::atomic<bool> returnKeyboardFocus{DEFAULT_SETTINGS.returnKeyboardFocus};
-std::atomic<bool> dontReturnKeyboardFocusOnPenUpSameScreen{
-    DEFAULT_SETTINGS.dontReturnKeyboardFocusOnPenUpSameScreen};
-std::atomic<bool> keyFocusOnPenUp{DEFAULT_SETTINGS.keyFocusOnPenUp};
-std::atomic<bool> confineMouseToCurrentScreen{DEFAULT_SETTINGS.confineMouseToCurrentScreen};
-std::atomic<bool> openOnCurrentWorkScreen{DEFAULT_SETTINGS.openOnCurrentWorkScreen};
-std::atomic<bool> runAtLogon{DEFAULT_SETTINGS.runAtLogon};
-std::atomic<bool> checkForUpdates{DEFAULT_SETTINGS.checkForUpdates};
-std::atomic<bool> showTrayIconOn{DEFAULT_SETTINGS.showTrayIconOn};
-std::atomic<bool> multiMouseEnabled{DEFAULT_SETTINGS.multiMouseEnabled};
-std::atomic<bool> returnFocusOnMouseChange{DEFAULT_SETTINGS.returnFocusOnMouseChange};
-std::atomic<bool> dontReturnKeyboardFocusOnMouseMoveSameScreen{
-    DEFAULT_SETTINGS.dontReturnKeyboardFocusOnMouseMoveSameScreen};
-std::atomic<bool> hideInactiveCursors{DEFAULT_SETTINGS.hideInactiveCursors};
-std::atomic<bool> multiKeyboardEnabled{DEFAULT_SETTINGS.multiKeyboardEnabled};
-std::atomic<bool> enableLogging{DEFAULT_SETTINGS.enableLogging};
-std::atomic<int32_t> screenSwitchMacroIsAltPlus{DEFAULT_SETTINGS.screenSwitchMacroIsAltPlus};
-std::atomic<bool> enableScreenSwitchMacro{DEFAULT_SETTINGS.enableScreenSwitchMacro};
-std::atomic<int32_t> pauseMacroIsAltShiftPlus{DEFAULT_SETTINGS.pauseMacroIsAltShiftPlus};
-std::atomic<bool> enablePauseMacro{DEFAULT_SETTINGS.enablePauseMacro};
-std::atomic<bool> runescapeMode{DEFAULT_SETTINGS.runescapeMode};
-std::atomic<int32_t> runescapeModeDelayMs{DEFAULT_SETTINGS.runescapeModeDelayMs};
-std::atomic<bool> enableWhenMouseBounded{DEFAULT_SETTINGS.enableWhenMouseBounded};
-std::atomic<bool> defaultInstallationMulti{DEFAULT_SETTINGS.defaultInstallationMulti};
-std::atomic<bool> foundDefaultInstallationType{DEFAULT_SETTINGS.foundDefaultInstallationType};
 
 // ---- maps, queues and the file lock ----
 std::map<std::string, std::string> savedKeyboardAssignments;

@@ -18,6 +18,7 @@
 
 #include "engine/decision_records.h"
 #include "engine/screen_info.h"
+#include "engine/settings_variables.h"
 #include "support/geometry.h"
 #include "support/handles.h"
 
@@ -235,32 +236,6 @@ extern std::atomic<PointI> screenLastMouse[MAX_DEVICES][MAX_DEVICES];
 // Devices seen on the mouse channel that are not mice, notMouseCount of them: a list of its own,
 // not indexed by mouse, so neither initialiseArrays nor the gap closing touches it.
 extern std::atomic<DeviceHandle> notMice[MAX_DEVICES];
-
-// ---- settings (defaults; the settings reader and Restore Defaults change them) ----
-extern std::atomic<bool> separateMouseAndTouch;
-extern std::atomic<bool> returnKeyboardFocus;
-extern std::atomic<bool> dontReturnKeyboardFocusOnPenUpSameScreen;
-extern std::atomic<bool> keyFocusOnPenUp;
-extern std::atomic<bool> confineMouseToCurrentScreen;
-extern std::atomic<bool> openOnCurrentWorkScreen;
-extern std::atomic<bool> runAtLogon;
-extern std::atomic<bool> checkForUpdates;
-extern std::atomic<bool> showTrayIconOn;
-extern std::atomic<bool> multiMouseEnabled;
-extern std::atomic<bool> returnFocusOnMouseChange;
-extern std::atomic<bool> dontReturnKeyboardFocusOnMouseMoveSameScreen;
-extern std::atomic<bool> hideInactiveCursors;
-extern std::atomic<bool> multiKeyboardEnabled;
-extern std::atomic<bool> enableLogging;
-extern std::atomic<int32_t> screenSwitchMacroIsAltPlus;
-extern std::atomic<bool> enableScreenSwitchMacro;
-extern std::atomic<int32_t> pauseMacroIsAltShiftPlus;
-extern std::atomic<bool> enablePauseMacro;
-extern std::atomic<bool> runescapeMode;
-extern std::atomic<int32_t> runescapeModeDelayMs;
-extern std::atomic<bool> enableWhenMouseBounded;
-extern std::atomic<bool> defaultInstallationMulti;
-extern std::atomic<bool> foundDefaultInstallationType;
 
 // ---- maps, queues and the file lock ----
 extern std::map<std::string, std::string> savedKeyboardAssignments;

@@ -22,7 +22,7 @@ void pause(PauseSystem& system) {
     system.removeRawInputRegistrations();
     // The reset asked for by a later resume is then carried out at once.
     lastAttemptedHookAndRawInputInstall = 0;
-    for (int32_t i = 0; i < mouseCount && i < MAX_DEVICES; ++i) {
+    for (int32_t i = 0; i < boundedCount(mouseCount); ++i) {
         if (isGhostCursorVisible[i]) {
             system.hideGhostCursor(i);
         }
@@ -31,7 +31,7 @@ void pause(PauseSystem& system) {
 
 void resume(PauseSystem& system) {
     system.postSpecialRequest(SPECIAL_MESSAGE_RESET_HOOKS);
-    for (int32_t i = 0; i < mouseCount && i < MAX_DEVICES; ++i) {
+    for (int32_t i = 0; i < boundedCount(mouseCount); ++i) {
         if (isGhostCursorVisible[i] && i != currentMouse && onScreen[i] >= 0) {
             system.showGhostCursor(i);
         }

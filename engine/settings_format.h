@@ -1,5 +1,6 @@
 // The vocabulary of CONFIG.ini shared by its reader and its writer: keys, section markers,
-// entry prefixes and the table of on/off settings with their prerequisites. Plain data.
+// entry prefixes, and the tables of on/off settings with their prerequisites and of macro keys
+// (made from engine/settings_list.h). Plain data.
 #pragma once
 
 #include <cmath>
@@ -33,7 +34,8 @@ inline constexpr char MONITOR_PREFIX[] = "monitor:";
 inline constexpr char ASSIGNMENT_WINDOW[] = "window";
 inline constexpr char ASSIGNMENT_NONE[] = "none";
 
-inline constexpr int32_t DEFAULT_RUNESCAPE_DELAY_MS = 50;
+// "on" for the delay gives the default delay.
+inline constexpr int32_t DEFAULT_RUNESCAPE_DELAY_MS = DEFAULT_SETTINGS.runescapeModeDelayMs;
 
 // A mouse entry without a "speed benchmark:" line has this benchmark (the writer leaves the
 // line out for it).
@@ -67,42 +69,19 @@ struct OnOffKey {
     bool writtenOnlyWhenOn;  // such a line comes after the block's other lines
 };
 
-inline constexpr OnOffKey ON_OFF_KEYS[] = {
-    {"separate_mouse_and_touch", &SettingsState::separateMouseAndTouch, {}, false},
-    {"return_keyboard_focus_with_mouse",
-     &SettingsState::returnKeyboardFocus,
-     {&SettingsState::separateMouseAndTouch, nullptr},
-     false},
-    {"dont_return_keyboard_focus_touch_same_window",
-     &SettingsState::dontReturnKeyboardFocusOnPenUpSameScreen,
-     {&SettingsState::separateMouseAndTouch, &SettingsState::returnKeyboardFocus},
-     false},
-    {"instant_keyboard_return_focus",
-     &SettingsState::keyFocusOnPenUp,
-     {&SettingsState::separateMouseAndTouch, &SettingsState::returnKeyboardFocus},
-     false},
-    {"confine_mouse_to_current_screen", &SettingsState::confineMouseToCurrentScreen, {}, false},
-    {"open_on_current_work_screen", &SettingsState::openOnCurrentWorkScreen, {}, false},
-    {"run_at_logon", &SettingsState::runAtLogon, {}, false},
-    {"check_for_updates", &SettingsState::checkForUpdates, {}, false},
-    {"show_tray_icon", &SettingsState::showTrayIconOn, {}, false},
-    {"multi_mouse_enabled", &SettingsState::multiMouseEnabled, {}, false},
-    {"return_focus_on_mouse_change",
-     &SettingsState::returnFocusOnMouseChange,
-     {&SettingsState::multiMouseEnabled, nullptr},
-     false},
-    {"dont_return_keyboard_focus_mouse_same_window",
-     &SettingsState::dontReturnKeyboardFocusOnMouseMoveSameScreen,
-     {&SettingsState::multiMouseEnabled, &SettingsState::returnFocusOnMouseChange},
-     false},
-    {"hide_inactive_cursors",
-     &SettingsState::hideInactiveCursors,
-     {&SettingsState::multiMouseEnabled, nullptr},
-     false},
-    {"multi_keyboard_enabled", &SettingsState::multiKeyboardEnabled, {}, false},
-    {"enable_logging", &SettingsState::enableLogging, {}, false},
-    {"enable_when_mouse_bounded", &SettingsState::enableWhenMouseBounded, {}, true},
-};
+#define NEEDS_NOTHING \
+    { nullptr, nullptr }
+#define NEEDS(a) \
+    { &SettingsState::a, nullptr }
+#define NEEDS_BOTH(a, b) \
+    { &SettingsState::a, &SettingsState::b }
+#define CORVANE_ON_OFF_KEY(name, type, start, key, needs, written) \
+    {key, &SettingsState::name, needs, written},
+inline constexpr OnOffKey ON_OFF_KEYS[] = {CORVANE_ON_OFF_SETTINGS(CORVANE_ON_OFF_KEY)};
+#undef CORVANE_ON_OFF_KEY
+#undef NEEDS_NOTHING
+#undef NEEDS
+#undef NEEDS_BOTH
 
 // A macro key: the character code in decimal, or "OFF" when the macro is disabled. A code
 // above 255 read from the file falls back to the default key.
@@ -113,9 +92,7 @@ struct MacroKey {
     int32_t fallbackCode;
 };
 
-inline constexpr MacroKey MACRO_KEYS[] = {
-    {"screen_switch_macro_is_alt_plus", &SettingsState::screenSwitchMacroIsAltPlus,
-     &SettingsState::enableScreenSwitchMacro, 81},
-    {"toggle_corvane_macro_is_alt_plus", &SettingsState::pauseMacroIsAltShiftPlus,
-     &SettingsState::enablePauseMacro, 84},
-};
+#define CORVANE_MACRO_KEY(name, type, start, key, switchName) \
+    {key, &SettingsState::name, &SettingsState::switchName, start},
+inline constexpr MacroKey MACRO_KEYS[] = {CORVANE_MACRO_SETTINGS(CORVANE_MACRO_KEY)};
+#undef CORVANE_MACRO_KEY

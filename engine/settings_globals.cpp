@@ -2,56 +2,13 @@
 // one container lock at a time.
 #include "engine/settings_globals.h"
 
-#include <algorithm>
 #include <mutex>
 
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "support/device_description.h"
 
 namespace {
-
-// Each setting next to its program-wide variable.
-struct BoolBinding {
-    bool SettingsState::*field;
-    std::atomic<bool>* variable;
-};
-
-const BoolBinding BOOL_BINDINGS[] = {
-    {&SettingsState::foundDefaultInstallationType, &foundDefaultInstallationType},
-    {&SettingsState::defaultInstallationMulti, &defaultInstallationMulti},
-    {&SettingsState::separateMouseAndTouch, &separateMouseAndTouch},
-    {&SettingsState::returnKeyboardFocus, &returnKeyboardFocus},
-    {&SettingsState::dontReturnKeyboardFocusOnPenUpSameScreen,
-     &dontReturnKeyboardFocusOnPenUpSameScreen},
-    {&SettingsState::keyFocusOnPenUp, &keyFocusOnPenUp},
-    {&SettingsState::confineMouseToCurrentScreen, &confineMouseToCurrentScreen},
-    {&SettingsState::openOnCurrentWorkScreen, &openOnCurrentWorkScreen},
-    {&SettingsState::runAtLogon, &runAtLogon},
-    {&SettingsState::checkForUpdates, &checkForUpdates},
-    {&SettingsState::showTrayIconOn, &showTrayIconOn},
-    {&SettingsState::multiMouseEnabled, &multiMouseEnabled},
-    {&SettingsState::returnFocusOnMouseChange, &returnFocusOnMouseChange},
-    {&SettingsState::dontReturnKeyboardFocusOnMouseMoveSameScreen,
-     &dontReturnKeyboardFocusOnMouseMoveSameScreen},
-    {&SettingsState::hideInactiveCursors, &hideInactiveCursors},
-    {&SettingsState::multiKeyboardEnabled, &multiKeyboardEnabled},
-    {&SettingsState::enableLogging, &enableLogging},
-    {&SettingsState::enableScreenSwitchMacro, &enableScreenSwitchMacro},
-    {&SettingsState::enablePauseMacro, &enablePauseMacro},
-    {&SettingsState::runescapeMode, &runescapeMode},
-    {&SettingsState::enableWhenMouseBounded, &enableWhenMouseBounded},
-};
-
-struct IntBinding {
-    int32_t SettingsState::*field;
-    std::atomic<int32_t>* variable;
-};
-
-const IntBinding INT_BINDINGS[] = {
-    {&SettingsState::screenSwitchMacroIsAltPlus, &screenSwitchMacroIsAltPlus},
-    {&SettingsState::pauseMacroIsAltShiftPlus, &pauseMacroIsAltShiftPlus},
-    {&SettingsState::runescapeModeDelayMs, &runescapeModeDelayMs},
-};
 
 template <typename T>
 T copyUnder(std::mutex& mutex, const T& container) {
@@ -67,25 +24,17 @@ void replaceUnder(std::mutex& mutex, T& container, const T& value) {
 
 }  // namespace
 
+#define CORVANE_SNAPSHOT_SETTING(name, type, start, ...) state.name = name.load();
 SettingsState snapshotScalarSettings() {
     SettingsState state;
-    for (const BoolBinding& binding : BOOL_BINDINGS) {
-        state.*binding.field = binding.variable->load();
-    }
-    for (const IntBinding& binding : INT_BINDINGS) {
-        state.*binding.field = binding.variable->load();
-    }
+    CORVANE_SETTINGS(CORVANE_SNAPSHOT_SETTING)
     return state;
 }
+#undef CORVANE_SNAPSHOT_SETTING
 
-void applyScalarSettings(const SettingsState& state) {
-    for (const BoolBinding& binding : BOOL_BINDINGS) {
-        binding.variable->store(state.*binding.field);
-    }
-    for (const IntBinding& binding : INT_BINDINGS) {
-        binding.variable->store(state.*binding.field);
-    }
-}
+#define CORVANE_APPLY_SETTING(name, type, start, ...) name.store(state.name);
+void applyScalarSettings(const SettingsState& state){CORVANE_SETTINGS(CORVANE_APPLY_SETTING)}
+#undef CORVANE_APPLY_SETTING
 
 SettingsState snapshotSettings() {
     SettingsState state = snapshotScalarSettings();
@@ -118,7 +67,7 @@ void recordCurrentMouseBenchmarks() {
     std::vector<std::pair<std::string, float>> current;
     {
         std::lock_guard<std::mutex> lock(mouseNamesMutex);
-        const int32_t count = std::min<int32_t>(std::max<int32_t>(mouseCount, 0), MAX_DEVICES);
+        const int32_t count = boundedCount(mouseCount);
         for (int32_t m = 0; m < count; ++m) {
             if (isStorableDeviceId(mouseNames[m])) {
                 current.emplace_back(mouseNames[m], mouseSpeedBenchmarks[m].load());

@@ -5,22 +5,19 @@
 
 namespace {
 
-auto fields(const SettingsState& s) {
-    return std::tie(
-        s.foundDefaultInstallationType, s.defaultInstallationMulti, s.separateMouseAndTouch,
-        s.returnKeyboardFocus, s.dontReturnKeyboardFocusOnPenUpSameScreen, s.keyFocusOnPenUp,
-        s.confineMouseToCurrentScreen, s.openOnCurrentWorkScreen, s.runAtLogon, s.checkForUpdates,
-        s.showTrayIconOn, s.multiMouseEnabled, s.returnFocusOnMouseChange,
-        s.dontReturnKeyboardFocusOnMouseMoveSameScreen, s.hideInactiveCursors,
-        s.multiKeyboardEnabled, s.enableLogging, s.screenSwitchMacroIsAltPlus,
-        s.enableScreenSwitchMacro, s.pauseMacroIsAltShiftPlus, s.enablePauseMacro, s.runescapeMode,
-        s.runescapeModeDelayMs, s.enableWhenMouseBounded, s.savedKeyboardAssignments,
-        s.lastSavedMouseBenchmarks, s.mouseResidesOnMonitor,
-        s.hidDeviceDescriptionToMonitorDescriptionMap, s.monitorOrdering);
+#define CORVANE_SAME_SETTING(name, type, start, ...) a.name == b.name&&
+bool sameValues(const SettingValues& a, const SettingValues& b) {
+    return CORVANE_SETTINGS(CORVANE_SAME_SETTING) true;
+}
+#undef CORVANE_SAME_SETTING
+
+auto containers(const SettingsState& s) {
+    return std::tie(s.savedKeyboardAssignments, s.lastSavedMouseBenchmarks, s.mouseResidesOnMonitor,
+                    s.hidDeviceDescriptionToMonitorDescriptionMap, s.monitorOrdering);
 }
 
 }  // namespace
 
 bool SettingsState::operator==(const SettingsState& other) const {
-    return fields(*this) == fields(other);
+    return sameValues(*this, other) && containers(*this) == containers(other);
 }

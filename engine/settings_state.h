@@ -10,34 +10,16 @@
 #include <utility>
 #include <vector>
 
-// The switches and numbers, with their defaults: the one place of the settings' start values.
-// The program-wide variables start with DEFAULT_SETTINGS, and a SettingsState starts from them.
+#include "engine/settings_list.h"
+
+// The switches and numbers, with their defaults (the rows of engine/settings_list.h): the one
+// place of the settings' start values. The program-wide variables start with DEFAULT_SETTINGS,
+// and a SettingsState starts from them.
+#define CORVANE_SETTING_MEMBER(name, type, start, ...) type name = start;
 struct SettingValues {
-    bool foundDefaultInstallationType = false;
-    bool defaultInstallationMulti = false;
-    bool separateMouseAndTouch = true;
-    bool returnKeyboardFocus = true;
-    bool dontReturnKeyboardFocusOnPenUpSameScreen = true;
-    bool keyFocusOnPenUp = false;
-    bool confineMouseToCurrentScreen = false;
-    bool openOnCurrentWorkScreen = false;
-    bool runAtLogon = true;
-    bool checkForUpdates = true;
-    bool showTrayIconOn = true;
-    bool multiMouseEnabled = true;
-    bool returnFocusOnMouseChange = true;
-    bool dontReturnKeyboardFocusOnMouseMoveSameScreen = false;
-    bool hideInactiveCursors = true;
-    bool multiKeyboardEnabled = true;
-    bool enableLogging = false;
-    int32_t screenSwitchMacroIsAltPlus = 81;  // Q
-    bool enableScreenSwitchMacro = true;
-    int32_t pauseMacroIsAltShiftPlus = 84;  // T
-    bool enablePauseMacro = true;
-    bool runescapeMode = false;
-    int32_t runescapeModeDelayMs = 50;
-    bool enableWhenMouseBounded = false;
+    CORVANE_SETTINGS(CORVANE_SETTING_MEMBER)
 };
+#undef CORVANE_SETTING_MEMBER
 
 inline constexpr SettingValues DEFAULT_SETTINGS{};
 

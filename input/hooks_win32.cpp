@@ -7,7 +7,6 @@
 #include "input/key_hook_binding.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "monitors/window_events_win32.h"
-#include "monitors/window_placement_win32.h"
 
 namespace {
 

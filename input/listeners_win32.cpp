@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/corvane.h"
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "engine/window_names.h"
 #include "hooklib/key_hook.h"
@@ -110,7 +111,7 @@ void setupMouseInputWindow(const std::string& className, const std::string& titl
     registerRawInput(DIGITIZER_PAGE, TOUCH_SCREEN_USAGE, LISTEN_FLAGS, rawInputMouseWnd);
     // Mouse 0 always; the other mice too when a new mouse-input thread replaces one that
     // ended, taking their windows with it.
-    const int32_t mice = std::clamp(mouseCount.load(), 1, MAX_DEVICES);
+    const int32_t mice = boundedCount(mouseCount, 1);
     for (int32_t m = 0; m < mice; ++m) {
         HWND normal = static_cast<HWND>(ghostCursorWnds[m].load());
         HWND inverted = static_cast<HWND>(ghostCursorWndsInv[m].load());

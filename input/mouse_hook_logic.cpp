@@ -77,8 +77,8 @@ void afterLeftButtonRelease(bool touchRelease, int64_t now, MouseInputServices& 
         services.checkForegroundWindowAsync();
     }
     if (hideInactiveCursors.load()) {
-        const int32_t count = mouseCount.load();
-        for (int32_t m = 0; m < count && m < MAX_DEVICES; ++m) {
+        const int32_t count = boundedCount(mouseCount);
+        for (int32_t m = 0; m < count; ++m) {
             if (shouldHideInactiveGhost(m, cm, now, mouseLastMoved[m].load(),
                                         isGhostCursorVisible[m].load())) {
                 services.hideGhostCursor(m);

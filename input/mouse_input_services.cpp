@@ -2,19 +2,18 @@
 // every thread.
 #include "input/mouse_input_services.h"
 
-#include <atomic>
+#include "support/installed_service.h"
 
 namespace {
 
-// Constant-initialised, so an installer in another file's static initialisation finds it ready.
-std::atomic<MouseInputServices*> installed{nullptr};
+InstalledService<MouseInputServices> installed;
 
 }  // namespace
 
 MouseInputServices& mouseInputServices() {
-    return *installed.load();
+    return installed.get();
 }
 
 void installMouseInputServices(MouseInputServices& services) {
-    installed = &services;
+    installed.install(services);
 }

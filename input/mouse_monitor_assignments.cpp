@@ -3,14 +3,15 @@
 
 #include <string>
 
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "monitors/monitor_rects.h"
 #include "support/device_description.h"
 
 void updateMouseMonitorAssignments() {
     const auto infos = monitorRects.monitorInfos();
-    const int count = mouseCount;
-    for (int m = 0; m < count && m < MAX_DEVICES; ++m) {
+    const int count = boundedCount(mouseCount);
+    for (int m = 0; m < count; ++m) {
         const int screen = onScreen[m];
         if (screen < 0 || screen >= static_cast<int>(infos->size())) {
             continue;

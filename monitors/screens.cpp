@@ -111,7 +111,7 @@ ScreenInfo screenRecord(int32_t screen) {
 
 int getScreenFromCoords(int x, int y) {
     std::lock_guard<std::mutex> lock(screensMutex);
-    const int count = std::min(screenCount.load(), MAX_DEVICES);
+    const int count = boundedCount(screenCount);
     for (int s = 0; s < count; ++s) {
         if (holds(screens[s], x, y)) {
             return s;
@@ -136,7 +136,7 @@ void checkMonitors(MonitorSystem& system) {
         std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToScreensMutex);
         mapHidDeviceHandlesToScreens.clear();
     }
-    const int count = std::min(static_cast<int>(infos->size()), MAX_DEVICES);
+    const int count = boundedCount(infos->size());
     const RectI bounds = rewriteScreens(*infos, count);
     fullBoundsLeft = bounds.left;
     fullBoundsTop = bounds.top;

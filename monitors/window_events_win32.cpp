@@ -1,9 +1,11 @@
-// WinEvent handlers of window placement: they read the event and hand it on; and switching their
-// hooks. Main thread.
+// Window placement's WinEvent hooks and their handlers: the handlers read the event and hand it
+// to the placement rules. Main thread.
 #include "monitors/window_events_win32.h"
 
+#include <atomic>
 #include <mutex>
 
+#include "engine/corvane.h"
 #include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "monitors/monitor_system_win32.h"
@@ -32,20 +34,6 @@ void noteForegroundMonitor(HWND window) {
         return;
     }
     foregroundChangeEventOccurred = monitorTopLeft != screenRecord(screen).topLeft();
-}
-
-}  // namespace
-
-void CALLBACK HandleWinChangeForegroundEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG,
-                                             DWORD, DWORD) {
-    noteForegroundMonitor(window);
-    if (!openOnCurrentWorkScreen.load() || !IsWindow(window) || hasToolWindowStyle(window)) {
-        return;
-    }
-    char title[TITLE_BYTES] = {};
-    if (GetWindowTextA(window, title, TITLE_BYTES) > 0 && isApplicationWindow(window, object)) {
-        newWindowMonitorMove(window, false);
-    }
 }
 
 void CALLBACK HandleWinCreateDestroyWindowEvent(HWINEVENTHOOK, DWORD event, HWND window,
@@ -77,6 +65,20 @@ void CALLBACK HandleWinMinimiseEndEvent(HWINEVENTHOOK, DWORD, HWND window, LONG,
     restoreWindowOnScreenInUse(window);
 }
 
+}  // namespace
+
+void CALLBACK HandleWinChangeForegroundEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG,
+                                             DWORD, DWORD) {
+    noteForegroundMonitor(window);
+    if (!openOnCurrentWorkScreen.load() || !IsWindow(window) || hasToolWindowStyle(window)) {
+        return;
+    }
+    char title[TITLE_BYTES] = {};
+    if (GetWindowTextA(window, title, TITLE_BYTES) > 0 && isApplicationWindow(window, object)) {
+        newWindowMonitorMove(window, false);
+    }
+}
+
 HWINEVENTHOOK hookWinEvents(DWORD first, DWORD last, WINEVENTPROC handler) {
     return SetWinEventHook(first, last, nullptr, handler, 0, 0,
                            WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
@@ -91,7 +93,30 @@ void switchWindowPlacementHooks(bool on) {
         return;
     }
     std::lock_guard<std::mutex> lock(windowRestorePositionsMutex);
-    for (int i = 0; i < screenCount && i < MAX_DEVICES; ++i) {
+    for (int i = 0; i < boundedCount(screenCount); ++i) {
         windowRestorePositions[i].clear();
+    }
+}
+
+void installWindowRepositioningHooks() {
+    Corvane* program = Corvane::Instance();
+    program->createDestroyEventHook =
+        hookWinEvents(EVENT_OBJECT_CREATE, EVENT_OBJECT_DESTROY, HandleWinCreateDestroyWindowEvent);
+    program->moveSizeEndEventHook = hookWinEvents(
+        EVENT_SYSTEM_MOVESIZEEND, EVENT_SYSTEM_MOVESIZEEND, HandleWinMoveSizeEndEvent);
+    program->minimiseEndEventHook = hookWinEvents(
+        EVENT_SYSTEM_MINIMIZEEND, EVENT_SYSTEM_MINIMIZEEND, HandleWinMinimiseEndEvent);
+}
+
+// Each handle is cleared as its hook goes: the system may give a removed hook's handle to a
+// later hook, which a second removal would then take away.
+void uninstallWindowRepositioningHooks() {
+    Corvane* program = Corvane::Instance();
+    for (std::atomic<HWINEVENTHOOK>* hook :
+         {&program->createDestroyEventHook, &program->moveSizeEndEventHook,
+          &program->minimiseEndEventHook}) {
+        if (HWINEVENTHOOK handle = hook->exchange(nullptr)) {
+            UnhookWinEvent(handle);
+        }
     }
 }

@@ -8,12 +8,10 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/corvane.h"
 #include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "monitors/monitor_system_win32.h"
 #include "monitors/screens.h"
-#include "monitors/window_events_win32.h"
 #include "monitors/window_placement_rules.h"
 #include "monitors/window_restore_records.h"
 #include "support/task_starter.h"
@@ -243,27 +241,4 @@ void newWindowMonitorMove(HWND window, bool created) {
 
 void installPairedWindowHandler(void (*handler)()) {
     pairedWindowHandler = handler;
-}
-
-void installWindowRepositioningHooks() {
-    Corvane* program = Corvane::Instance();
-    program->createDestroyEventHook =
-        hookWinEvents(EVENT_OBJECT_CREATE, EVENT_OBJECT_DESTROY, HandleWinCreateDestroyWindowEvent);
-    program->moveSizeEndEventHook = hookWinEvents(
-        EVENT_SYSTEM_MOVESIZEEND, EVENT_SYSTEM_MOVESIZEEND, HandleWinMoveSizeEndEvent);
-    program->minimiseEndEventHook = hookWinEvents(
-        EVENT_SYSTEM_MINIMIZEEND, EVENT_SYSTEM_MINIMIZEEND, HandleWinMinimiseEndEvent);
-}
-
-// Each handle is cleared as its hook goes: the system may give a removed hook's handle to a
-// later hook, which a second removal would then take away.
-void uninstallWindowRepositioningHooks() {
-    Corvane* program = Corvane::Instance();
-    for (std::atomic<HWINEVENTHOOK>* hook :
-         {&program->createDestroyEventHook, &program->moveSizeEndEventHook,
-          &program->minimiseEndEventHook}) {
-        if (HWINEVENTHOOK handle = hook->exchange(nullptr)) {
-            UnhookWinEvent(handle);
-        }
-    }
 }

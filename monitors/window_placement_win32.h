@@ -18,9 +18,3 @@ void newWindowMonitorMove(HWND window, bool created);
 void installPairedWindowHandler(void (*handler)());
 // Puts a window that was restored from minimised at its recorded rectangle on the screen in use.
 void restoreWindowOnScreenInUse(HWND window);
-// The WinEvent hooks of window placement (window created or destroyed, moved or sized, restored
-// from minimised); their handles are kept in the program object. Main thread, which removes them
-// too.
-void installWindowRepositioningHooks();
-// Each handle is cleared as its hook goes.
-void uninstallWindowRepositioningHooks();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 
 namespace {
@@ -40,7 +41,7 @@ bool recordedWindowRect(int32_t screen, WindowHandle window, RectI& rect) {
 }
 
 void forgetWindowRects(WindowHandle window) {
-    const int32_t count = std::min(screenCount.load(), MAX_DEVICES);
+    const int32_t count = boundedCount(screenCount);
     std::lock_guard<std::mutex> lock(windowRestorePositionsMutex);
     for (int32_t s = 0; s < count; ++s) {
         windowRestorePositions[s].erase(window);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "support/device_description.h"
 
@@ -13,7 +14,7 @@ const char* const SHORT_RULE = "------------------------------------\r\n";
 const char* const LONG_RULE = "------------------------------------------------\r\n";
 
 int32_t registeredCount(const std::atomic<int32_t>& count) {
-    return std::clamp(count.load(), 0, MAX_DEVICES);
+    return boundedCount(count);
 }
 
 // The index of the first entry equal to name, or -1.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/corvane.h"
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "engine/main_thread_requests_win32.h"
 #include "engine/window_names.h"
@@ -70,7 +71,7 @@ void carryOut(CheckBoxEffect effect) {
             registerMouseRawInputListener();
             break;
         case CheckBoxEffect::MultiMouseOff:
-            for (int m = 0; m < mouseCount && m < MAX_DEVICES; ++m) {
+            for (int m = 0; m < boundedCount(mouseCount); ++m) {
                 hideGhostCursor(m);
             }
             unregisterMouseRawInputListener();
@@ -153,8 +154,8 @@ void showAbout(HWND window) {
 // The ghost-pointer windows belong to the mouse-input thread: each is asked to destroy itself
 // there. Mouse 0 gets a fresh pair once the arrays are reset.
 void destroyGhostPointers() {
-    const int count = mouseCount > 1 ? static_cast<int>(mouseCount) : 1;
-    for (int m = 0; m < count && m < MAX_DEVICES; ++m) {
+    const int count = boundedCount(mouseCount, 1);
+    for (int m = 0; m < count; ++m) {
         for (std::atomic<WindowHandle>* slot : {&ghostCursorWnds[m], &ghostCursorWndsInv[m]}) {
             HWND ghost = static_cast<HWND>(slot->exchange(nullptr));
             ShowWindowAsync(ghost, SW_HIDE);

@@ -2,19 +2,18 @@
 // initialisation, read by every thread.
 #include "input/multi_keyboard/keyboard_input_services.h"
 
-#include <atomic>
+#include "support/installed_service.h"
 
 namespace {
 
-// Constant-initialised, so an installer in another file's static initialisation finds it ready.
-std::atomic<KeyboardInputServices*> installed{nullptr};
+InstalledService<KeyboardInputServices> installed;
 
 }  // namespace
 
 KeyboardInputServices& keyboardInputServices() {
-    return *installed.load();
+    return installed.get();
 }
 
 void installKeyboardInputServices(KeyboardInputServices& services) {
-    installed = &services;
+    installed.install(services);
 }

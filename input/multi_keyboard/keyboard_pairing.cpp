@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "engine/settings_saver.h"
 #include "input/multi_keyboard/assignment_phase.h"
@@ -26,11 +27,11 @@ constexpr int64_t MIXED_TYPING_END_MS = 100;
 constexpr int32_t KEY_UP_CHECK_WAIT_MS = 10;
 
 int32_t registeredKeyboards() {
-    return std::clamp(keyboardCount.load(), 0, MAX_DEVICES);
+    return boundedCount(keyboardCount);
 }
 
 int32_t registeredMice() {
-    return std::clamp(mouseCount.load(), 0, MAX_DEVICES);
+    return boundedCount(mouseCount);
 }
 
 std::string keyboardName(int32_t k) {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "input/multi_keyboard/assignment_phase.h"
 #include "input/multi_keyboard/held_keys.h"
@@ -21,7 +22,7 @@ constexpr int32_t WINDOW_ASSIGNED = -2;
 constexpr int64_t MIXED_TYPING_WINDOW_MS = 32;
 
 int32_t indexOfKeyboard(DeviceHandle device) {
-    const int32_t count = std::clamp(keyboardCount.load(), 0, MAX_DEVICES);
+    const int32_t count = boundedCount(keyboardCount);
     for (int32_t k = 0; k < count; ++k) {
         if (keyboards[k] == device) {
             return k;
@@ -32,7 +33,7 @@ int32_t indexOfKeyboard(DeviceHandle device) {
 
 // A keyboard that came back under a new handle keeps its index.
 int32_t indexOfReconnectedKeyboard(const RawInputRecord& record, const std::string& name) {
-    const int32_t count = std::clamp(keyboardCount.load(), 0, MAX_DEVICES);
+    const int32_t count = boundedCount(keyboardCount);
     std::lock_guard<std::mutex> lock(keyboardNamesMutex);
     for (int32_t k = 0; k < count; ++k) {
         if (keyboardNames[k] == name) {
@@ -106,7 +107,7 @@ void queueDecision(uint16_t vk, int32_t decision, int64_t now) {
 }
 
 bool anotherKeyboardHoldsAKey(int32_t k) {
-    const int32_t count = std::clamp(keyboardCount.load(), 0, MAX_DEVICES);
+    const int32_t count = boundedCount(keyboardCount);
     for (int32_t other = 0; other < count; ++other) {
         if (other != k && kbIsAnyKeyDown[other]) {
             return true;

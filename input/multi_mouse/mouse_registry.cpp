@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "engine/settings_saver.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
@@ -17,7 +18,8 @@ constexpr int64_t PEN_QUIET_MS = 150;
 constexpr int32_t FIRST_ICON_SIZE = 32;
 
 int32_t indexIn(const std::atomic<DeviceHandle>* devices, int32_t count, DeviceHandle device) {
-    for (int32_t i = 0; i < count && i < MAX_DEVICES; ++i) {
+    const int32_t bounded = boundedCount(count);
+    for (int32_t i = 0; i < bounded; ++i) {
         if (devices[i].load(std::memory_order_relaxed) == device) {
             return i;
         }
@@ -31,8 +33,8 @@ int32_t indexOfName(const std::string& name) {
         return -1;  // nameless mice are told apart by their handles only
     }
     std::lock_guard<std::mutex> lock(mouseNamesMutex);
-    const int32_t count = mouseCount.load();
-    for (int32_t i = 0; i < count && i < MAX_DEVICES; ++i) {
+    const int32_t count = boundedCount(mouseCount);
+    for (int32_t i = 0; i < count; ++i) {
         if (mouseNames[i] == name) {
             return i;
         }
@@ -61,9 +63,10 @@ int32_t homeScreenOf(const std::string& name) {
         }
         if (!monitor.empty()) {
             const auto infos = monitorRects.monitorInfos();
-            for (size_t i = 0; i < infos->size() && i < static_cast<size_t>(MAX_DEVICES); ++i) {
-                if ((*infos)[i].deviceId == monitor) {
-                    return static_cast<int32_t>(i);
+            const int32_t count = boundedCount(infos->size());
+            for (int32_t i = 0; i < count; ++i) {
+                if ((*infos)[static_cast<size_t>(i)].deviceId == monitor) {
+                    return i;
                 }
             }
         }
@@ -93,7 +96,7 @@ int32_t registerMouse(DeviceHandle device, const std::string& name, int64_t now,
     iconWidth[m] = FIRST_ICON_SIZE;
     iconHeight[m] = FIRST_ICON_SIZE;
     foregroundWindows[m] = nullptr;
-    const int32_t screensInUse = std::min(screenCount.load(), MAX_DEVICES);
+    const int32_t screensInUse = boundedCount(screenCount);
     for (int32_t s = 0; s < screensInUse; ++s) {
         setDefaultMousePosition(m, s);
     }
@@ -116,8 +119,8 @@ int32_t registeredMouseIndex(DeviceHandle device) {
 }
 
 bool otherMouseHoldsButton(int32_t mouse) {
-    const int32_t count = mouseCount.load();
-    for (int32_t i = 0; i < count && i < MAX_DEVICES; ++i) {
+    const int32_t count = boundedCount(mouseCount);
+    for (int32_t i = 0; i < count; ++i) {
         if (i != mouse && mouseButtonDownBits[i].load(std::memory_order_relaxed) != 0) {
             return true;
         }
@@ -170,8 +173,8 @@ void setDefaultMousePosition(int mouse, int screen) {
 }
 
 void resetMouseBitFlags() {
-    const int32_t count = mouseCount.load();
-    for (int32_t m = 0; m < count && m < MAX_DEVICES; ++m) {
+    const int32_t count = boundedCount(mouseCount);
+    for (int32_t m = 0; m < count; ++m) {
         mouseButtonDownBits[m] = 0;
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/device_slots.h"
 #include "engine/globals.h"
 #include "support/device_description.h"
 
@@ -92,7 +93,7 @@ void feedRawSpeedCalibration(int32_t mouse, int32_t dx, int32_t dy, int64_t now)
 
 void runBenchmarkSaveCheck(int64_t now, void (*save)()) {
     lastCheckedForBenchmarkSaveNeeded = now;
-    for (int32_t m = 0; m < mouseCount.load() && m < MAX_DEVICES; ++m) {
+    for (int32_t m = 0; m < boundedCount(mouseCount); ++m) {
         const std::string name = nameOfMouse(m);
         if (!isStorableDeviceId(name)) {
             continue;  // kept for this run only: never saved, so never missing

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "engine/globals.h"
 #include "settings_fixtures.h"
@@ -36,6 +37,32 @@ TEST_F(SettingsGlobalsTest, DefaultsMatchTheProgramsStartValues) {
     applySettings(fullState());
     applySettings(SettingsState{});
     EXPECT_EQ(snapshotSettings(), settingsAtProgramStart());
+}
+
+bool changed(bool value) {
+    return !value;
+}
+
+int32_t changed(int32_t value) {
+    return value + 1;
+}
+
+// Each row of the settings list reaches its program-wide variable and comes back, and the
+// comparison of two states sees it.
+TEST_F(SettingsGlobalsTest, EverySettingOfTheListIsAppliedSnapshotAndCompared) {
+#define CORVANE_CHANGE_SETTING(name, type, start, ...) \
+    {#name, [](SettingsState& s) { s.name = changed(s.name); }},
+    const std::pair<const char*, void (*)(SettingsState&)> rows[] = {
+        CORVANE_SETTINGS(CORVANE_CHANGE_SETTING)};
+#undef CORVANE_CHANGE_SETTING
+    for (const auto& [name, change] : rows) {
+        SettingsState state;
+        change(state);
+        EXPECT_NE(state, SettingsState{}) << name;
+        applySettings(state);
+        EXPECT_EQ(snapshotSettings(), state) << name;
+        applySettings(SettingsState{});
+    }
 }
 
 TEST_F(SettingsGlobalsTest, CurrentBenchmarksJoinThoseOfEarlierRuns) {
