@@ -47,7 +47,8 @@ inline constexpr char LOG_TRAY_ICON_NOT_ADDED[] =
 // decimal goes between prefix and suffix
 inline constexpr char LOG_KEY_LIBRARY_REFUSED_PREFIX[] =
     "Keyboard-hook library refused its hook (error ";
-inline constexpr char LOG_KEY_LIBRARY_REFUSED_SUFFIX[] = "). Trying again at the next reset.";
+inline constexpr char LOG_KEY_LIBRARY_REFUSED_SUFFIX[] =
+    "). Trying again every few seconds to a minute while multi keyboard is on.";
 inline constexpr char LOG_KEY_LIBRARY_NOT_REMOVED_PREFIX[] =
     "Keyboard-hook library did not remove its hook (error ";
 inline constexpr char LOG_KEY_LIBRARY_NOT_REMOVED_SUFFIX[] = ").";
