@@ -164,8 +164,31 @@ class OtherProgram {
         driver::killProcess(process_);
         process_ = nullptr;
     }
+    // Ends it by closing its window: its threads end, and their hooks with them at once (Wine
+    // keeps the hooks of a killed process in the chain for some seconds, where the next tests
+    // would meet them).
+    void close() {
+        HWND window = nullptr;
+        driver::pumpUntil([&] { return (window = windowOfProcess()) != nullptr; }, 5000);
+        if (window == nullptr || !PostMessageA(window, WM_CLOSE, 0, 0) ||
+            WaitForSingleObject(process_, 5000) != WAIT_OBJECT_0) {
+            ADD_FAILURE() << "the other program did not end when its window closed";
+        }
+        kill();
+    }
 
   private:
+    HWND windowOfProcess() const {
+        for (HWND window = FindWindowA("CvnKeyTarget", nullptr); window != nullptr;
+             window = FindWindowExA(nullptr, window, "CvnKeyTarget", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == processId()) {
+                return window;
+            }
+        }
+        return nullptr;
+    }
     std::wstring file() const { return folder_ + L"\\results.txt"; }
     std::wstring folder_;
     HANDLE process_ = nullptr;
@@ -207,7 +230,7 @@ TEST(KeyHookLibrary, ARecordAnotherCopyMadeIsNotWrittenByThisOneAndTriedLater) {
     HANDLE held = OpenFileMappingW(FILE_MAP_READ, FALSE, KEY_TARGET_MAPPING_LOCAL_NAME);
     ASSERT_NE(held, nullptr);
     const DWORD otherProcess = other.processId();
-    other.kill();
+    other.close();
 
     HWND target = makeWindow();
     SetLastError(0);
