@@ -47,11 +47,16 @@ inline constexpr char LOG_SESSION_NOTIFICATIONS_OFF[] =
 inline constexpr char LOG_TRAY_ICON_NOT_ADDED[] =
     "Tray icon not added; no more attempts until the taskbar is re-created.";
 
+// warning: a web page could not be opened with the desktop user's rights; the address follows
+inline constexpr char LOG_WEB_PAGE_NOT_OPENED_PREFIX[] =
+    "Web page not opened with the desktop user's rights; its address is shown to copy: ";
+
 // warning: the keyboard-hook library refused its hook or kept it; the system's error code in
 // decimal goes between prefix and suffix
 inline constexpr char LOG_KEY_LIBRARY_REFUSED_PREFIX[] =
     "Keyboard-hook library refused its hook (error ";
-inline constexpr char LOG_KEY_LIBRARY_REFUSED_SUFFIX[] = "). Trying again at the next reset.";
+inline constexpr char LOG_KEY_LIBRARY_REFUSED_SUFFIX[] =
+    "). Trying again every few seconds to a minute while multi keyboard is on.";
 inline constexpr char LOG_KEY_LIBRARY_NOT_REMOVED_PREFIX[] =
     "Keyboard-hook library did not remove its hook (error ";
 inline constexpr char LOG_KEY_LIBRARY_NOT_REMOVED_SUFFIX[] = ").";

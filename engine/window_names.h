@@ -11,6 +11,7 @@ inline constexpr char MOUSE_LISTENER_CLASS[] = "CorvaneRawInput_mouse";
 inline constexpr char KEYBOARD_LISTENER_CLASS[] = "CorvaneRawInput_keyboard";
 inline constexpr char CONFIG_WINDOW_CLASS[] = "CorvaneConfig";
 inline constexpr char ABOUT_WINDOW_CLASS[] = "CorvaneAbout";
+inline constexpr char WEB_ADDRESS_BOX_CLASS[] = "CorvaneWebAddress";
 
 inline constexpr char MOUSE_LISTENER_TITLE[] = "CVN Raw Input Mouse Receiver";
 inline constexpr char KEYBOARD_LISTENER_TITLE[] = "CVN Raw Input Keyboard Receiver";

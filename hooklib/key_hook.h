@@ -1,8 +1,11 @@
 // Exports of the keyboard-hook library: a desktop-wide keyboard hook that asks the window set
 // by InstallKeyHookDLL whether to swallow each keystroke. The window is published for the
 // session in a record only the installing program may write (key_target_record.h). Install
-// refuses (FALSE) while this process holds a hook for a live window of its own, and when another
-// program holds the session's record (last error ERROR_ALREADY_EXISTS or ERROR_ACCESS_DENIED).
+// refuses (FALSE) while this process holds a hook for a live window of its own, and when the
+// session's record exists already and is not taken over (an ended copy's record is): last error
+// ERROR_BUSY while a copy of the program that may have made it still runs or the record cannot
+// be opened for writing (worth trying again later), ERROR_ALREADY_EXISTS when another account or
+// a lower integrity level made it (never used).
 #pragma once
 
 #include <windows.h>

@@ -69,11 +69,26 @@ std::wstring moduleFolder(HMODULE module) {
     return folderOf(std::wstring(path.data(), length));
 }
 
-// What this process is, read once: its account, the owner its objects get, its session, whether
-// it runs in an app container, and the library's folder.
+uint32_t integrityOfLabel(PSID label) {
+    const UCHAR parts = *GetSidSubAuthorityCount(label);
+    return parts == 0 ? INTEGRITY_UNTRUSTED : *GetSidSubAuthority(label, parts - 1);
+}
+
+uint32_t tokenIntegrity(HANDLE token) {
+    const std::vector<BYTE> label = tokenInformation(token, TokenIntegrityLevel);
+    if (label.empty()) {
+        return INTEGRITY_MEDIUM;
+    }
+    return integrityOfLabel(
+        reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(label.data())->Label.Sid);
+}
+
+// What this process is, read once: its account, the owner its objects get, its integrity
+// level, its session, whether it runs in an app container, and the library's folder.
 struct Caller {
     std::vector<BYTE> user;   // TOKEN_USER
     std::vector<BYTE> owner;  // TOKEN_OWNER
+    uint32_t integrity = INTEGRITY_MEDIUM;
     bool appContainer = false;
     DWORD session = 0;
     std::wstring libraryFolder;
@@ -92,6 +107,7 @@ Caller readCaller() {
     if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
         caller.user = tokenInformation(token, TokenUser);
         caller.owner = tokenInformation(token, TokenOwner);
+        caller.integrity = tokenIntegrity(token);
         DWORD isAppContainer = 0;
         DWORD size = 0;
         caller.appContainer = GetTokenInformation(token, TokenIsAppContainer, &isAppContainer,
@@ -144,14 +160,16 @@ MappingOwner ownerKind(PSID owner, const Caller& self) {
     if (IsWellKnownSid(owner, WinLocalSystemSid)) {
         return MappingOwner::LocalSystem;
     }
-    if (IsWellKnownSid(owner, WinBuiltinAdministratorsSid)) {
-        return MappingOwner::Administrators;
-    }
+    // The caller's own first: an elevated administrator's, and SYSTEM's, objects belong to the
+    // administrators.
     const PSID user = self.userSid();
     const PSID defaultOwner = self.ownerSid();
     if ((user != nullptr && EqualSid(owner, user)) ||
         (defaultOwner != nullptr && EqualSid(owner, defaultOwner))) {
         return MappingOwner::CallerAccount;
+    }
+    if (IsWellKnownSid(owner, WinBuiltinAdministratorsSid)) {
+        return MappingOwner::Administrators;
     }
     return MappingOwner::Other;
 }
@@ -166,9 +184,7 @@ uint32_t labelIntegrity(PACL sacl) {
             static_cast<ACE_HEADER*>(ace)->AceType != SYSTEM_MANDATORY_LABEL_ACE_TYPE) {
             continue;
         }
-        PSID label = &static_cast<SYSTEM_MANDATORY_LABEL_ACE*>(ace)->SidStart;
-        const UCHAR parts = *GetSidSubAuthorityCount(label);
-        return parts == 0 ? INTEGRITY_UNTRUSTED : *GetSidSubAuthority(label, parts - 1);
+        return integrityOfLabel(&static_cast<SYSTEM_MANDATORY_LABEL_ACE*>(ace)->SidStart);
     }
     return INTEGRITY_MEDIUM;
 }
@@ -222,42 +238,98 @@ KeyTargetFacts gatherKeyTargetFacts() {
 
 // --- writing, in the installing program ---
 
-std::wstring sidText(PSID sid) {
-    LPWSTR text = nullptr;
-    if (sid == nullptr || !ConvertSidToStringSidW(sid, &text)) {
-        return std::wstring();
+// Whether the process a record names has ended. One that cannot be looked at (another
+// account's, at a higher level) counts as running.
+bool processEnded(uint32_t processId) {
+    if (processId == GetCurrentProcessId()) {
+        return true;  // this program let its earlier record go
     }
-    std::wstring result(text);
-    LocalFree(text);
-    return result;
+    if (processId == 0) {
+        return false;
+    }
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (process == nullptr) {
+        return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+    }
+    DWORD code = 0;
+    const bool ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+    CloseHandle(process);
+    return ended;
 }
 
-HANDLE createMappingOnce(SECURITY_ATTRIBUTES& attributes) {
-    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0,
-                                        KEY_TARGET_MAPPING_BYTES, KEY_TARGET_MAPPING_LOCAL_NAME);
-    if (mapping != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(mapping);
+ExistingKeyTargetFacts existingRecordFacts(HANDLE readable, bool writable) {
+    const Caller& self = caller();
+    ExistingKeyTargetFacts facts;
+    facts.installerIntegrity = self.integrity;
+    facts.writable = writable;
+    KeyTargetFacts creator;
+    readCreator(readable, self, creator);
+    facts.owner = creator.owner;
+    facts.labelIntegrity = creator.labelIntegrity;
+    if (const void* view = MapViewOfFile(readable, FILE_MAP_READ, 0, 0, sizeof(KeyTargetRecord))) {
+        const std::optional<KeyTargetRecord> record =
+            readKeyTarget(static_cast<const KeyTargetRecord*>(view));
+        UnmapViewOfFile(view);
+        facts.namedProcessEnded =
+            record && record->layout == KEY_TARGET_LAYOUT && processEnded(record->processId);
+    }
+    return facts;
+}
+
+// The session's record that exists already: taken over (its handle returned), or nothing with
+// the last error ERROR_BUSY (in use; try later) or ERROR_ALREADY_EXISTS (never ours).
+// existing is the handle the creation returned, with full access, or null when that was
+// refused.
+HANDLE takeOverExistingRecord(HANDLE existing) {
+    HANDLE writable = existing != nullptr
+                          ? existing
+                          : OpenFileMappingW(FILE_MAP_READ | FILE_MAP_WRITE | READ_CONTROL, FALSE,
+                                             KEY_TARGET_MAPPING_LOCAL_NAME);
+    HANDLE readable = writable != nullptr ? writable
+                                          : OpenFileMappingW(FILE_MAP_READ | READ_CONTROL, FALSE,
+                                                             KEY_TARGET_MAPPING_LOCAL_NAME);
+    if (readable == nullptr) {
         SetLastError(ERROR_ALREADY_EXISTS);
         return nullptr;
     }
-    return mapping;
+    const ExistingKeyTargetStep step =
+        decideExistingKeyTarget(existingRecordFacts(readable, writable != nullptr));
+    if (step == ExistingKeyTargetStep::TakeOver) {
+        return writable;
+    }
+    CloseHandle(readable);
+    SetLastError(step == ExistingKeyTargetStep::TryLater ? ERROR_BUSY : ERROR_ALREADY_EXISTS);
+    return nullptr;
 }
 
-// Creates the session's record. A name that exists already was made by someone else (or is an
-// earlier record still held by a reader): it is never written to or trusted. The last error
-// says why it failed (ERROR_ALREADY_EXISTS, or ERROR_ACCESS_DENIED for another account's).
+// A new record, or the existing one taken over; see takeOverExistingRecord for the last error.
+HANDLE createMappingOnce(SECURITY_ATTRIBUTES& attributes) {
+    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0,
+                                        KEY_TARGET_MAPPING_BYTES, KEY_TARGET_MAPPING_LOCAL_NAME);
+    const DWORD error = GetLastError();
+    if (mapping != nullptr && error != ERROR_ALREADY_EXISTS) {
+        return mapping;
+    }
+    if (mapping == nullptr && error != ERROR_ACCESS_DENIED) {
+        return nullptr;
+    }
+    return takeOverExistingRecord(mapping);
+}
+
+// Creates the session's record, labelled at this program's own level, or takes over the one an
+// ended copy of this program left. A record still in use is tried again a few times (a reader
+// that has just opened the previous record holds its name for a moment).
 bool createTargetMapping() {
-    const std::wstring creator = sidText(caller().userSid());
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (creator.empty() ||
-        !ConvertStringSecurityDescriptorToSecurityDescriptorW(
-            keyTargetMappingSddl(creator).c_str(), SDDL_REVISION_1, &descriptor, nullptr)) {
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            keyTargetMappingSddl(caller().integrity).c_str(), SDDL_REVISION_1, &descriptor,
+            nullptr)) {
         return false;
     }
     SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor, FALSE};
     HANDLE mapping = createMappingOnce(attributes);
     for (int attempt = 1;
-         mapping == nullptr && GetLastError() == ERROR_ALREADY_EXISTS && attempt < CREATE_ATTEMPTS;
+         mapping == nullptr && GetLastError() == ERROR_BUSY && attempt < CREATE_ATTEMPTS;
          ++attempt) {
         Sleep(CREATE_RETRY_MS);
         mapping = createMappingOnce(attributes);

@@ -11,12 +11,16 @@ uint32_t loadSequence(const KeyTargetRecord* shared) {
     return __atomic_load_n(&shared->sequence, __ATOMIC_ACQUIRE);
 }
 
-void beginRewrite(KeyTargetRecord* shared) {
-    __atomic_fetch_add(&shared->sequence, 1u, __ATOMIC_SEQ_CST);
+// Odd from here on. A record taken over from an installer that ended in the middle of a
+// rewrite is odd already and stays so until the rewrite ends.
+uint32_t beginRewrite(KeyTargetRecord* shared) {
+    const uint32_t rewriting = loadSequence(shared) | 1u;
+    __atomic_store_n(&shared->sequence, rewriting, __ATOMIC_SEQ_CST);
+    return rewriting;
 }
 
-void endRewrite(KeyTargetRecord* shared) {
-    __atomic_fetch_add(&shared->sequence, 1u, __ATOMIC_SEQ_CST);
+void endRewrite(KeyTargetRecord* shared, uint32_t rewriting) {
+    __atomic_store_n(&shared->sequence, rewriting + 1u, __ATOMIC_SEQ_CST);
 }
 
 constexpr int READ_ATTEMPTS = 4;
@@ -24,7 +28,7 @@ constexpr int READ_ATTEMPTS = 4;
 }  // namespace
 
 void publishKeyTarget(KeyTargetRecord* shared, const KeyTargetRecord& fresh) {
-    beginRewrite(shared);
+    const uint32_t rewriting = beginRewrite(shared);
     __atomic_store_n(&shared->window, uint64_t{0}, __ATOMIC_SEQ_CST);
     shared->layout = KEY_TARGET_LAYOUT;
     shared->processId = fresh.processId;
@@ -33,13 +37,13 @@ void publishKeyTarget(KeyTargetRecord* shared, const KeyTargetRecord& fresh) {
     shared->folderLength = fresh.folderLength <= KEY_TARGET_FOLDER_UNITS ? fresh.folderLength : 0;
     std::memcpy(shared->installerFolder, fresh.installerFolder, sizeof(shared->installerFolder));
     __atomic_store_n(&shared->window, fresh.window, __ATOMIC_SEQ_CST);
-    endRewrite(shared);
+    endRewrite(shared, rewriting);
 }
 
 void withdrawKeyTarget(KeyTargetRecord* shared) {
-    beginRewrite(shared);
+    const uint32_t rewriting = beginRewrite(shared);
     __atomic_store_n(&shared->window, uint64_t{0}, __ATOMIC_SEQ_CST);
-    endRewrite(shared);
+    endRewrite(shared, rewriting);
 }
 
 std::optional<KeyTargetRecord> readKeyTarget(const KeyTargetRecord* shared) {

@@ -47,8 +47,36 @@ KeyTargetDecision decideKeyTarget(const KeyTargetFacts& facts) {
     return KeyTargetDecision{KeyTargetVerdict::Ask, record.window};
 }
 
-std::wstring keyTargetMappingSddl(const std::wstring& creatorSid) {
-    // S-1-15-2-1: all application packages.
-    return L"D:P(A;;GA;;;SY)(A;;GA;;;" + creatorSid +
-           L")(A;;GR;;;WD)(A;;GR;;;S-1-15-2-1)S:(ML;;NW;;;ME)";
+ExistingKeyTargetStep decideExistingKeyTarget(const ExistingKeyTargetFacts& facts) {
+    const bool ownOrSystem =
+        facts.owner == MappingOwner::LocalSystem || facts.owner == MappingOwner::CallerAccount;
+    if (!ownOrSystem || facts.labelIntegrity < facts.installerIntegrity) {
+        return ExistingKeyTargetStep::Refuse;
+    }
+    if (!facts.namedProcessEnded || !facts.writable) {
+        return ExistingKeyTargetStep::TryLater;
+    }
+    return ExistingKeyTargetStep::TakeOver;
+}
+
+namespace {
+
+const wchar_t* labelOfIntegrity(uint32_t integrity) {
+    if (integrity >= INTEGRITY_SYSTEM) {
+        return L"SI";
+    }
+    if (integrity >= INTEGRITY_HIGH) {
+        return L"HI";
+    }
+    return integrity >= INTEGRITY_MEDIUM ? L"ME" : L"LW";
+}
+
+}  // namespace
+
+std::wstring keyTargetMappingSddl(uint32_t creatorIntegrity) {
+    // S-1-3-4: OWNER RIGHTS; S-1-15-2-1: all application packages.
+    return std::wstring(
+               L"D:P(A;;GA;;;SY)(A;;GR;;;S-1-3-4)(A;;GR;;;WD)(A;;GR;;;S-1-15-2-1)"
+               L"S:(ML;;NW;;;") +
+           labelOfIntegrity(creatorIntegrity) + L")";
 }

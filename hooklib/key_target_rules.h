@@ -65,7 +65,35 @@ bool mappingCreatorTrusted(MappingOwner owner, uint32_t labelIntegrity);
 
 KeyTargetDecision decideKeyTarget(const KeyTargetFacts& facts);
 
-// The mapping's security descriptor, in the system's descriptor language: SYSTEM and the
-// creating account (its SID given) may write; everyone may read, app containers included; the
-// medium label keeps processes of low integrity from writing, and not from reading.
-std::wstring keyTargetMappingSddl(const std::wstring& creatorSid);
+// An existing record found when the installing program creates the session's record: one the
+// program itself could have made, left by a program that has ended, is taken over; one still
+// in use is tried again later; one made by anybody else is never written to.
+struct ExistingKeyTargetFacts {
+    // The record's owner, seen with the installing program's own token: CallerAccount is its
+    // user or the owner its objects get.
+    MappingOwner owner = MappingOwner::Unreadable;
+    uint32_t labelIntegrity = INTEGRITY_MEDIUM;
+    // The installing program's own integrity level.
+    uint32_t installerIntegrity = INTEGRITY_MEDIUM;
+    // The process the record names has ended, or is the installing program itself, which let
+    // its earlier record go (a reader still held it).
+    bool namedProcessEnded = false;
+    // The installing program could open the record for writing.
+    bool writable = false;
+};
+
+enum class ExistingKeyTargetStep {
+    TakeOver,
+    TryLater,
+    Refuse,
+};
+
+ExistingKeyTargetStep decideExistingKeyTarget(const ExistingKeyTargetFacts& facts);
+
+// The mapping's security descriptor, in the system's descriptor language, for a creator at the
+// given integrity level. Only SYSTEM may open it for writing: an entry for the creator's own
+// account would admit every other process of that account, elevated or not. The creating
+// handle keeps its own access. The OWNER RIGHTS entry takes the owner's implicit right to
+// rewrite the access list away. Everyone may read, app containers included. The label is the
+// creator's own level with no-write-up, so no process below it writes whatever its account.
+std::wstring keyTargetMappingSddl(uint32_t creatorIntegrity);

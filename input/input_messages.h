@@ -12,6 +12,9 @@ constexpr uint32_t WM_INSTALL_MOUSE_HOOK = WM_APP_BASE + 4;
 // To the keyboard listener window: install (wParam 1) or remove (wParam 0) the keyboard-hook
 // library's hook on the keyboard-input thread, so that it lives as long as that thread.
 constexpr uint32_t WM_KEY_HOOK_LIBRARY = WM_APP_BASE + 5;
+// The keyboard listener window's timer for the next attempt at a refused keyboard-hook library
+// hook.
+constexpr uintptr_t KEY_HOOK_RETRY_TIMER_ID = 1;
 // To a ghost-pointer window: show or hide the ghost of mouse wParam as the mouse hook asked last
 // (the hook leaves the window work to its thread's message loop).
 constexpr uint32_t WM_APPLY_GHOST_VISIBILITY = WM_APP_BASE + 16;

@@ -3,23 +3,36 @@
 #include "input/key_hook_binding.h"
 
 #include "engine/globals.h"
+#include "support/time_and_text.h"
 
-void installDllKeyHookWith(KeyHookLibrary& library, KeyHookRefusal& refusal) {
+uint32_t keyHookRetryWaitMs(int failedAttempts) {
+    return doublingWaitMs(KEY_HOOK_RETRY_FIRST_WAIT_MS, KEY_HOOK_RETRY_LONGEST_WAIT_MS,
+                          failedAttempts);
+}
+
+void installDllKeyHookWith(KeyHookLibrary& library, KeyHookRefusal& refusal, int64_t nowMs) {
     if (dllKeyHookInstalled) {
         return;
     }
     // A name taken by another program, or a failed hook, stays so for a while: asking again at
     // every key would only fill the log.
     const int64_t reset = lastAttemptedHookAndRawInputInstall;
-    if (refusal.atReset == reset) {
+    if (refusal.atReset == reset && nowMs < refusal.retryAtMs) {
         return;
     }
     uint32_t error = 0;
     if (library.install(error)) {
         dllKeyHookInstalled = true;
-        refusal.atReset = KeyHookRefusal::NEVER;
+        refusal = KeyHookRefusal{};
         return;
     }
+    ++refusal.failures;
     refusal.atReset = reset;
-    library.logRefusal(error);
+    const uint32_t wait = keyHookRetryWaitMs(refusal.failures);
+    refusal.retryAtMs = nowMs + wait;
+    if (static_cast<int64_t>(error) != refusal.loggedError) {
+        library.logRefusal(error);
+        refusal.loggedError = error;
+    }
+    library.scheduleRetry(wait);
 }

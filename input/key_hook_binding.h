@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <limits>
 
-// Keyboard-input thread: installs the hook unless it is in place. A refusal is logged, and no
-// new attempt is made before the next reset of hooks and listeners. On any other thread it asks
-// the keyboard-input thread instead.
+// Keyboard-input thread: installs the hook unless it is in place. A refusal is logged (again
+// only when its reason changes) and tried again on a schedule while multi keyboard is on, and
+// at the next reset of hooks and listeners. On any other thread it asks the keyboard-input
+// thread instead.
 void installDllKeyHook();
 // Any thread: removes this program's hook; dllKeyHookInstalled is false once none is left.
 void uninstallDllKeyHook();
@@ -17,6 +18,18 @@ void uninstallDllKeyHook();
 void requestDllKeyHook(bool install);
 // Keyboard-input thread: serves that request.
 void serveDllKeyHookRequest(bool install);
+// Keyboard-input thread: the scheduled retry of a refused hook is due (while multi keyboard is
+// on, the attempt is made).
+void serveDllKeyHookRetry();
+
+// A refused hook is tried again this long after the first refusal, twice as long after each
+// further one, up to the longest wait: a record another program holds open may be let go at any
+// time, and a record left by an ended copy of the program is taken over.
+constexpr uint32_t KEY_HOOK_RETRY_FIRST_WAIT_MS = 2000;
+constexpr uint32_t KEY_HOOK_RETRY_LONGEST_WAIT_MS = 60000;
+
+// The wait before the next attempt after failedAttempts refusals in a row.
+uint32_t keyHookRetryWaitMs(int failedAttempts);
 
 // The library as one attempt sees it, so the attempt's rules run on any host.
 class KeyHookLibrary {
@@ -25,14 +38,24 @@ class KeyHookLibrary {
     // True when the library took the hook; otherwise false with the system's reason in error.
     virtual bool install(uint32_t& error) = 0;
     virtual void logRefusal(uint32_t error) = 0;
+    // Makes the keyboard-input thread call installDllKeyHook again after the wait, without
+    // waiting for it (a timer of its window); a later call replaces an earlier one.
+    virtual void scheduleRetry(uint32_t waitMs) = 0;
 };
 
-// The reset stamp (lastAttemptedHookAndRawInputInstall) at the last refusal.
+// The refusals in a row since the hook was last taken.
 struct KeyHookRefusal {
     static constexpr int64_t NEVER = std::numeric_limits<int64_t>::min();
+    // The reset stamp (lastAttemptedHookAndRawInputInstall) at the last refusal.
     int64_t atReset = NEVER;
+    int failures = 0;
+    // Before this time only a new reset leads to an attempt.
+    int64_t retryAtMs = 0;
+    // The reason last logged; -1 for none.
+    int64_t loggedError = -1;
 };
 
-// One attempt, unless the hook is in place or was refused since the last reset began; sets
-// dllKeyHookInstalled from the library's answer. Keyboard-input thread.
-void installDllKeyHookWith(KeyHookLibrary& library, KeyHookRefusal& refusal);
+// One attempt, unless the hook is in place, or was refused since the last reset began and its
+// retry is not due; sets dllKeyHookInstalled from the library's answer and schedules the retry
+// of a refusal. Keyboard-input thread.
+void installDllKeyHookWith(KeyHookLibrary& library, KeyHookRefusal& refusal, int64_t nowMs);

@@ -11,6 +11,7 @@
 #include "engine/logfile.h"
 #include "hooklib/key_hook.h"
 #include "input/input_messages.h"
+#include "support/time_and_text.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ class SystemKeyHookLibrary : public KeyHookLibrary {
     void logRefusal(uint32_t error) override {
         logError(LOG_KEY_LIBRARY_REFUSED_PREFIX, error, LOG_KEY_LIBRARY_REFUSED_SUFFIX);
     }
+    void scheduleRetry(uint32_t waitMs) override {
+        SetTimer(keyboardWindow(), KEY_HOOK_RETRY_TIMER_ID, waitMs, nullptr);
+    }
 };
 
 }  // namespace
@@ -52,7 +56,7 @@ void installDllKeyHook() {
         return;
     }
     SystemKeyHookLibrary library;
-    installDllKeyHookWith(library, refusal);
+    installDllKeyHookWith(library, refusal, getTimeMillis());
 }
 
 void uninstallDllKeyHook() {
@@ -71,6 +75,11 @@ void requestDllKeyHook(bool install) {
     if (!asked && !install) {
         uninstallDllKeyHook();
     }
+}
+
+void serveDllKeyHookRetry() {
+    KillTimer(keyboardWindow(), KEY_HOOK_RETRY_TIMER_ID);
+    serveDllKeyHookRequest(true);
 }
 
 void serveDllKeyHookRequest(bool install) {

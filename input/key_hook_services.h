@@ -18,7 +18,8 @@ class KeyHookServices {
     // ---- clock and keys ----
     virtual int64_t nowMs() = 0;
     virtual int64_t nowSeconds() = 0;
-    // The key's character (MAPVK_VK_TO_CHAR) as a signed 8-bit value; 0 for none.
+    // The character the key stands for in the macros (macroCharacterOfKey), signed 8-bit; 0 for
+    // none.
     virtual int32_t characterOfKey(uint32_t virtualKey) = 0;
     virtual bool shiftDown() = 0;
     virtual bool controlDown() = 0;

@@ -14,6 +14,7 @@
 #include "engine/thread_messages.h"
 #include "input/focus_return.h"
 #include "input/ghost_pointers.h"
+#include "input/macros/macro_rules.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
 #include "input/pointer_requests.h"
 #include "monitors/monitor_rects.h"
@@ -28,12 +29,17 @@ class SystemKeyHookServices : public KeyHookServices {
     int64_t nowMs() override { return getTimeMillis(); }
     int64_t nowSeconds() override { return getTimeSeconds(); }
     int32_t characterOfKey(uint32_t virtualKey) override {
-        // The user types with the layout of the window in front. This thread's own layout is,
-        // under the launcher service, the machine's default, not the user's.
-        const DWORD typingThread = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
-        const UINT mapped =
-            MapVirtualKeyExA(virtualKey, MAPVK_VK_TO_CHAR, GetKeyboardLayout(typingThread));
-        return static_cast<int32_t>(static_cast<int8_t>(static_cast<uint8_t>(mapped & 0xFF)));
+        return macroCharacterOfKey(virtualKey, [](uint32_t key) {
+            // The user types with the layout of the window in front. This thread's own layout
+            // is, under the launcher service, the machine's default, not the user's; it serves
+            // only when no window is in front.
+            HWND front = GetForegroundWindow();
+            const DWORD typingThread =
+                front != nullptr ? GetWindowThreadProcessId(front, nullptr) : 0;
+            const UINT mapped =
+                MapVirtualKeyExA(key, MAPVK_VK_TO_CHAR, GetKeyboardLayout(typingThread));
+            return static_cast<int32_t>(static_cast<int8_t>(static_cast<uint8_t>(mapped & 0xFF)));
+        });
     }
     bool shiftDown() override { return GetAsyncKeyState(VK_SHIFT) < 0; }
     bool controlDown() override { return GetAsyncKeyState(VK_CONTROL) < 0; }

@@ -26,6 +26,10 @@ LRESULT CALLBACK RawInputKeyboardWindowProc(HWND window, UINT message, WPARAM wP
         serveDllKeyHookRequest(wParam != 0);
         return 0;
     }
+    if (message == WM_TIMER && wParam == KEY_HOOK_RETRY_TIMER_ID) {
+        serveDllKeyHookRetry();
+        return 0;
+    }
     if (message == WM_CHECK_KEYBOARD_LISTENER) {
         checkForRawKeyInputDisableDuringGUI();
         return 0;

@@ -23,6 +23,17 @@ int64_t getTimeSeconds() {
     return getTimeMillis() / 1000;
 }
 
+uint32_t doublingWaitMs(uint32_t firstMs, uint32_t longestMs, int failedAttempts) {
+    if (failedAttempts < 1) {
+        return 0;
+    }
+    uint32_t wait = firstMs;
+    for (int i = 1; i < failedAttempts && wait < longestMs; ++i) {
+        wait *= 2;
+    }
+    return wait < longestMs ? wait : longestMs;
+}
+
 std::string currentDateTime() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

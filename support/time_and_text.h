@@ -33,6 +33,11 @@ class ElapsedTime {
     int64_t elapsed_ = 0;
 };
 
+// The wait before the next attempt after failedAttempts failed ones in a row: firstMs after the
+// first, twice the one before after each further one, never more than longestMs; 0 before any
+// failure.
+uint32_t doublingWaitMs(uint32_t firstMs, uint32_t longestMs, int failedAttempts);
+
 // The local date and time as strftime "%Y-%m-%d %X" gives it.
 std::string currentDateTime();
 

@@ -82,13 +82,10 @@ void closeAbout(HWND window) {
 
 LRESULT CALLBACK AboutWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE: {
-            // Created at its size at 96 DPI.
-            const auto* created = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-            fitWindowToDpi(window, {created->cx, created->cy}, layoutDpiOf(window));
+        case WM_CREATE:
+            fitCreatedWindowToDpi(window, lParam);
             createControls(window);
             break;
-        }
         case WM_DPICHANGED:
             followDpiChange(window, wParam, lParam);
             return 0;

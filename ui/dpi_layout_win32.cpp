@@ -326,6 +326,11 @@ void fitWindowToDpi(HWND window, SizeI outerAt96, uint32_t dpi) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void fitCreatedWindowToDpi(HWND window, LPARAM createParameters) {
+    const auto* created = reinterpret_cast<const CREATESTRUCTA*>(createParameters);
+    fitWindowToDpi(window, {created->cx, created->cy}, layoutDpiOf(window));
+}
+
 void followDpiChange(HWND window, WPARAM wParam, LPARAM lParam) {
     const uint32_t dpi = layoutDpi(DpiReadings{.awareness = DpiAwareness::PerMonitor,
                                                .monitorDpi = LOWORD(wParam),

@@ -49,6 +49,9 @@ void layOutTooltip(HWND tooltip, HWND parent, HWND tool, int32_t maxWidthAt96, u
 // Gives a new window its outer size (given at 96 DPI) for the DPI and keeps it on its monitor's
 // work area; nothing changes at 96 DPI.
 void fitWindowToDpi(HWND window, SizeI outerAt96, uint32_t dpi);
+// WM_CREATE of a window created at its outer size at 96 DPI (lParam: its CREATESTRUCTA): fits
+// it to its monitor's DPI.
+void fitCreatedWindowToDpi(HWND window, LPARAM createParameters);
 // Notes the DPI a window without children (a popup) is laid out for.
 void rememberWindowDpi(HWND window, uint32_t dpi);
 // WM_DPICHANGED: takes the system's suggested rectangle and lays the children and tooltips out

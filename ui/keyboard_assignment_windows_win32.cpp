@@ -82,9 +82,7 @@ LRESULT CALLBACK ViewKeyboardAssignmentsWndProc(HWND window, UINT message, WPARA
     switch (message) {
         case WM_CREATE: {
             viewKeyboardAssignmentsWindow = window;
-            // Created at its size at 96 DPI.
-            const auto* created = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-            fitWindowToDpi(window, {created->cx, created->cy}, layoutDpiOf(window));
+            fitCreatedWindowToDpi(window, lParam);
             requestKeyboardListenerCheck();  // keys must reach the keyboard rules meanwhile
             createControls(window);
             setKeyboardAssignmentInformation(window);

@@ -10,8 +10,10 @@
 
 #include <vector>
 
+#include "engine/log_messages.h"
+#include "engine/logfile.h"
 #include "support/utils.h"
-#include "ui/web_page_opening.h"
+#include "ui/web_address_box_win32.h"
 
 namespace {
 
@@ -38,17 +40,17 @@ void closeProcessHandles(PROCESS_INFORMATION& process) {
     CloseHandle(process.hProcess);
 }
 
-void openAsSessionUser(const std::string& address) {
+bool startBrowserAsSessionUser(const std::string& address) {
     DWORD session = 0;
     HANDLE token = nullptr;
     if (!ProcessIdToSessionId(GetCurrentProcessId(), &session) ||
         !WTSQueryUserToken(session, &token)) {
-        return;
+        return false;
     }
     const std::wstring shell = shellPath();
     if (shell.empty()) {
         CloseHandle(token);
-        return;
+        return false;
     }
     std::vector<wchar_t> commandLine = shellCommandLine(shell, address);
     void* environment = nullptr;
@@ -58,15 +60,17 @@ void openAsSessionUser(const std::string& address) {
     wchar_t desktop[] = L"winsta0\\default";
     startup.lpDesktop = desktop;
     PROCESS_INFORMATION process{};
-    if (CreateProcessAsUserW(token, shell.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                             CREATE_UNICODE_ENVIRONMENT, environment, nullptr, &startup,
-                             &process)) {
+    const bool started = CreateProcessAsUserW(token, shell.c_str(), commandLine.data(), nullptr,
+                                              nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                                              environment, nullptr, &startup, &process) != 0;
+    if (started) {
         closeProcessHandles(process);
     }
     if (environment != nullptr) {
         DestroyEnvironmentBlock(environment);
     }
     CloseHandle(token);
+    return started;
 }
 
 // The process of the desktop shell: the owner of the shell's desktop window, or of its taskbar
@@ -84,15 +88,18 @@ DWORD shellProcessId() {
 }
 
 // The new process is made a child of the desktop shell's process, whose token it then gets.
-void openAsShellUser(const std::string& address) {
+// Opening the shell's process is refused to a copy elevated with another administrator's
+// credentials, and there may be no shell at all.
+bool startBrowserUnderShell(const std::string& address) {
     const DWORD shellId = shellProcessId();
     const std::wstring shell = shellPath();
     HANDLE shellProcess = shellId != 0 && !shell.empty()
                               ? OpenProcess(PROCESS_CREATE_PROCESS, FALSE, shellId)
                               : nullptr;
     if (shellProcess == nullptr) {
-        return;
+        return false;
     }
+    bool started = false;
     SIZE_T size = 0;
     InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
     std::vector<char> buffer(size);
@@ -105,33 +112,43 @@ void openAsShellUser(const std::string& address) {
             startup.StartupInfo.cb = sizeof(startup);
             startup.lpAttributeList = attributes;
             PROCESS_INFORMATION process{};
-            if (CreateProcessW(shell.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                               EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &startup.StartupInfo,
-                               &process)) {
+            started = CreateProcessW(shell.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                                     EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
+                                     &startup.StartupInfo, &process) != 0;
+            if (started) {
                 closeProcessHandles(process);
             }
         }
         DeleteProcThreadAttributeList(attributes);
     }
     CloseHandle(shellProcess);
+    return started;
 }
 
 }  // namespace
 
+bool SystemWebPageWays::openAsSessionUser(const std::string& address) {
+    return startBrowserAsSessionUser(address);
+}
+
+bool SystemWebPageWays::openAsShellUser(const std::string& address) {
+    return startBrowserUnderShell(address);
+}
+
+void SystemWebPageWays::openFromThisProcess(const std::string& address) {
+    ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr,
+                  showNormally_ ? SW_SHOWNORMAL : SW_SHOW);
+}
+
+void SystemWebPageWays::logNotOpened(const std::string& address) {
+    writeToLogfile(LOG_LEVEL_WARNING, LOG_WEB_PAGE_NOT_OPENED_PREFIX + address);
+}
+
+void SystemWebPageWays::showAddress(const std::string& address) {
+    showWebAddressBox(address);
+}
+
 void openWebPage(const std::string& address, bool serviceMode, bool showNormally) {
-    if (address.empty()) {
-        return;
-    }
-    switch (chooseWebPageOpening(serviceMode, GetProcessPrivilegeLevel() == "elevated")) {
-        case WebPageOpening::AsSessionUser:
-            openAsSessionUser(address);
-            break;
-        case WebPageOpening::AsShellUser:
-            openAsShellUser(address);
-            break;
-        case WebPageOpening::FromThisProcess:
-            ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr,
-                          showNormally ? SW_SHOWNORMAL : SW_SHOW);
-            break;
-    }
+    SystemWebPageWays ways(showNormally);
+    openWebPageWith(address, serviceMode, GetProcessPrivilegeLevel() == "elevated", ways);
 }

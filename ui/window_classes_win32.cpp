@@ -10,6 +10,7 @@
 #include "ui/keyboard_assignment_windows_win32.h"
 #include "ui/notification_win32.h"
 #include "ui/tray_win32.h"
+#include "ui/web_address_box_win32.h"
 
 #include <cstdint>
 
@@ -34,6 +35,7 @@ const WindowClassEntry OTHER_ENTRIES[] = {
     {KEYBOARD_LISTENER_CLASS, RawInputKeyboardWindowProc, true, COLOR_WINDOW + 1, false},
     {CONFIG_WINDOW_CLASS, GUIWndProc, true, COLOR_MENU + 1, true},
     {ABOUT_WINDOW_CLASS, AboutWndProc, true, COLOR_MENU + 1, true},
+    {WEB_ADDRESS_BOX_CLASS, WebAddressBoxWndProc, true, COLOR_MENU + 1, true},
 };
 
 void registerClass(const WindowClassEntry& entry, HINSTANCE instance, HICON classIcon) {

@@ -17,7 +17,27 @@ bool isPauseKey(const MacroKeyEvent& key, const MacroSettings& settings) {
     return settings.pauseOn && key.shift && isKey(key, settings.pauseKey);
 }
 
+// Virtual-key codes of the letters and digits are their capital characters; 0x61-0x7A are
+// the number pad's keys and function keys.
+bool letterOrDigitKey(uint32_t virtualKey) {
+    return (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9');
+}
+
+bool letterOrDigitCharacter(int32_t character) {
+    return letterOrDigitKey(static_cast<uint32_t>(character)) ||
+           (character >= 'a' && character <= 'z');
+}
+
 }  // namespace
+
+int32_t macroCharacterOfKey(uint32_t virtualKey,
+                            const std::function<int32_t(uint32_t)>& layoutCharacter) {
+    if (letterOrDigitKey(virtualKey)) {
+        return static_cast<int32_t>(virtualKey);
+    }
+    const int32_t mapped = layoutCharacter(virtualKey);
+    return letterOrDigitCharacter(mapped) ? 0 : mapped;
+}
 
 Macro classifyMacroKeyDown(const MacroKeyEvent& key, const MacroSettings& settings) {
     if (!key.altFlag || key.control) {

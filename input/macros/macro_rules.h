@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,14 @@ struct MacroKeyEvent {
 };
 
 enum class Macro { None, ScreenSwitch, PauseToggle };
+
+// The character a key stands for in the macros, as a signed 8-bit value; 0 for none. Letters
+// A-Z and digits 0-9 by their virtual-key code, which stays the same under every layout (the
+// key a Latin layout labels Q is 'Q' under a Cyrillic or Greek one too); only the punctuation
+// keys through the typing layout (layoutCharacter: its MAPVK_VK_TO_CHAR, signed 8-bit), and a
+// punctuation key that layout gives a letter or digit stands for none.
+int32_t macroCharacterOfKey(uint32_t virtualKey,
+                            const std::function<int32_t(uint32_t)>& layoutCharacter);
 
 // The macro a system key press starts. When both macros use one key, Shift decides.
 Macro classifyMacroKeyDown(const MacroKeyEvent& key, const MacroSettings& settings);

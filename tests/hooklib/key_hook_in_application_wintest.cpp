@@ -13,6 +13,7 @@
 #include "hooklib/key_target_record.h"
 #include "tests/driver/driver.h"
 #include "tests/hooklib/key_target.h"
+#include "tests/hooklib/session_key_target.h"
 #include "tests/input/listener_fixtures_win32.h"
 
 namespace {
@@ -98,11 +99,9 @@ TEST(KeyHookInAnApplication, AsksOnlyTheWindowOfTheSessionsRecord) {
     ASSERT_TRUE(target.start());
     wintest::LoopThread owner([] {});
     ASSERT_TRUE(installAnswering(owner, InstallKeyHookDLL));
-    // The creator's account may write the record; the test plays another session's program.
-    HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, KEY_TARGET_MAPPING_LOCAL_NAME);
-    ASSERT_NE(mapping, nullptr);
-    auto* record = static_cast<KeyTargetRecord*>(
-        MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(KeyTargetRecord)));
+    // Only the installing program's own handle writes the record; through it the test plays
+    // another session's program.
+    KeyTargetRecord* record = keytarget::writableRecordOfThisProcess();
     ASSERT_NE(record, nullptr);
     const uint32_t session = record->sessionId;
 
@@ -122,7 +121,6 @@ TEST(KeyHookInAnApplication, AsksOnlyTheWindowOfTheSessionsRecord) {
     const std::vector<std::string> lines = target.lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "down 83"), 1);  // swallowed this time
     UnmapViewOfFile(record);
-    CloseHandle(mapping);
 }
 
 // A copy of the library in another folder: the program beside it would be there, so this

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -153,10 +155,180 @@ TEST(KeyTargetDecision, OnlyAnAccountAtLeastAsTrustedAsTheCallerAndNotLowMayCrea
     }
 }
 
-TEST(KeyTargetMappingSecurity, OnlySystemAndTheCreatorWriteEveryoneReadsLowCannotWrite) {
-    EXPECT_EQ(keyTargetMappingSddl(L"S-1-5-21-1-2-3-1001"),
-              L"D:P(A;;GA;;;SY)(A;;GA;;;S-1-5-21-1-2-3-1001)(A;;GR;;;WD)(A;;GR;;;S-1-15-2-1)"
-              L"S:(ML;;NW;;;ME)");
+// An access-list entry of the descriptor language: type;flags;rights;;;account.
+struct Entry {
+    std::wstring type;
+    std::vector<std::wstring> rights;
+    std::wstring account;
+};
+
+std::vector<std::wstring> split(const std::wstring& text, wchar_t separator) {
+    std::vector<std::wstring> parts;
+    std::wstringstream stream(text);
+    for (std::wstring part; std::getline(stream, part, separator);) {
+        parts.push_back(part);
+    }
+    if (!text.empty() && text.back() == separator) {
+        parts.emplace_back();
+    }
+    return parts;
+}
+
+// The entries of one list ("D:" or "S:") of a descriptor: its flags, then "(...)" each.
+std::vector<Entry> entriesOf(const std::wstring& sddl, const std::wstring& list,
+                             std::wstring& flags) {
+    std::vector<Entry> entries;
+    const size_t start = sddl.find(list);
+    if (start == std::wstring::npos) {
+        return entries;
+    }
+    size_t at = start + list.size();
+    flags = sddl.substr(at, sddl.find(L'(', at) - at);
+    at += flags.size();
+    while (at < sddl.size() && sddl[at] == L'(') {
+        const size_t end = sddl.find(L')', at);
+        const std::vector<std::wstring> fields = split(sddl.substr(at + 1, end - at - 1), L';');
+        Entry entry{fields.at(0), {}, fields.at(5)};
+        // Rights are two-letter names ("GA", "GR", "NW", ...) or one number.
+        const std::wstring& rights = fields.at(2);
+        for (size_t i = 0; i < rights.size();) {
+            const size_t length = rights.compare(i, 2, L"0x") == 0 ? rights.size() - i : 2;
+            entry.rights.push_back(rights.substr(i, length));
+            i += length;
+        }
+        entries.push_back(entry);
+        at = end + 1;
+    }
+    return entries;
+}
+
+bool readOnly(const std::vector<std::wstring>& rights) {
+    for (const std::wstring& right : rights) {
+        if (right != L"GR" && right != L"GX" && right != L"RC") {
+            return false;
+        }
+    }
+    return !rights.empty();
+}
+
+const Entry* entryFor(const std::vector<Entry>& entries, const std::wstring& account) {
+    for (const Entry& entry : entries) {
+        if (entry.account == account) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+TEST(KeyTargetMappingSecurity,
+     OnlySystemWritesTheOwnerCannotRewriteTheListAndTheLabelIsTheCreators) {
+    struct Creator {
+        const char* name;
+        uint32_t integrity;
+        const wchar_t* label;
+    };
+    const Creator creators[] = {
+        {.name = "service mode: SYSTEM", .integrity = INTEGRITY_SYSTEM, .label = L"SI"},
+        {.name = "a plain copy, elevated", .integrity = INTEGRITY_HIGH, .label = L"HI"},
+        {.name = "a portable copy of a medium user", .integrity = INTEGRITY_MEDIUM, .label = L"ME"},
+        {.name = "medium with UI access", .integrity = INTEGRITY_MEDIUM + 0x100, .label = L"ME"},
+    };
+    for (const Creator& creator : creators) {
+        const std::wstring sddl = keyTargetMappingSddl(creator.integrity);
+        std::wstring daclFlags;
+        const std::vector<Entry> dacl = entriesOf(sddl, L"D:", daclFlags);
+        EXPECT_EQ(daclFlags, L"P") << creator.name;  // nothing inherited adds to it
+        for (const Entry& entry : dacl) {
+            EXPECT_TRUE(entry.type == L"A" || entry.type == L"D") << creator.name;
+            if (entry.type == L"A" && entry.account != L"SY") {
+                EXPECT_TRUE(readOnly(entry.rights))
+                    << creator.name << ": "
+                    << std::string(entry.account.begin(), entry.account.end());
+            }
+        }
+        const Entry* ownerRights = entryFor(dacl, L"S-1-3-4");
+        ASSERT_NE(ownerRights, nullptr) << creator.name;
+        EXPECT_TRUE(readOnly(ownerRights->rights)) << creator.name;
+        for (const wchar_t* reader : {L"WD", L"S-1-15-2-1"}) {  // everyone; app containers
+            const Entry* entry = entryFor(dacl, reader);
+            ASSERT_NE(entry, nullptr) << creator.name;
+            EXPECT_EQ(entry->rights, std::vector<std::wstring>{L"GR"}) << creator.name;
+        }
+        const Entry* system = entryFor(dacl, L"SY");
+        ASSERT_NE(system, nullptr) << creator.name;
+
+        std::wstring saclFlags;
+        const std::vector<Entry> sacl = entriesOf(sddl, L"S:", saclFlags);
+        ASSERT_EQ(sacl.size(), 1u) << creator.name;
+        EXPECT_EQ(sacl[0].type, L"ML") << creator.name;
+        EXPECT_EQ(sacl[0].rights, std::vector<std::wstring>{L"NW"}) << creator.name;
+        EXPECT_EQ(sacl[0].account, creator.label) << creator.name;
+    }
+}
+
+TEST(ExistingKeyTarget, OnlyTheProgramsOwnRecordOfAnEndedCopyIsTakenOver) {
+    struct Row {
+        const char* name;
+        ExistingKeyTargetFacts facts;
+        ExistingKeyTargetStep step;
+    };
+    // An elevated program finds the record of an elevated copy that was killed.
+    const ExistingKeyTargetFacts endedOwn{.owner = MappingOwner::CallerAccount,
+                                          .labelIntegrity = INTEGRITY_HIGH,
+                                          .installerIntegrity = INTEGRITY_HIGH,
+                                          .namedProcessEnded = true,
+                                          .writable = true};
+    auto with = [&endedOwn](void (*change)(ExistingKeyTargetFacts&)) {
+        ExistingKeyTargetFacts facts = endedOwn;
+        change(facts);
+        return facts;
+    };
+    const Row rows[] = {
+        {.name = "own account, the copy ended",
+         .facts = endedOwn,
+         .step = ExistingKeyTargetStep::TakeOver},
+        {.name = "SYSTEM's record at System level, the copy ended",
+         .facts = with([](ExistingKeyTargetFacts& f) {
+             f.owner = MappingOwner::LocalSystem;
+             f.labelIntegrity = INTEGRITY_SYSTEM;
+             f.installerIntegrity = INTEGRITY_SYSTEM;
+         }),
+         .step = ExistingKeyTargetStep::TakeOver},
+        {.name = "own account, the copy still runs",
+         .facts = with([](ExistingKeyTargetFacts& f) { f.namedProcessEnded = false; }),
+         .step = ExistingKeyTargetStep::TryLater},
+        {.name = "own account, the copy ended, but the record cannot be opened for writing",
+         .facts = with([](ExistingKeyTargetFacts& f) { f.writable = false; }),
+         .step = ExistingKeyTargetStep::TryLater},
+        {.name = "another account's record",
+         .facts = with([](ExistingKeyTargetFacts& f) { f.owner = MappingOwner::Other; }),
+         .step = ExistingKeyTargetStep::Refuse},
+        {.name = "the administrators' record, seen by a medium program",
+         .facts = with([](ExistingKeyTargetFacts& f) {
+             f.owner = MappingOwner::Administrators;
+             f.labelIntegrity = INTEGRITY_MEDIUM;
+             f.installerIntegrity = INTEGRITY_MEDIUM;
+         }),
+         .step = ExistingKeyTargetStep::Refuse},
+        {.name = "own account, labelled below the program (a medium process made it)",
+         .facts = with([](ExistingKeyTargetFacts& f) { f.labelIntegrity = INTEGRITY_MEDIUM; }),
+         .step = ExistingKeyTargetStep::Refuse},
+        {.name = "own account, labelled low, the copy still runs",
+         .facts = with([](ExistingKeyTargetFacts& f) {
+             f.labelIntegrity = INTEGRITY_LOW;
+             f.namedProcessEnded = false;
+         }),
+         .step = ExistingKeyTargetStep::Refuse},
+        {.name = "a medium program finds a record labelled above it",
+         .facts = with([](ExistingKeyTargetFacts& f) { f.installerIntegrity = INTEGRITY_MEDIUM; }),
+         .step = ExistingKeyTargetStep::TakeOver},
+        {.name = "the owner cannot be read",
+         .facts = with([](ExistingKeyTargetFacts& f) { f.owner = MappingOwner::Unreadable; }),
+         .step = ExistingKeyTargetStep::Refuse},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(decideExistingKeyTarget(row.facts), row.step) << row.name;
+    }
 }
 
 }  // namespace

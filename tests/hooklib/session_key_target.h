@@ -27,6 +27,35 @@ inline std::optional<KeyTargetRecord> sessionRecord() {
     return record;
 }
 
+// The record through the installing program's own handle, the only one not SYSTEM's that may
+// write it: found among this process's handles, for a test process that installed the hook.
+// Nothing when none maps the published record. Unmap the view with UnmapViewOfFile.
+inline KeyTargetRecord* writableRecordOfThisProcess() {
+    const std::optional<KeyTargetRecord> published = sessionRecord();
+    if (!published) {
+        return nullptr;
+    }
+    for (uintptr_t value = 4; value < 0x10000; value += 4) {
+        HANDLE handle = reinterpret_cast<HANDLE>(value);
+        DWORD flags = 0;
+        if (!GetHandleInformation(handle, &flags)) {
+            continue;
+        }
+        // Fails for anything but a mapping this handle may write.
+        auto* record = static_cast<KeyTargetRecord*>(
+            MapViewOfFile(handle, FILE_MAP_WRITE, 0, 0, sizeof(KeyTargetRecord)));
+        if (record == nullptr) {
+            continue;
+        }
+        if (record->layout == published->layout && record->processId == published->processId &&
+            record->window == published->window && record->sessionId == published->sessionId) {
+            return record;
+        }
+        UnmapViewOfFile(record);
+    }
+    return nullptr;
+}
+
 inline HWND windowOf(const KeyTargetRecord& record) {
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(record.window));
 }

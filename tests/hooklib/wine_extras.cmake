@@ -4,3 +4,4 @@ add_executable(key_target_app WIN32 ${PROJECT_SOURCE_DIR}/tests/hooklib/key_targ
 corvane_warnings(key_target_app)
 target_link_options(key_target_app PRIVATE ${STATIC_LINK} -municode)
 add_dependencies(corvane_wine_tests key_target_app)
+target_link_libraries(key_target_app PRIVATE advapi32)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 constexpr int32_t Q = 81;
@@ -176,6 +178,110 @@ TEST(ScreenSwitchWalk, ExcludedScreensComeFromTheFirstOrderingEntryOfEachId) {
     const std::vector<std::pair<std::string, int32_t>> ordering = {
         {"MON-B", 0}, {"MON-A", 1}, {"MON-B", 2}, {"MON-C", 2}, {"MON-C", 0}};
     EXPECT_EQ(excludedScreens(ids, ordering), (std::vector<bool>{false, true, false, false}));
+}
+
+// The layouts' MAPVK_VK_TO_CHAR for a few keys, as signed 8-bit characters of their code pages.
+struct Layout {
+    const char* name;
+    std::map<uint32_t, int32_t> characters;
+    int32_t operator()(uint32_t virtualKey) const {
+        const auto found = characters.find(virtualKey);
+        return found == characters.end() ? 0 : found->second;
+    }
+};
+
+constexpr uint32_t VK_OEM_1 = 0xBA;
+constexpr uint32_t VK_OEM_MINUS = 0xBD;
+constexpr uint32_t VK_OEM_COMMA = 0xBC;
+constexpr uint32_t VK_OEM_PERIOD = 0xBE;
+constexpr uint32_t VK_OEM_2 = 0xBF;
+constexpr uint32_t VK_OEM_4 = 0xDB;
+constexpr uint32_t VK_F2 = 0x71;  // 'q' as a number
+constexpr uint32_t VK_NUMPAD1 = 0x61;
+
+int32_t signedChar(unsigned char code) {
+    return static_cast<int8_t>(code);
+}
+
+TEST(MacroCharacterOfKey, LettersAndDigitsMatchUnderEveryLayoutPunctuationFollowsTheLayout) {
+    const Layout us{"US",
+                    {{'Q', 'Q'},
+                     {'1', '1'},
+                     {VK_OEM_1, ';'},
+                     {VK_OEM_MINUS, '-'},
+                     {VK_OEM_4, '['},
+                     {VK_OEM_PERIOD, '.'},
+                     {VK_NUMPAD1, '1'}}};
+    const Layout azerty{"French AZERTY: A and Q change places, digits are shifted",
+                        {{'Q', 'Q'},
+                         {'A', 'A'},
+                         {'1', '&'},
+                         {VK_OEM_1, '$'},
+                         {VK_OEM_PERIOD, ';'},
+                         {VK_OEM_COMMA, ','}}};
+    const Layout qwertz{"German QWERTZ: Y and Z change places",
+                        {{'Z', 'Z'},
+                         {'Q', 'Q'},
+                         {VK_OEM_MINUS, signedChar(0xDF)},
+                         {VK_OEM_2, '-'},
+                         {VK_OEM_1, signedChar(0xDC)}}};
+    const Layout russian{"Russian (Cyrillic)",
+                         {{'Q', signedChar(0xC9)},
+                          {'T', signedChar(0xC5)},
+                          {VK_OEM_4, signedChar(0xD5)},
+                          {VK_OEM_2, '.'},
+                          {VK_OEM_COMMA, signedChar(0xC1)}}};
+    const Layout greek{
+        "Greek: the Q key types a semicolon",
+        {{'Q', ';'}, {'T', signedChar(0xF4)}, {VK_OEM_1, signedChar(0xB4)}, {VK_OEM_MINUS, '-'}}};
+    struct Row {
+        const Layout* layout;
+        uint32_t virtualKey;
+        int32_t character;
+    };
+    const Row rows[] = {
+        {.layout = &us, .virtualKey = 'Q', .character = 'Q'},
+        {.layout = &us, .virtualKey = '1', .character = '1'},
+        {.layout = &us, .virtualKey = VK_OEM_1, .character = ';'},
+        {.layout = &us, .virtualKey = VK_OEM_4, .character = '['},
+        {.layout = &us, .virtualKey = VK_F2, .character = 0},
+        {.layout = &us, .virtualKey = VK_NUMPAD1, .character = 0},
+        {.layout = &azerty, .virtualKey = 'Q', .character = 'Q'},
+        {.layout = &azerty, .virtualKey = 'A', .character = 'A'},
+        {.layout = &azerty, .virtualKey = '1', .character = '1'},
+        {.layout = &azerty, .virtualKey = VK_OEM_PERIOD, .character = ';'},
+        {.layout = &azerty, .virtualKey = VK_OEM_1, .character = '$'},
+        {.layout = &qwertz, .virtualKey = 'Z', .character = 'Z'},
+        {.layout = &qwertz, .virtualKey = VK_OEM_2, .character = '-'},
+        {.layout = &qwertz, .virtualKey = VK_OEM_MINUS, .character = signedChar(0xDF)},
+        {.layout = &russian, .virtualKey = 'Q', .character = 'Q'},
+        {.layout = &russian, .virtualKey = 'T', .character = 'T'},
+        {.layout = &russian, .virtualKey = VK_OEM_2, .character = '.'},
+        {.layout = &russian, .virtualKey = VK_OEM_4, .character = signedChar(0xD5)},
+        {.layout = &greek, .virtualKey = 'Q', .character = 'Q'},
+        {.layout = &greek, .virtualKey = 'T', .character = 'T'},
+        {.layout = &greek, .virtualKey = VK_OEM_MINUS, .character = '-'},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(macroCharacterOfKey(row.virtualKey, *row.layout), row.character)
+            << row.layout->name << ", key " << row.virtualKey;
+    }
+}
+
+TEST(MacroCharacterOfKey, AltQSwitchesScreensAndAltShiftTPausesUnderEveryLayout) {
+    const Layout russian{"Russian", {{'Q', signedChar(0xC9)}, {'T', signedChar(0xC5)}}};
+    const Layout greek{"Greek", {{'Q', ';'}, {'T', signedChar(0xF4)}}};
+    for (const Layout* layout : {&russian, &greek}) {
+        const MacroKeyEvent altQ{.altFlag = true, .character = macroCharacterOfKey('Q', *layout)};
+        const MacroKeyEvent altShiftT{
+            .altFlag = true, .character = macroCharacterOfKey('T', *layout), .shift = true};
+        EXPECT_EQ(classifyMacroKeyDown(altQ, MacroSettings{}), Macro::ScreenSwitch) << layout->name;
+        EXPECT_EQ(classifyMacroKeyDown(altShiftT, MacroSettings{}), Macro::PauseToggle)
+            << layout->name;
+        // A semicolon macro is not fired by the Greek Q key.
+        EXPECT_EQ(classifyMacroKeyDown(altQ, MacroSettings{.screenSwitchKey = ';'}), Macro::None)
+            << layout->name;
+    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ class ScriptedKeyHookLibrary : public KeyHookLibrary {
     uint32_t refusalError = 183;  // ERROR_ALREADY_EXISTS: another program made the record first
     int attempts = 0;
     std::vector<uint32_t> loggedRefusals;
+    std::vector<uint32_t> scheduledWaits;
 
     bool install(uint32_t& error) override {
         ++attempts;
@@ -33,6 +34,7 @@ class ScriptedKeyHookLibrary : public KeyHookLibrary {
         return !refuses;
     }
     void logRefusal(uint32_t error) override { loggedRefusals.push_back(error); }
+    void scheduleRetry(uint32_t waitMs) override { scheduledWaits.push_back(waitMs); }
 };
 
 class FakeKeyboardInputServices : public KeyboardInputServices {
@@ -83,7 +85,7 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
     void sendKeys(const std::vector<KeyInput>& inputs) override { sent.push_back(inputs); }
     void installKeyHookLibrary() override {
         calls.push_back("installLibrary");
-        installDllKeyHookWith(library, libraryRefusal);
+        installDllKeyHookWith(library, libraryRefusal, clock);
     }
     void keyHookPresumedDead() override { calls.push_back("keyHookDead"); }
     void refreshKeyboardAssignmentsView() override { calls.push_back("refreshView"); }

@@ -1,7 +1,7 @@
 // The keyboard-hook library's hook is checked through the low-level hook's key-downs: when more
 // than five went by without a question from the library, the next reset removes it, and the next
 // raw key of a second keyboard installs it again. A refused install is logged and tried again
-// only after the next reset.
+// at the next reset or on a growing schedule, whichever comes first.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "engine/globals.h"
 #include "input/hook_reset.h"
+#include "input/key_hook_binding.h"
 #include "input/key_hook_logic.h"
 #include "input/key_query.h"
 #include "tests/input/fake_key_hook_services.h"
@@ -135,6 +136,60 @@ TEST_F(RefusedLibraryHook, AStillRefusedInstallAfterTheResetIsLoggedAgain) {
     EXPECT_EQ(services.library.attempts, 2);
     EXPECT_EQ(services.library.loggedRefusals, (std::vector<uint32_t>{183, 5}));
     EXPECT_FALSE(dllKeyHookInstalled);
+}
+
+TEST(KeyHookRetrySchedule, WaitsSecondsGrowingToAMinute) {
+    struct Row {
+        int failedAttempts;
+        uint32_t waitMs;
+    };
+    const Row rows[] = {
+        {.failedAttempts = 0, .waitMs = 0},        {.failedAttempts = 1, .waitMs = 2000},
+        {.failedAttempts = 2, .waitMs = 4000},     {.failedAttempts = 3, .waitMs = 8000},
+        {.failedAttempts = 5, .waitMs = 32000},    {.failedAttempts = 6, .waitMs = 60000},
+        {.failedAttempts = 1000, .waitMs = 60000},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(keyHookRetryWaitMs(row.failedAttempts), row.waitMs) << row.failedAttempts;
+    }
+}
+
+// The retry timer's attempts: the keyboard-input thread calls the install again when it fires.
+TEST_F(RefusedLibraryHook, IsTriedAgainWhenItsRetryIsDueAndLoggedOnlyWhenItsReasonChanges) {
+    services.library.refuses = true;  // a record another program holds open
+    services.library.refusalError = 170;
+    kb::up(kb::A, kb::VK_A);
+    EXPECT_EQ(services.library.scheduledWaits, std::vector<uint32_t>{2000});
+
+    services.clock += 1999;
+    services.installKeyHookLibrary();  // a key before the retry is due
+    EXPECT_EQ(services.library.attempts, 1);
+    for (int due = 0; due < 6; ++due) {
+        services.clock += services.library.scheduledWaits.back();
+        services.installKeyHookLibrary();
+    }
+    EXPECT_EQ(services.library.attempts, 7);
+    EXPECT_EQ(services.library.scheduledWaits,
+              (std::vector<uint32_t>{2000, 4000, 8000, 16000, 32000, 60000, 60000}));
+    EXPECT_EQ(services.library.loggedRefusals, std::vector<uint32_t>{170});
+
+    services.library.refusalError = 183;  // now one that is not the program's own
+    services.clock += 60000;
+    services.installKeyHookLibrary();
+    EXPECT_EQ(services.library.loggedRefusals, (std::vector<uint32_t>{170, 183}));
+
+    services.library.refuses = false;  // the record was let go, or taken over
+    services.clock += 60000;
+    services.installKeyHookLibrary();
+    EXPECT_TRUE(dllKeyHookInstalled);
+    EXPECT_EQ(services.library.scheduledWaits.size(), 8u);  // nothing more to try
+
+    dllKeyHookInstalled = false;  // removed; a new refusal starts the schedule anew
+    services.library.refuses = true;
+    services.clock += 100;
+    services.installKeyHookLibrary();
+    EXPECT_EQ(services.library.scheduledWaits.back(), 2000u);
+    EXPECT_EQ(services.library.loggedRefusals, (std::vector<uint32_t>{170, 183, 183}));
 }
 
 }  // namespace
