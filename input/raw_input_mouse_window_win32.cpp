@@ -11,6 +11,7 @@
 #include "input/device_changes.h"
 #include "input/device_changes_win32.h"
 #include "input/ghost_pointers.h"
+#include "input/ghost_window_identity.h"
 #include "input/input_messages.h"
 #include "input/listener_windows_win32.h"
 #include "input/listeners.h"
@@ -34,8 +35,8 @@ void createGhostPointers(WPARAM wParam) {
     const int m = static_cast<int>(wParam);
     destroyOwnWindow(static_cast<HWND>(ghostCursorWndsInv[m].load()));
     destroyOwnWindow(static_cast<HWND>(ghostCursorWnds[m].load()));
-    ghostCursorWnds[m] = createGhostPointerWindow(m);
-    ghostCursorWndsInv[m] = createGhostPointerWindow(-m - 100);
+    ghostCursorWnds[m] = createGhostPointerWindow(ghostWindowUserData(m, false));
+    ghostCursorWndsInv[m] = createGhostPointerWindow(ghostWindowUserData(m, true));
     std::thread(showGhostCursor, m).detach();
 }
 
