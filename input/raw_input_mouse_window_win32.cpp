@@ -57,17 +57,23 @@ LRESULT CALLBACK RawInputMouseWindowProc(HWND window, UINT message, WPARAM wPara
     if (message == WM_CLOSE) {
         return 0;
     }
+    // The thread is known in every setup, paused or not: shutdown must be able to end it. The
+    // pause decides only whether the hook is in place (resuming installs it).
+    if (message == WM_CREATE) {
+        Corvane::Instance()->mouseInputThreadId = GetCurrentThreadId();
+        if (!programPaused) {
+            installMouseHook();
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    if (message == WM_DESTROY) {
+        Corvane::Instance()->mouseInputThreadId = 0;
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
     if (programPaused) {
         return DefWindowProcA(window, message, wParam, lParam);
     }
     switch (message) {
-        case WM_CREATE:
-            installMouseHook();
-            Corvane::Instance()->mouseInputThreadId = GetCurrentThreadId();
-            break;
-        case WM_DESTROY:
-            Corvane::Instance()->mouseInputThreadId = 0;
-            break;
         case WM_INPUT:
             return processRawInput(window, message, wParam, lParam);
         case WM_INSTALL_MOUSE_HOOK:

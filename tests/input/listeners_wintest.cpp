@@ -577,9 +577,10 @@ TEST(RawInputRecords, GiveTheFieldsTheTestBuildersGive) {
     EXPECT_EQ(reports.hid.reports[1], 1);
 }
 
-// Started while paused, the listeners create their windows but install no mouse hook and
-// record no thread id; a later request installs the hook. Needs a process of its own.
-TEST(ListenersWhilePaused, CreateWindowsButNoHookAndNoThreadIds) {
+// Started while paused, the listeners create their windows and their threads are known (so
+// shutdown can end them), but they install no mouse hook; a later request installs the hook.
+// Needs a process of its own.
+TEST(ListenersWhilePaused, CreateWindowsAndKnowTheirThreadsButInstallNoHook) {
     if (wintest::listenersStarted) {
         GTEST_SKIP() << "the listeners of this process were started unpaused";
     }
@@ -601,8 +602,8 @@ TEST(ListenersWhilePaused, CreateWindowsButNoHookAndNoThreadIds) {
         "a ghost pointer or a mouse hook while paused"));
     EXPECT_FALSE(IsWindow(ghostWindow(0)));
     EXPECT_EQ(Corvane::Instance()->mouseHookHandle.load(), nullptr);
-    EXPECT_EQ(Corvane::Instance()->mouseInputThreadId, 0u);
-    EXPECT_EQ(Corvane::Instance()->keyboardInputThreadId, 0u);
+    EXPECT_EQ(Corvane::Instance()->mouseInputThreadId, threadOf(mouseWindow()));
+    EXPECT_EQ(Corvane::Instance()->keyboardInputThreadId, threadOf(keyboardWindow()));
 
     programPaused = false;
     getInputWindow(MOUSE_LISTENER_CLASS, MOUSE_LISTENER_TITLE, "mouse");
