@@ -4,6 +4,7 @@
 namespace {
 
 constexpr intptr_t INVERTED_BASE = -100;
+constexpr intptr_t LARGEST_INDEX = INT32_MAX;
 
 }  // namespace
 
@@ -16,6 +17,6 @@ GhostWindowIdentity ghostWindowIdentity(intptr_t userData) {
     identity.inverted = userData <= INVERTED_BASE;
     const intptr_t mouse = identity.inverted ? INVERTED_BASE - userData : userData;
     // Anything that is no int32_t index (another program may set the data) names no mouse.
-    identity.mouse = mouse >= 0 && mouse <= INT32_MAX ? static_cast<int32_t>(mouse) : -1;
+    identity.mouse = mouse >= 0 && mouse <= LARGEST_INDEX ? static_cast<int32_t>(mouse) : -1;
     return identity;
 }
