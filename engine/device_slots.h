@@ -1,5 +1,5 @@
-// Reading the per-device arrays of the program-wide state: which indices are valid and which
-// screen a mouse is on. Plain functions; any thread.
+// Reading the per-device arrays of the program-wide state: which indices are valid, what an index
+// names after a removal and which screen a mouse is on. Plain functions; any thread.
 #pragma once
 
 #include <algorithm>
@@ -22,6 +22,15 @@ inline int32_t boundedCount(int32_t count, int32_t atLeast = 0) {
 // The same for the size of a list of devices or screens.
 inline int32_t boundedCount(size_t count) {
     return static_cast<int32_t>(std::min(count, static_cast<size_t>(MAX_DEVICES)));
+}
+
+// What an index naming a device names once the device at `removed` has gone: an index above it
+// moves down by one with its device, the removed index takes `fallback`, one below stays.
+inline int32_t indexAfterRemoval(int32_t index, int32_t removed, int32_t fallback) {
+    if (index == removed) {
+        return fallback;
+    }
+    return index > removed ? index - 1 : index;
 }
 
 // The screen the mouse is on (onScreen[mouse]); -1 for an invalid mouse index.

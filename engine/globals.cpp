@@ -8,7 +8,8 @@
 #define CORVANE_DEFINE_LOCKED_ARRAY(name, type, start, afterRestoreDefaults) \
     type name[MAX_DEVICES];                                                  \
     std::mutex name##Mutex;
-#define CORVANE_DEFINE_VALUE(name, type, start, afterRestoreDefaults) std::atomic<type> name{start};
+#define CORVANE_DEFINE_VALUE(name, type, start, afterRestoreDefaults, ...) \
+    std::atomic<type> name{start};
 
 CORVANE_PER_MOUSE(CORVANE_DEFINE_ARRAY)
 CORVANE_PER_MOUSE_LOCKED(CORVANE_DEFINE_LOCKED_ARRAY)
@@ -45,13 +46,13 @@ std::deque<NewWindowRecord> newWindowBuffer;
 std::mutex newWindowBufferMutex;
 std::mutex fileMutex;
 
-// ---- futures and thread objects (short tasks and the worker threads) ----
-std::future<void> fut;
-std::future<void> futMoveMouse;
-std::future<void> futConfigurator;
-std::future<void> futCheckForeground;
-std::future<void> futNotificationRemover;
-std::future<void> futKeyboardAssignedMessageTimer;
+// ---- task slots and thread objects (short tasks and the worker threads) ----
+TaskSlot fut;
+TaskSlot futMoveMouse;
+TaskSlot futConfigurator;
+TaskSlot futCheckForeground;
+TaskSlot futNotificationRemover;
+TaskSlot futKeyboardAssignedMessageTimer;
 std::thread pipeListenerThread;
 std::thread mouseInputWindowThread;
 std::thread keyboardInputWindowThread;
@@ -132,7 +133,7 @@ CORVANE_PER_KEYBOARD(CORVANE_CHECK_KEPT_ROW)
             resetRow<type>(slot, start, afterRestoreDefaults);              \
         }                                                                   \
     }
-#define CORVANE_RESET_VALUE(name, type, start, afterRestoreDefaults) \
+#define CORVANE_RESET_VALUE(name, type, start, afterRestoreDefaults, ...) \
     resetRow<type>(name, start, afterRestoreDefaults);
 
 template <typename Container>

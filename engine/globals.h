@@ -21,6 +21,7 @@
 #include "engine/settings_variables.h"
 #include "support/geometry.h"
 #include "support/handles.h"
+#include "support/task_slots.h"
 
 constexpr int MAX_DEVICES = 64;
 
@@ -40,13 +41,21 @@ inline constexpr state_row::Kept KEPT{};
 // The keyboard-pairing phase: none, "select_kb", "assign_kb" or "kb_assigned".
 enum class AssignKeyboardPhase : uint8_t { None, SelectKb, AssignKb, KbAssigned };
 
+// What the mouse hook last asked of a mouse's ghost pointer, to be done by the ghost window's
+// thread once the hook has answered (input/ghost_pointers_win32.cpp).
+enum class GhostWish : int8_t { None, Show, Hide };
+
 using WindowRestorePositions = std::unordered_map<WindowHandle, RectI>;
 
 // clang-format off
 
 // ---- per mouse: arrays indexed by mouse index ----
 // Restore Defaults resets them through initialiseArrays. When a mouse goes, every row moves down
-// by one to close the gap (input/device_changes.cpp).
+// by one to close the gap (input/device_changes.cpp). drawsStandardArrow: the mouse's captured
+// pointer cannot be read (Wine keeps a pointer to the process that loaded it), so its ghost draws
+// the standard arrow; ghostOverWhite: its ghost stands over a mostly white area, so the inverted
+// window draws it; ghostWish: what the hook last asked of its ghost. Restore Defaults keeps these
+// three, as it keeps the captured pointers they describe (ghostCursors).
 #define CORVANE_PER_MOUSE(X)                                    \
     X(mice,                 DeviceHandle, nullptr, AS_AT_START) \
     X(onScreen,             int32_t,      0,       AS_AT_START) \
@@ -61,7 +70,10 @@ using WindowRestorePositions = std::unordered_map<WindowHandle, RectI>;
     X(mouseSpeedBenchmarks, float,        1.0f,    AS_AT_START) \
     X(mouseButtonDownBits,  uint16_t,     0,       AS_AT_START) \
     X(mouseLastMoved,       int64_t,      0,       AS_AT_START) \
-    X(mouseHasSomeKeyboard, bool,         false,   AS_AT_START)
+    X(mouseHasSomeKeyboard, bool,         false,   AS_AT_START) \
+    X(drawsStandardArrow,   bool,         false,   KEPT)        \
+    X(ghostOverWhite,       bool,         false,   KEPT)        \
+    X(ghostWish,            GhostWish,    GhostWish::None, KEPT)
 // Per mouse, each under the mutex named after it (mouseNamesMutex).
 #define CORVANE_PER_MOUSE_LOCKED(X)                             \
     X(mouseNames,           std::string,  "",      AS_AT_START)
@@ -86,7 +98,23 @@ using WindowRestorePositions = std::unordered_map<WindowHandle, RectI>;
     X(screens,                ScreenInfo,             ScreenInfo{},             AS_AT_START) \
     X(windowRestorePositions, WindowRestorePositions, WindowRestorePositions{}, AS_AT_START)
 
-// ---- counts, current indices and desktop bounds ----
+// ---- indices that name a mouse or a keyboard ----
+// A fifth column: the fallback. When a device goes, renumberMouseIndices or renumberKeyboardIndices
+// (input/device_changes.cpp) moves each of them with its device: an index above the removed one
+// moves down by one, an index naming the removed device takes its fallback (-1: none). So an index
+// of a device is a row here, never a variable of its own that the removal would have to know.
+#define CORVANE_MOUSE_INDICES(X)                                 \
+    X(currentMouse,          int32_t, 0,  AS_AT_START, 0)        \
+    X(previousMouse,         int32_t, -1, AS_AT_START, 0)        \
+    X(currentFocusedMouse,   int32_t, 0,  AS_AT_START, 0)        \
+    X(lastMouseMoved,        int32_t, 0,  AS_AT_START, 0)        \
+    X(lastMouseMoveRawInput, int32_t, 0,  AS_AT_START, -1)
+#define CORVANE_KEYBOARD_INDICES(X)                              \
+    X(currentKeyboard,        int32_t, -1, AS_AT_START, 0)       \
+    X(lastKeyboardRawInput,   int32_t, 0,  AS_AT_START, -1)      \
+    X(assignKeyboardSelected, int32_t, -1, KEPT,        -1)
+
+// ---- counts, screen indices and desktop bounds ----
 // The desktop bounds start as 2400 x 1800 and Restore Defaults writes 1600 x 800: both only
 // stand in until the monitor check that follows either puts the desktop's real bounds here.
 #define CORVANE_COUNTS_AND_INDICES(X)                        \
@@ -94,18 +122,10 @@ using WindowRestorePositions = std::unordered_map<WindowHandle, RectI>;
     X(keyboardCount,             int32_t, 0,    AS_AT_START) \
     X(screenCount,               int32_t, 1,    AS_AT_START) \
     X(notMouseCount,             int32_t, 0,    AS_AT_START) \
-    X(currentMouse,              int32_t, 0,    AS_AT_START) \
-    X(previousMouse,             int32_t, -1,   AS_AT_START) \
-    X(currentFocusedMouse,       int32_t, 0,    AS_AT_START) \
-    X(lastMouseMoved,            int32_t, 0,    AS_AT_START) \
-    X(lastMouseMoveRawInput,     int32_t, 0,    AS_AT_START) \
-    X(currentKeyboard,           int32_t, -1,   AS_AT_START) \
-    X(lastKeyboardRawInput,      int32_t, 0,    AS_AT_START) \
     X(defaultMonitor,            int32_t, 0,    AS_AT_START) \
     X(lastPenScreen,             int32_t, -1,   AS_AT_START) \
     X(lastTouchScreen,           int32_t, -1,   AS_AT_START) \
     X(lastWindowPlacementScreen, int32_t, -1,   AS_AT_START) \
-    X(assignKeyboardSelected,    int32_t, -1,   KEPT)        \
     X(fullBoundsLeft,            int32_t, 0,    AS_AT_START) \
     X(fullBoundsTop,             int32_t, 0,    AS_AT_START) \
     X(fullBoundsRight,           int32_t, 2400, 1600)        \
@@ -197,6 +217,8 @@ using WindowRestorePositions = std::unordered_map<WindowHandle, RectI>;
 
 // The single values, each a std::atomic of its row's type.
 #define CORVANE_RUNTIME_VALUES(X)   \
+    CORVANE_MOUSE_INDICES(X)        \
+    CORVANE_KEYBOARD_INDICES(X)     \
     CORVANE_COUNTS_AND_INDICES(X)   \
     CORVANE_RUNTIME_FLAGS(X)        \
     CORVANE_PAIRING_AND_MESSAGES(X) \
@@ -212,7 +234,7 @@ using WindowRestorePositions = std::unordered_map<WindowHandle, RectI>;
 #define CORVANE_DECLARE_LOCKED_ARRAY(name, type, start, afterRestoreDefaults) \
     extern type name[MAX_DEVICES];                                            \
     extern std::mutex name##Mutex;
-#define CORVANE_DECLARE_VALUE(name, type, start, afterRestoreDefaults) \
+#define CORVANE_DECLARE_VALUE(name, type, start, afterRestoreDefaults, ...) \
     extern std::atomic<type> name;
 
 CORVANE_PER_MOUSE(CORVANE_DECLARE_ARRAY)
@@ -262,13 +284,16 @@ extern std::deque<NewWindowRecord> newWindowBuffer;
 extern std::mutex newWindowBufferMutex;
 extern std::mutex fileMutex;  // orders writers of CONFIG.ini
 
-// ---- futures and thread objects (short tasks and the worker threads) ----
-extern std::future<void> fut;
-extern std::future<void> futMoveMouse;
-extern std::future<void> futConfigurator;
-extern std::future<void> futCheckForeground;
-extern std::future<void> futNotificationRemover;
-extern std::future<void> futKeyboardAssignedMessageTimer;
+// ---- task slots and thread objects (short tasks and the worker threads) ----
+// The task slots: fut the focus returns, futMoveMouse the pointer moves, futConfigurator the
+// configuration window's thread, futCheckForeground the foreground checks, and the two overlay
+// and notification timers. Any thread hands them tasks without waiting.
+extern TaskSlot fut;
+extern TaskSlot futMoveMouse;
+extern TaskSlot futConfigurator;
+extern TaskSlot futCheckForeground;
+extern TaskSlot futNotificationRemover;
+extern TaskSlot futKeyboardAssignedMessageTimer;
 extern std::thread pipeListenerThread;
 extern std::thread mouseInputWindowThread;
 extern std::thread keyboardInputWindowThread;
@@ -306,8 +331,9 @@ extern std::atomic<FontHandle> hFontHyperlinkP24;
 extern const std::string APP_VERSION;
 
 // Gives the per-device arrays their values after Restore Defaults (the last column of their rows:
-// all but keyboardAssignedToWindow get their start values), empties the window-placement maps
-// and puts screenLastMouse at (400, 400). Leaves ghostCursors, notMice and all counts untouched.
+// all but keyboardAssignedToWindow and the ghosts' shape rows get their start values), empties
+// the window-placement maps and puts screenLastMouse at (400, 400). Leaves ghostCursors, notMice
+// and all counts untouched.
 void initialiseArrays();
 
 // Restore Defaults: gives the runtime values the last column of their rows and empties the

@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -18,6 +17,7 @@
 #include "engine/shutdown_win32.h"
 #include "input/listeners.h"
 #include "input/multi_mouse/speed_calibration.h"
+#include "monitors/monitor_rects.h"
 #include "monitors/screens.h"
 #include "support/restracker_win32.h"
 #include "support/utils.h"
@@ -69,8 +69,7 @@ void createFonts() {
 
 void sortMonitorOrdering() {
     std::lock_guard<std::mutex> lock(monitorOrderingMutex);
-    std::sort(monitorOrdering.begin(), monitorOrdering.end(),
-              [](const auto& a, const auto& b) { return a.second < b.second; });
+    sortMonitorOrderingByNumber(monitorOrdering);
 }
 
 void startFirstMouse() {

@@ -61,6 +61,10 @@ inline constexpr char LOG_KEY_LIBRARY_NOT_REMOVED_PREFIX[] =
     "Keyboard-hook library did not remove its hook (error ";
 inline constexpr char LOG_KEY_LIBRARY_NOT_REMOVED_SUFFIX[] = ").";
 
+// info: an input thread left its loop at shutdown, as asked
+inline constexpr char LOG_MOUSE_LISTENER_CLOSED[] = "Mouse input thread closed.";
+inline constexpr char LOG_KEYBOARD_LISTENER_CLOSED[] = "Keyboard input thread closed.";
+
 // warning: an input thread left its loop while the program runs (another program posted it a
 // WM_QUIT); the main thread starts it again
 inline constexpr char LOG_MOUSE_LISTENER_ENDED[] =

@@ -2,8 +2,6 @@
 // Main thread.
 #include "engine/main_loop_win32.h"
 
-#include <future>
-
 #include "engine/corvane.h"
 #include "engine/globals.h"
 #include "support/time_and_text.h"
@@ -48,8 +46,7 @@ class Win32MessagePump : public MessagePump {
         DispatchMessageA(current_);
     }
     void moveMouse(int32_t x, int32_t y) override {
-        // Storing the new task first waits for a move that is still running.
-        futMoveMouse = std::async(std::launch::async, moveMouseAsync, x, y, false);
+        futMoveMouse.start([x, y] { moveMouseAsync(x, y, false); });
     }
     void specialRequest(int32_t command) override { processSpecialMessage(command); }
 

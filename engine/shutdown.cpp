@@ -27,7 +27,8 @@ void markFinished() {
 void runSteps(ShutdownSystem& system) {
     exitOnNextEvent = true;
     system.wakeInstancePipe();
-    for (uint32_t thread : {system.mouseInputThreadId(), system.keyboardInputThreadId()}) {
+    const uint32_t inputThreads[] = {system.mouseInputThreadId(), system.keyboardInputThreadId()};
+    for (uint32_t thread : inputThreads) {
         if (thread != 0) {
             system.postQuit(thread);
         }
@@ -38,6 +39,12 @@ void runSteps(ShutdownSystem& system) {
     dllKeyHookInstalled = false;
     system.removeTrayIcon();
     system.saveSettings();
+    // The input threads end their own way, windows and all, before the process does.
+    for (uint32_t thread : inputThreads) {
+        if (thread != 0) {
+            system.waitForThreadEnd(thread, INPUT_THREAD_END_WAIT_MS);
+        }
+    }
     system.log(LOG_LEVEL_INFO, LOG_TIDY_COMPLETE);
     system.freeIconsBitmapAndFonts();
 }

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+// How long the shutdown waits for each input thread to leave its loop once asked to.
+constexpr uint32_t INPUT_THREAD_END_WAIT_MS = 2000;
+
 class ShutdownSystem {
   public:
     virtual ~ShutdownSystem() = default;
@@ -14,6 +17,8 @@ class ShutdownSystem {
     virtual uint32_t mouseInputThreadId() = 0;
     virtual uint32_t keyboardInputThreadId() = 0;
     virtual void postQuit(uint32_t threadId) = 0;
+    // Waits at most timeoutMs until the thread has ended (at once for the calling thread).
+    virtual void waitForThreadEnd(uint32_t threadId, uint32_t timeoutMs) = 0;
     // Ends the wait of the ghost pointers' capture worker.
     virtual void stopCursorCapture() = 0;
     virtual void removeAllHooks() = 0;

@@ -44,6 +44,15 @@ class Win32Shutdown : public ShutdownSystem {
     uint32_t mouseInputThreadId() override { return Corvane::Instance()->mouseInputThreadId; }
     uint32_t keyboardInputThreadId() override { return Corvane::Instance()->keyboardInputThreadId; }
     void postQuit(uint32_t threadId) override { PostThreadMessageA(threadId, WM_QUIT, 0, 0); }
+    void waitForThreadEnd(uint32_t threadId, uint32_t timeoutMs) override {
+        if (threadId == GetCurrentThreadId()) {
+            return;
+        }
+        if (HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, threadId)) {
+            WaitForSingleObject(thread, timeoutMs);
+            CloseHandle(thread);
+        }
+    }
     void stopCursorCapture() override { stopCursorCaptureWorker(); }
     void removeAllHooks() override { removeAllProgramHooks(); }
     void uninstallKeyHookLibrary() override { uninstallDllKeyHook(); }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/device_slots.h"
 #include "engine/globals.h"
+#include "input/ghost_window_identity.h"
 #include "input/mouse_monitor_assignments.h"
 #include "input/multi_mouse/mouse_registry.h"
 #include "input/multi_mouse/speed_calibration.h"
@@ -21,15 +23,6 @@ int indexOf(const std::atomic<DeviceHandle>* devices, int count, DeviceHandle de
     return -1;
 }
 
-// Index `removed` leaves the range: indices above it move down by one, the removed one
-// becomes `replacement`.
-int afterRemoval(int index, int removed, int replacement) {
-    if (index == removed) {
-        return replacement;
-    }
-    return index > removed ? index - 1 : index;
-}
-
 // Slot i takes what slot `next` holds, for every row of a device list.
 #define CORVANE_MOVE_DOWN(name, type, start, afterRestoreDefaults) name[i] = name[next].load();
 #define CORVANE_MOVE_DOWN_LOCKED(name, type, start, afterRestoreDefaults) \
@@ -39,7 +32,7 @@ int afterRemoval(int index, int removed, int replacement) {
     }
 
 void closeMouseGap(int m, int count, DeviceChangeSystem& system) {
-    const int screensInUse = std::min(screenCount.load(), MAX_DEVICES);
+    const int screensInUse = boundedCount(screenCount.load());
     for (int i = m; i < count - 1; ++i) {
         const int next = i + 1;
         CORVANE_PER_MOUSE(CORVANE_MOVE_DOWN)
@@ -51,9 +44,11 @@ void closeMouseGap(int m, int count, DeviceChangeSystem& system) {
     }
     // The vacated slot keeps no copy of another mouse's windows, nor destroyed ones: a mouse
     // registered there later replaces (and destroys) whatever windows its slot names.
+    // Nor a wish that no request to a window of its own will ever serve.
     if (count > 1) {
         ghostCursorWnds[count - 1] = nullptr;
         ghostCursorWndsInv[count - 1] = nullptr;
+        ghostWish[count - 1] = GhostWish::None;
     }
 }
 
@@ -65,28 +60,28 @@ void closeKeyboardGap(int k, int count) {
     }
 }
 
+// A keyboard's pairing names a mouse too (-1 and -2 are no mouse and stay): a pairing with the
+// removed mouse becomes non-assigned and provisional.
 void unpairKeyboardsFrom(int m) {
-    const int keyboardsInUse = std::min(keyboardCount.load(), MAX_DEVICES);
+    const int keyboardsInUse = boundedCount(keyboardCount.load());
     for (int k = 0; k < keyboardsInUse; ++k) {
         const int paired = keyboardAssignedToMouse[k];
         if (paired == m) {
-            keyboardAssignedToMouse[k] = -1;
             keyboardAssignedToMouseSolid[k] = false;
-        } else if (paired > m) {
-            keyboardAssignedToMouse[k] = paired - 1;
         }
+        keyboardAssignedToMouse[k] = indexAfterRemoval(paired, m, -1);
     }
 }
 
 void renumberGhostWindows(int count, DeviceChangeSystem& system) {
     for (int i = 0; i < count; ++i) {
-        system.setWindowUserData(ghostCursorWnds[i], i);
-        system.setWindowUserData(ghostCursorWndsInv[i], -i - 100);
+        system.setWindowUserData(ghostCursorWnds[i], ghostWindowUserData(i, false));
+        system.setWindowUserData(ghostCursorWndsInv[i], ghostWindowUserData(i, true));
     }
 }
 
 void forgetNotMouse(DeviceHandle device) {
-    const int count = std::min(notMouseCount.load(), MAX_DEVICES);
+    const int count = boundedCount(notMouseCount.load());
     const int found = indexOf(notMice, count, device);
     if (found < 0) {
         return;
@@ -119,20 +114,19 @@ void removeRegisteredMouse(int m, DeviceChangeSystem& system) {
     mouseCount = count - 1;
     renumberGhostWindows(count - 1, system);
 
-    if (currentMouse == m) {
+    const bool currentWent = currentMouse == m;
+    renumberMouseIndices(m);
+    if (currentWent) {
+        // Mouse 0 takes the pointer, at its own place.
         currentMouseChanged = false;
-        currentMouse = 0;
         const int screen = onScreen[0];
         if (screen >= 0 && screen < MAX_DEVICES) {
             system.putPointerAt(screenLastMouse[0][screen]);
         }
         system.hideGhostCursor(0);
-    } else if (currentMouse > m) {
-        currentMouse = currentMouse - 1;
     }
-    currentFocusedMouse = afterRemoval(currentFocusedMouse, m, 0);
+    // The screen-switch macro then moves the current mouse.
     lastMouseMoved = currentMouse.load();
-    previousMouse = afterRemoval(previousMouse, m, 0);
     resetMouseBitFlags();
 }
 
@@ -166,9 +160,25 @@ void removeKeyboard(DeviceHandle device, DeviceChangeSystem& system) {
     const int count = keyboardCount;
     const int k = indexOf(keyboards, count, device);
     if (k >= 0) {
+        const bool selectionWent =
+            assignKeyboardSelected == k && assignKeyboardPhase == AssignKeyboardPhase::AssignKb;
         closeKeyboardGap(k, count);
-        currentKeyboard = afterRemoval(currentKeyboard, k, 0);
+        renumberKeyboardIndices(k);
         keyboardCount = count - 1;
+        if (selectionWent) {
+            system.askForAnotherKeyboard();
+        }
     }
     refreshViewIfOpen(system);
+}
+
+#define CORVANE_RENUMBER_INDEX(name, type, start, afterRestoreDefaults, fallback) \
+    name = indexAfterRemoval(name, removed, fallback);
+
+void renumberMouseIndices(int removed) {
+    CORVANE_MOUSE_INDICES(CORVANE_RENUMBER_INDEX)
+}
+
+void renumberKeyboardIndices(int removed) {
+    CORVANE_KEYBOARD_INDICES(CORVANE_RENUMBER_INDEX)
 }

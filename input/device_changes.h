@@ -18,12 +18,16 @@ class DeviceChangeSystem {
     // Destroys one of the program's own windows (through its owner thread).
     virtual void destroyOwnWindow(WindowHandle window) = 0;
     virtual void setWindowUserData(WindowHandle window, intptr_t value) = 0;
-    // Moves the captured pointer shape of mouse `from` into mouse `to`.
+    // Moves the captured pointer shape of mouse `from` into mouse `to`: the per-mouse state that
+    // holds system records, which the lists in engine/globals.h cannot.
     virtual void moveGhostCursor(int from, int to) = 0;
     // Puts the real pointer there at once and once more from a pointer-move task.
     virtual void putPointerAt(PointI point) = 0;
     virtual void hideGhostCursor(int mouse) = 0;
     virtual void refreshKeyboardAssignmentsView() = 0;
+    // The keyboard chosen in a pairing went away before it was paired: the overlay asks for a
+    // keyboard again, as Escape does.
+    virtual void askForAnotherKeyboard() = 0;
 };
 
 // A device arrived: a digitizer whose name has a saved monitor is matched to it at once.
@@ -32,3 +36,7 @@ void touchDeviceArrived(DeviceHandle device, const std::string& name);
 void removeMouse(DeviceHandle device, DeviceChangeSystem& system);
 // A keyboard went away: its entries leave every per-keyboard array.
 void removeKeyboard(DeviceHandle device, DeviceChangeSystem& system);
+// Every index that names a mouse (a keyboard) moves with its device after the one at `removed`
+// went; one that named it takes its fallback (the lists in engine/globals.h).
+void renumberMouseIndices(int removed);
+void renumberKeyboardIndices(int removed);

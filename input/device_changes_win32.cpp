@@ -3,13 +3,12 @@
 
 #include <windows.h>
 
-#include <future>
-
 #include "engine/globals.h"
-#include "engine/globals_win32.h"
+#include "input/ghost_pointer_shape_win32.h"
 #include "input/ghost_pointers.h"
 #include "input/listener_windows_win32.h"
 #include "input/multi_keyboard/keyboard_assignment_display.h"
+#include "input/multi_keyboard/keyboard_pairing.h"
 #include "support/input_win32.h"
 #include "support/time_and_text.h"
 #include "support/no_activate_window_win32.h"
@@ -32,15 +31,11 @@ class Win32DeviceChangeSystem : public DeviceChangeSystem {
         }
     }
 
-    void moveGhostCursor(int from, int to) override {
-        std::lock_guard<std::mutex> lock(ghostCursorsMutex);
-        ghostCursors[to] = ghostCursors[from];
-    }
+    void moveGhostCursor(int from, int to) override { moveCapturedCursor(from, to); }
 
     void putPointerAt(PointI point) override {
         moveMouseAsync(point.x, point.y, false);
-        futMoveMouse =
-            std::async(std::launch::async, [point] { moveMouseAsync(point.x, point.y, false); });
+        futMoveMouse.start([point] { moveMouseAsync(point.x, point.y, false); });
     }
 
     void hideGhostCursor(int mouse) override { ::hideGhostCursor(mouse); }
@@ -48,6 +43,8 @@ class Win32DeviceChangeSystem : public DeviceChangeSystem {
     void refreshKeyboardAssignmentsView() override {
         keyboardAssignmentDisplay().refreshAssignmentsView();
     }
+
+    void askForAnotherKeyboard() override { ::askForAnotherKeyboard(); }
 };
 
 }  // namespace

@@ -2,7 +2,6 @@
 // and the keyboard raw-input listener. Mouse-input thread, main thread and short tasks.
 #include <windows.h>
 
-#include <future>
 #include <mutex>
 #include <thread>
 
@@ -117,10 +116,7 @@ void changeForegroundWindowAsync(WindowHandle window) {
     }
     // Activating a window of another thread waits for that thread; the caller must not. The task
     // may wait, so it undoes the input attachment itself.
-    startSoon([window] {
-        storeTaskWithoutWaiting(
-            fut, std::async(std::launch::async, finishFocusReturn, window, false, true));
-    });
+    fut.start([window] { finishFocusReturn(window, false, true); });
 }
 
 void setForegroundAndFocus(WindowHandle handle, bool detachNow) {
@@ -162,10 +158,7 @@ void checkForegroundWindowAsync(bool force) {
     }
     futCheckForegroundLock = true;
     futCheckForegroundLockLastSet = getTimeSeconds();
-    startSoon([force] {
-        storeTaskWithoutWaiting(futCheckForeground,
-                                std::async(std::launch::async, checkForegroundWindow, force));
-    });
+    futCheckForeground.start([force] { checkForegroundWindow(force); });
 }
 
 void checkForegroundWindow(bool force) {

@@ -4,6 +4,7 @@
 
 #include "engine/globals.h"
 #include "input/ghost_pointer_shape_win32.h"
+#include "support/handles.h"
 #include "support/restracker_win32.h"
 
 namespace {
@@ -36,6 +37,7 @@ void drawInvertedImage(HDC paint, HDC destination, int mouse, const BoxI& rect) 
     if (!GetIconInfo(cursorToDraw(mouse), &info)) {
         return;
     }
+    const IconBitmaps owned(info.hbmColor, info.hbmMask);
     const int width = iconWidth[mouse].load();
     const int height = iconHeight[mouse].load();
     HDC maskDc = CreateTrackedCompatibleDC(paint, "hdc2");
@@ -52,12 +54,6 @@ void drawInvertedImage(HDC paint, HDC destination, int mouse, const BoxI& rect) 
     SafeDeleteDC(xorDc);
     SelectObject(maskDc, maskPrevious);
     SafeDeleteDC(maskDc);
-    if (info.hbmColor != nullptr) {
-        DeleteObject(info.hbmColor);
-    }
-    if (info.hbmMask != nullptr) {
-        DeleteObject(info.hbmMask);
-    }
 }
 
 }  // namespace

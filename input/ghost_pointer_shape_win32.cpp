@@ -1,25 +1,24 @@
 // Capturing the pointer shape each ghost draws; see ghost_pointer_shape_win32.h. Captures run on
-// the capture worker's thread (or whichever thread asks for one at once); the ghost windows'
-// painting reads the results on the mouse-input thread.
+// the capture worker's thread, and once on the mouse-input thread when a mouse registers; the
+// ghost windows' painting reads the results on the mouse-input thread.
 #include "input/ghost_pointer_shape_win32.h"
 
-#include <atomic>
 #include <mutex>
 
 #include "engine/globals.h"
 #include "engine/globals_win32.h"
 #include "input/cursor_shape_memo.h"
 #include "input/ghost_geometry.h"
+#include "support/handles.h"
 #include "support/input_win32.h"
 
 namespace {
 
-// Set when the mouse's captured cursor cannot be read: Wine keeps a cursor to the process that
-// loaded it, so the pointer of another program's window can be neither read nor drawn here
-// (Windows shares cursors between processes). The ghost then draws the standard arrow.
-std::atomic<bool> drawsStandardArrow[MAX_DEVICES] = {};
+// The shape of the pointer each mouse's ghost draws, under ghostCursorsMutex. A memo answers
+// only for the pointer handle it was read from, so one left at another index is never wrong.
+CursorShapeMemo drawnShapes[MAX_DEVICES];
 
-// The icon information of a cursor with its bitmaps freed again: readable, colour or not.
+// The icon information of a cursor: readable, colour or not.
 CursorShape readCursorShape(const void* handle) {
     CursorShape shape;
     ICONINFO info{};
@@ -27,25 +26,38 @@ CursorShape readCursorShape(const void* handle) {
     if (cursor == nullptr || !GetIconInfo(cursor, &info)) {
         return shape;
     }
+    const IconBitmaps owned(info.hbmColor, info.hbmMask);
     shape.readable = true;
     shape.hasColor = info.hbmColor != nullptr;
-    if (info.hbmColor != nullptr) {
-        DeleteObject(info.hbmColor);
-    }
-    if (info.hbmMask != nullptr) {
-        DeleteObject(info.hbmMask);
-    }
     return shape;
 }
 
-// Whether the inverted window is the fitting one for the mouse at its remembered position: a
-// black-and-white pointer over a mostly white area. Reading the screen can take tens of ms under
-// load, and the ghost is shown from the mouse hook at the first touch, so the capture worker
-// reads it right after each mouse event (the pointer then stands where its ghost will be drawn,
-// and the mouse's own ghost is hidden) and showing the ghost only looks the answer up.
-std::atomic<bool> overWhite[MAX_DEVICES] = {};
-// The shape of the pointer each mouse's ghost draws; the capture worker's alone.
-CursorShapeMemo drawnShapes[MAX_DEVICES];
+// The hot spot and size of the pointer the mouse's ghost draws. Wine keeps a pointer to the
+// process that loaded it, so the pointer of another program's window can be neither read nor
+// drawn here (Windows shares pointers between processes): the ghost then draws the standard
+// arrow, with the arrow's hot spot and size.
+void readHotspotAndSize(int mouse, HCURSOR cursor) {
+    ICONINFO icon{};
+    const bool readable = cursor != nullptr && GetIconInfo(cursor, &icon) != FALSE;
+    drawsStandardArrow[mouse] = !readable && cursor != nullptr;
+    if (!readable && (cursor == nullptr || !GetIconInfo(standardArrow(), &icon))) {
+        hotspotX[mouse] = 0;
+        hotspotY[mouse] = 0;
+        return;
+    }
+    const IconBitmaps owned(icon.hbmColor, icon.hbmMask);
+    hotspotX[mouse] = static_cast<int32_t>(icon.xHotspot);
+    hotspotY[mouse] = static_cast<int32_t>(icon.yHotspot);
+    BITMAP bitmap{};
+    if (icon.hbmColor != nullptr && GetObjectA(icon.hbmColor, sizeof bitmap, &bitmap) != 0) {
+        iconWidth[mouse] = bitmap.bmWidth;
+        iconHeight[mouse] = bitmap.bmHeight;
+    } else if (icon.hbmMask != nullptr && GetObjectA(icon.hbmMask, sizeof bitmap, &bitmap) != 0) {
+        // A black-and-white pointer's mask holds the AND and the XOR image one above the other.
+        iconWidth[mouse] = bitmap.bmWidth;
+        iconHeight[mouse] = bitmap.bmHeight / 2;
+    }
+}
 
 }  // namespace
 
@@ -67,25 +79,28 @@ BoxI ghostRectOf(int mouse, int screen) {
                          scaleMouseCursor.load());
 }
 
-bool ghostOverWhite(int mouse) {
-    return overWhite[mouse].load();
-}
-
 void readBackgroundUnderGhost(int mouse) {
     const int screen = onScreen[mouse].load();
     if (screen < 0) {
         return;
     }
-    const CursorShape shape =
-        rememberedCursorShape(drawnShapes[mouse], cursorToDraw(mouse), readCursorShape);
+    CursorShapeMemo memo;
+    {
+        std::lock_guard<std::mutex> lock(ghostCursorsMutex);
+        memo = drawnShapes[mouse];
+    }
+    const CursorShape shape = rememberedCursorShape(memo, cursorToDraw(mouse), readCursorShape);
+    {
+        std::lock_guard<std::mutex> lock(ghostCursorsMutex);
+        drawnShapes[mouse] = memo;
+    }
     const BoxI rect = ghostRectOf(mouse, screen);
-    overWhite[mouse] =
+    ghostOverWhite[mouse] =
         shape.readable && !shape.hasColor &&
         isMostlyWhite(rect.x, rect.y, iconWidth[mouse].load(), iconHeight[mouse].load());
 }
 
-void captureMouseCursor(int mouse) {
-    Sleep(1);
+void captureMouseCursor(int mouse, CursorCapture capture) {
     CURSORINFO info{};
     info.cbSize = sizeof(CURSORINFO);
     if (!GetCursorInfo(&info)) {
@@ -94,32 +109,16 @@ void captureMouseCursor(int mouse) {
     isGhostCursorVisible[mouse] = (info.flags & CURSOR_SHOWING) != 0;
     {
         std::lock_guard<std::mutex> lock(ghostCursorsMutex);
-        if (info.hCursor == ghostCursors[mouse].hCursor) {
+        if (capture == CursorCapture::IfChanged && info.hCursor == ghostCursors[mouse].hCursor) {
             return;
         }
         ghostCursors[mouse] = info;
     }
-    ICONINFO icon{};
-    const bool readable = GetIconInfo(info.hCursor, &icon) != FALSE;
-    drawsStandardArrow[mouse] = !readable && info.hCursor != nullptr;
-    if (!readable && (info.hCursor == nullptr || !GetIconInfo(standardArrow(), &icon))) {
-        return;
-    }
-    hotspotX[mouse] = static_cast<int32_t>(icon.xHotspot);
-    hotspotY[mouse] = static_cast<int32_t>(icon.yHotspot);
-    BITMAP bitmap{};
-    if (icon.hbmColor != nullptr && GetObjectA(icon.hbmColor, sizeof bitmap, &bitmap) != 0) {
-        iconWidth[mouse] = bitmap.bmWidth;
-        iconHeight[mouse] = bitmap.bmHeight;
-    } else if (icon.hbmMask != nullptr && GetObjectA(icon.hbmMask, sizeof bitmap, &bitmap) != 0) {
-        // A black-and-white pointer's mask holds the AND and the XOR image one above the other.
-        iconWidth[mouse] = bitmap.bmWidth;
-        iconHeight[mouse] = bitmap.bmHeight / 2;
-    }
-    if (icon.hbmColor != nullptr) {
-        DeleteObject(icon.hbmColor);
-    }
-    if (icon.hbmMask != nullptr) {
-        DeleteObject(icon.hbmMask);
-    }
+    readHotspotAndSize(mouse, info.hCursor);
+}
+
+void moveCapturedCursor(int from, int to) {
+    std::lock_guard<std::mutex> lock(ghostCursorsMutex);
+    ghostCursors[to] = ghostCursors[from];
+    drawnShapes[to] = drawnShapes[from];
 }

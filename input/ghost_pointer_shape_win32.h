@@ -13,13 +13,15 @@ HCURSOR standardArrow();
 HCURSOR cursorToDraw(int mouse);
 // The ghost's box on the screen at the mouse's remembered position, scaled.
 BoxI ghostRectOf(int mouse, int screen);
-// Whether the inverted ghost window fits the mouse (a black-and-white pointer over white),
-// as read after its last capture.
-bool ghostOverWhite(int mouse);
-
-// Captures the pointer now on screen as the mouse's ghost pointer (after 1 ms); the mouse is a
-// valid index.
-void captureMouseCursor(int mouse);
-// Reads whether the mouse's ghost would stand over a mostly white area; the mouse is a valid
-// index.
+// Whether a capture reads a pointer that is the one captured last again: a new mouse's slot may
+// hold the pointer of a mouse that went, whose hot spot and size are not the new mouse's.
+enum class CursorCapture { IfChanged, Always };
+// Captures the pointer now on screen as the mouse's ghost pointer: its handle, whether it shows,
+// its hot spot and size (the standard arrow's when it cannot be read). The one capture of the
+// ghost pointers; the mouse is a valid index.
+void captureMouseCursor(int mouse, CursorCapture capture);
+// Reads whether the mouse's ghost would stand over a mostly white area (ghostOverWhite); the
+// mouse is a valid index.
 void readBackgroundUnderGhost(int mouse);
+// The captured pointer of mouse `from` becomes mouse `to`'s (closing the gap a mouse leaves).
+void moveCapturedCursor(int from, int to);

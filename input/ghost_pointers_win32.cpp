@@ -13,13 +13,12 @@
 #include "input/ghost_pointer_shape_win32.h"
 #include "input/ghost_pointers.h"
 #include "input/ghost_pointers_win32.h"
+#include "input/ghost_window_identity.h"
 #include "input/input_messages.h"
 #include "support/hook_scope.h"
 #include "support/no_activate_window_win32.h"
 
 namespace {
-
-constexpr LONG_PTR INVERTED_USER_DATA_BASE = -100;
 
 HWND asWindow(WindowHandle handle) {
     return static_cast<HWND>(handle);
@@ -34,7 +33,7 @@ void showNow(int mouse) {
     HWND normal = asWindow(ghostCursorWnds[mouse].load());
     HWND inverted = asWindow(ghostCursorWndsInv[mouse].load());
     const BoxI rect = ghostRectOf(mouse, screen);
-    const bool useInverted = ghostOverWhite(mouse);
+    const bool useInverted = ghostOverWhite[mouse].load();
     HWND shown = useInverted ? inverted : normal;
     HWND other = useInverted ? normal : inverted;
     if (shown != nullptr) {
@@ -65,11 +64,11 @@ void hideNow(int mouse) {
 }
 
 // Showing or hiding a top-most layered window is the display's work, milliseconds under Wine;
-// inside the mouse hook it is only asked for here and done by the ghost window's own thread
-// (the hook's) right after the hook has answered. What was asked last wins; a call outside
-// the hook acts at once and cancels what the hook asked before.
-enum class GhostWish : int8_t { None, Show, Hide };
-std::atomic<GhostWish> ghostWish[MAX_DEVICES] = {};
+// inside the mouse hook it is only asked for here (ghostWish) and done by the ghost window's own
+// thread (the hook's) right after the hook has answered. What was asked last wins; a call outside
+// the hook acts at once and cancels what the hook asked before. The request goes to one of the
+// mouse's windows, which knows its mouse: when a mouse goes before the request is served, wish
+// and windows have moved to the mouse's new index together.
 
 void askFromHook(int mouse, GhostWish wish) {
     HWND target = asWindow(ghostCursorWnds[mouse].load());
@@ -80,7 +79,7 @@ void askFromHook(int mouse, GhostWish wish) {
         return;
     }
     if (ghostWish[mouse].exchange(wish) == GhostWish::None) {
-        PostMessageA(target, WM_APPLY_GHOST_VISIBILITY, static_cast<WPARAM>(mouse), 0);
+        PostMessageA(target, WM_APPLY_GHOST_VISIBILITY, 0, 0);
     }
 }
 
@@ -110,19 +109,17 @@ LRESULT CALLBACK GhostPointerWindowProc(HWND window, UINT message, WPARAM wParam
             DestroyWindow(window);
             return 0;
         case WM_APPLY_GHOST_VISIBILITY:
-            applyWish(static_cast<int>(wParam));
+            applyWish(ghostWindowIdentity(GetWindowLongPtrA(window, GWLP_USERDATA)).mouse);
             return 0;
         case WM_PAINT: {
-            const LONG_PTR userData = GetWindowLongPtrA(window, GWLP_USERDATA);
-            const bool inverted = userData <= INVERTED_USER_DATA_BASE;
-            const int mouse =
-                static_cast<int>(inverted ? INVERTED_USER_DATA_BASE - userData : userData);
-            if (!isValidIndex(mouse)) {
+            const GhostWindowIdentity identity =
+                ghostWindowIdentity(GetWindowLongPtrA(window, GWLP_USERDATA));
+            if (!isValidIndex(identity.mouse)) {
                 // Not (or no longer) a mouse's window: nothing to draw, the default only
                 // validates it.
                 return DefWindowProcA(window, message, wParam, lParam);
             }
-            paintGhost(window, mouse, inverted);
+            paintGhost(window, identity.mouse, identity.inverted);
             return 0;
         }
         default:
@@ -134,7 +131,8 @@ void checkAndUpdateMouseCursor(int mouse) {
     if (!isValidIndex(mouse)) {
         return;
     }
-    captureMouseCursor(mouse);
+    Sleep(1);
+    captureMouseCursor(mouse, CursorCapture::IfChanged);
 }
 
 void requestCursorCapture(int mouse) {

@@ -8,6 +8,8 @@
 #include "engine/corvane.h"
 #include "engine/device_slots.h"
 #include "engine/globals.h"
+#include "engine/log_messages.h"
+#include "engine/logfile.h"
 #include "engine/window_names.h"
 #include "hooklib/key_hook.h"
 #include "input/cursor_capture_worker_win32.h"
@@ -213,6 +215,8 @@ void createInputWindowThread(const std::string& className, const std::string& ti
     // At shutdown the program ends the loop. Any other WM_QUIT came from outside (any program of
     // the user can post one): the main thread starts the thread again.
     if (exitOnNextEvent) {
+        writeToLogfile(LOG_LEVEL_INFO,
+                       kind == "mouse" ? LOG_MOUSE_LISTENER_CLOSED : LOG_KEYBOARD_LISTENER_CLOSED);
         return;
     }
     if (kind == "mouse") {

@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <future>
 #include <mutex>
 #include <thread>
 
@@ -26,7 +25,6 @@
 #include "monitors/screens.h"
 #include "support/device_names.h"
 #include "support/input_win32.h"
-#include "support/task_slots.h"
 #include "support/task_starter.h"
 #include "support/time_and_text.h"
 
@@ -54,13 +52,10 @@ class SystemMouseInputServices : public MouseInputServices {
         SetCursorPos(point.x, point.y);
     }
     void startPointerRestore(PointI point) override {
-        startSoon([point] {
-            storeTaskWithoutWaiting(futMoveMouse, std::async(std::launch::async, moveMouseAsync,
-                                                             point.x, point.y, true));
-        });
+        futMoveMouse.start([point] { moveMouseAsync(point.x, point.y, true); });
     }
     void startPointerMove(PointI point) override {
-        futMoveMouse = std::async(std::launch::async, moveMouseAsync, point.x, point.y, false);
+        futMoveMouse.start([point] { moveMouseAsync(point.x, point.y, false); });
     }
     void sleepMs(int32_t ms) override { Sleep(static_cast<DWORD>(ms)); }
 
@@ -72,10 +67,7 @@ class SystemMouseInputServices : public MouseInputServices {
 
     void startFocusReturn(WindowHandle window) override { changeForegroundWindowAsync(window); }
     void startInstantFocusReturn(WindowHandle window) override {
-        startSoon([window] {
-            storeTaskWithoutWaiting(
-                fut, std::async(std::launch::async, ::changeForegroundWindow, window, true));
-        });
+        fut.start([window] { ::changeForegroundWindow(window, true); });
     }
     void checkForegroundWindowAsync() override { ::checkForegroundWindowAsync(false); }
     void focusOnMouseChange() override { ::focusOnMouseChange(); }

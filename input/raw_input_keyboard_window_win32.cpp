@@ -21,6 +21,16 @@ LRESULT CALLBACK RawInputKeyboardWindowProc(HWND window, UINT message, WPARAM wP
     if (message == WM_CLOSE) {
         return 0;
     }
+    // The thread is known in every setup, whatever multi keyboard and the pause say: shutdown
+    // must be able to end it.
+    if (message == WM_CREATE) {
+        Corvane::Instance()->keyboardInputThreadId = GetCurrentThreadId();
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    if (message == WM_DESTROY) {
+        Corvane::Instance()->keyboardInputThreadId = 0;
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
     // Served also while multi keyboard is off or the program paused: a removal must not wait.
     if (message == WM_KEY_HOOK_LIBRARY) {
         serveDllKeyHookRequest(wParam != 0);
@@ -44,12 +54,6 @@ LRESULT CALLBACK RawInputKeyboardWindowProc(HWND window, UINT message, WPARAM wP
         return DefWindowProcA(window, message, wParam, lParam);
     }
     switch (message) {
-        case WM_CREATE:
-            Corvane::Instance()->keyboardInputThreadId = GetCurrentThreadId();
-            break;
-        case WM_DESTROY:
-            Corvane::Instance()->keyboardInputThreadId = 0;
-            break;
         case WM_KEY_HOOK_QUERY:
             return answerKeyHookQuery(static_cast<uint16_t>(wParam), static_cast<uint32_t>(lParam));
         case WM_INPUT_DEVICE_CHANGE:

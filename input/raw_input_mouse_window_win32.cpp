@@ -11,6 +11,7 @@
 #include "input/device_changes.h"
 #include "input/device_changes_win32.h"
 #include "input/ghost_pointers.h"
+#include "input/ghost_window_identity.h"
 #include "input/input_messages.h"
 #include "input/listener_windows_win32.h"
 #include "input/listeners.h"
@@ -34,8 +35,8 @@ void createGhostPointers(WPARAM wParam) {
     const int m = static_cast<int>(wParam);
     destroyOwnWindow(static_cast<HWND>(ghostCursorWndsInv[m].load()));
     destroyOwnWindow(static_cast<HWND>(ghostCursorWnds[m].load()));
-    ghostCursorWnds[m] = createGhostPointerWindow(m);
-    ghostCursorWndsInv[m] = createGhostPointerWindow(-m - 100);
+    ghostCursorWnds[m] = createGhostPointerWindow(ghostWindowUserData(m, false));
+    ghostCursorWndsInv[m] = createGhostPointerWindow(ghostWindowUserData(m, true));
     std::thread(showGhostCursor, m).detach();
 }
 
@@ -56,17 +57,23 @@ LRESULT CALLBACK RawInputMouseWindowProc(HWND window, UINT message, WPARAM wPara
     if (message == WM_CLOSE) {
         return 0;
     }
+    // The thread is known in every setup, paused or not: shutdown must be able to end it. The
+    // pause decides only whether the hook is in place (resuming installs it).
+    if (message == WM_CREATE) {
+        Corvane::Instance()->mouseInputThreadId = GetCurrentThreadId();
+        if (!programPaused) {
+            installMouseHook();
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    if (message == WM_DESTROY) {
+        Corvane::Instance()->mouseInputThreadId = 0;
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
     if (programPaused) {
         return DefWindowProcA(window, message, wParam, lParam);
     }
     switch (message) {
-        case WM_CREATE:
-            installMouseHook();
-            Corvane::Instance()->mouseInputThreadId = GetCurrentThreadId();
-            break;
-        case WM_DESTROY:
-            Corvane::Instance()->mouseInputThreadId = 0;
-            break;
         case WM_INPUT:
             return processRawInput(window, message, wParam, lParam);
         case WM_INSTALL_MOUSE_HOOK:

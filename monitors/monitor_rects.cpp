@@ -57,6 +57,11 @@ void MonitorRects::sortByMonitorOrdering(List& infos, const MonitorOrdering& ord
         });
 }
 
+void sortMonitorOrderingByNumber(MonitorOrdering& ordering) {
+    std::stable_sort(ordering.begin(), ordering.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
+}
+
 std::vector<std::string> currentMonitorIds() {
     std::vector<std::string> ids;
     for (const auto& info : *monitorRects.monitorInfos()) {

@@ -21,6 +21,10 @@ class MonitorSystem;
 // monitor last and out of the screen-switch macro.
 using MonitorOrdering = std::vector<std::pair<std::string, int32_t>>;
 
+// Sorts the ordering by number; entries with the same number keep the order they have (the
+// order of CONFIG.ini), so the file is written the same way every time.
+void sortMonitorOrderingByNumber(MonitorOrdering& ordering);
+
 class MonitorRects {
   public:
     struct MonitorInfo {

@@ -3,7 +3,6 @@
 #include "ui/config_window_win32.h"
 
 #include <atomic>
-#include <future>
 #include <thread>
 
 #include "engine/corvane.h"
@@ -30,11 +29,8 @@ constexpr COLORREF LINK_COLOUR = RGB(11, 102, 187);
 // request while it closes is kept for the thread that ends.
 ConfigWindowLifecycle configWindowLifecycle;
 
-// The task's future never waits on destruction, so replacing it never blocks the caller.
 void startConfigThread() {
-    std::packaged_task<void()> task(showGUI);
-    futConfigurator = task.get_future();
-    std::thread(std::move(task)).detach();
+    futConfigurator.start(showGUI);
 }
 
 }  // namespace

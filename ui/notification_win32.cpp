@@ -5,7 +5,6 @@
 #include "engine/window_names.h"
 #include "ui/notification_win32.h"
 
-#include <future>
 #include <mutex>
 
 #include "engine/corvane.h"
@@ -70,8 +69,7 @@ void createNotification(const std::string& text) {
     UpdateWindow(window);
     drawText(window, text, dpi);
     if (renewNotification(window)) {
-        // Storing the new task waits for the previous one, which has at most its post left.
-        futNotificationRemover = std::async(std::launch::async, removeNotificationLater);
+        futNotificationRemover.start(removeNotificationLater);
     }
 }
 

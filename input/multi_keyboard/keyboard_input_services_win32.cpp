@@ -2,7 +2,6 @@
 // check's task.
 #include <windows.h>
 
-#include <future>
 #include <vector>
 
 #include "engine/globals.h"
@@ -101,8 +100,8 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
         keyboardAssignmentDisplay().showOverlayMessage(text, format, lineShift);
     }
     void startAssignedMessageRemover() override {
-        futKeyboardAssignedMessageTimer = std::async(
-            std::launch::async, [] { keyboardAssignmentDisplay().blinkAssignedThenPrompt(); });
+        futKeyboardAssignedMessageTimer.start(
+            [] { keyboardAssignmentDisplay().blinkAssignedThenPrompt(); });
     }
     void closeOverlayAndRestoreConfigWindow() override {
         PostMessageA(static_cast<HWND>(assignKeyboardOverlayWindow.load()), WM_DESTROY_OWN_WINDOW,

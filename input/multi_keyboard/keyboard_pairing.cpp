@@ -262,15 +262,19 @@ void handleAssignmentKey(int32_t k, uint16_t virtualKey) {
     }
     const int32_t selected = assignKeyboardSelected;
     if (virtualKey == VK_ESCAPE_KEY) {
-        assignKeyboardSelected = -1;
-        services.showOverlayMessage(SELECT_KEYBOARD_PROMPT, DRAW_TEXT_WORDBREAK | DRAW_TEXT_CENTER,
-                                    4);
-        setKeyboardAssignmentPhase(PHASE_SELECT_KEYBOARD);
+        askForAnotherKeyboard();
     } else if (virtualKey == VK_W_KEY && validSelection(selected)) {
         completeAssignment(selected, WINDOW_ASSIGNED, "window");
     } else if (virtualKey == VK_N_KEY && validSelection(selected)) {
         completeAssignment(selected, NON_ASSIGNED, "none");
     }
+}
+
+void askForAnotherKeyboard() {
+    assignKeyboardSelected = -1;
+    keyboardInputServices().showOverlayMessage(SELECT_KEYBOARD_PROMPT,
+                                               DRAW_TEXT_WORDBREAK | DRAW_TEXT_CENTER, 4);
+    setKeyboardAssignmentPhase(PHASE_SELECT_KEYBOARD);
 }
 
 void assignSelectedKeyboardToMouse(int32_t m) {

@@ -27,6 +27,8 @@ void countProvisionalUse(int32_t k);
 void handleAssignmentKey(int32_t k, uint16_t virtualKey);
 // A left-button press of mouse m during an interactive assignment.
 void assignSelectedKeyboardToMouse(int32_t m);
+// Back to choosing a keyboard: no keyboard selected, the overlay asks for Space again.
+void askForAnotherKeyboard();
 
 // The key-up check: waits 10 ms when asked, clears kbIsAnyKeyDown of every keyboard that holds
 // no key any more, and ends mixed typing 100 ms after the last keyboard switch. Always false.

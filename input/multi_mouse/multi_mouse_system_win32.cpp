@@ -7,7 +7,7 @@
 
 #include "engine/device_slots.h"
 #include "engine/globals.h"
-#include "engine/globals_win32.h"
+#include "input/ghost_pointer_shape_win32.h"
 #include "input/input_messages.h"
 #include "input/mouse_input_services.h"
 #include "input/multi_mouse/mixed_movement.h"
@@ -15,33 +15,6 @@
 #include "support/input_win32.h"
 
 namespace {
-
-void captureCursorFor(int32_t mouse) {
-    CURSORINFO cursor{};
-    cursor.cbSize = sizeof(cursor);
-    if (!GetCursorInfo(&cursor)) {
-        return;
-    }
-    {
-        std::lock_guard<std::mutex> lock(ghostCursorsMutex);
-        ghostCursors[mouse] = cursor;
-    }
-    isGhostCursorVisible[mouse] = true;
-    ICONINFO icon{};
-    if (cursor.hCursor != nullptr && GetIconInfo(cursor.hCursor, &icon)) {
-        hotspotX[mouse] = static_cast<int32_t>(icon.xHotspot);
-        hotspotY[mouse] = static_cast<int32_t>(icon.yHotspot);
-        if (icon.hbmColor != nullptr) {
-            DeleteObject(icon.hbmColor);
-        }
-        if (icon.hbmMask != nullptr) {
-            DeleteObject(icon.hbmMask);
-        }
-    } else {
-        hotspotX[mouse] = 0;
-        hotspotY[mouse] = 0;
-    }
-}
 
 void placeWindow(WindowHandle window, BoxI rect) {
     if (window != nullptr) {
@@ -56,7 +29,8 @@ void createGhostPointersFor(int32_t mouse) {
     if (!isValidIndex(mouse)) {
         return;
     }
-    captureCursorFor(mouse);
+    // The slot may still hold the pointer of a mouse that went: read this one whole.
+    captureMouseCursor(mouse, CursorCapture::Always);
     // A pair the index still has (mouse 0's from start-up, or the only mouse's after it went
     // away) serves the new mouse as it is: recreating a shown window can stall the hook.
     if (IsWindow(static_cast<HWND>(ghostCursorWnds[mouse].load())) &&

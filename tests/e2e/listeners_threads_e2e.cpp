@@ -5,11 +5,13 @@
 
 #include <string>
 
+#include "engine/log_messages.h"
 #include "engine/window_names.h"
 #include "tests/common/wait_checks.h"
 #include "tests/driver/hidden_tool_window.h"
 #include "tests/e2e/mouse_hook_timing.h"
 #include "tests/e2e/portable_corvane.h"
+#include "tests/e2e/product_log.h"
 
 namespace {
 
@@ -103,6 +105,30 @@ TEST_F(CorvaneInputThreads, ListenerWindowsSurviveACloseFromAnotherProgram) {
     EXPECT_EQ(corvane.windowsOfClass(MOUSE_LISTENER_CLASS).size(), 1u);
     EXPECT_EQ(corvane.windowsOfClass(KEYBOARD_LISTENER_CLASS).size(), 1u);
     EXPECT_TRUE(corvane.running());
+}
+
+// With one mouse and one keyboard (multi keyboard off), quitting from the tray menu asks both
+// input threads to end and waits for them: each leaves its loop and says so before the last line
+// of the shutdown.
+TEST(CorvaneInputThreadsAtQuit, BothEndInOrderWithTheDefaultSettings) {
+    constexpr WPARAM COMMAND_QUIT = 3;
+    const e2e::ProductFolderForLog log;
+    e2e::PortableCorvane corvane{L"input_threads_quit",
+                                 e2e::classicSettings() + "enable_logging=ON\n"};
+    ASSERT_TRUE(corvane.start());
+    ASSERT_EQ(corvane.waitForWindows(MOUSE_LISTENER_CLASS, 1, 20000).size(), 1u);
+    ASSERT_EQ(corvane.waitForWindows(KEYBOARD_LISTENER_CLASS, 1, 20000).size(), 1u);
+    const auto tray = corvane.waitForWindows(TRAY_WINDOW_CLASS, 1, 20000);
+    ASSERT_EQ(tray.size(), 1u);
+    PostMessageA(tray.front().window, WM_COMMAND, COMMAND_QUIT, 0);
+    const driver::ProcessResult result = corvane.waitForExit(15000);
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0u);
+    const std::string logged = log.loggedSince();
+    const size_t tidy = logged.find(LOG_TIDY_COMPLETE);
+    ASSERT_NE(tidy, std::string::npos) << logged;
+    EXPECT_LT(logged.find(LOG_MOUSE_LISTENER_CLOSED), tidy) << logged;
+    EXPECT_LT(logged.find(LOG_KEYBOARD_LISTENER_CLOSED), tidy) << logged;
 }
 
 }  // namespace

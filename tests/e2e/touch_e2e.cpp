@@ -194,6 +194,23 @@ class TouchScenario : public ::testing::Test {
 
     e2e::PortableCorvane& corvane() { return *corvane_; }
 
+    // Another program posts WM_QUIT to each input thread; each comes back on a new thread.
+    void endBothInputThreadsFromOutside() {
+        for (const char* listener : {MOUSE_LISTENER_CLASS, KEYBOARD_LISTENER_CLASS}) {
+            const std::vector<e2e::OwnWindow> before = corvane().windowsOfClass(listener);
+            ASSERT_EQ(before.size(), 1u) << listener;
+            ASSERT_TRUE(PostThreadMessageA(before.front().threadId, WM_QUIT, 0, 0)) << listener;
+            EXPECT_TRUE(waits::waitUntil(
+                [&] {
+                    const std::vector<e2e::OwnWindow> now = corvane().windowsOfClass(listener);
+                    return !IsWindow(before.front().window) && now.size() == 1 &&
+                           now.front().threadId != before.front().threadId;
+                },
+                5000, std::string(listener) + " to come back on a new thread", driver::pumpMessages,
+                10));
+        }
+    }
+
     POINT mousePlace{};
     POINT touchPlace{};
     POINT sameMonitorPlace{};
@@ -360,19 +377,7 @@ TEST_F(TouchScenario, AnInputThreadEndedByAnotherProgramComesBackAndATouchIsSepa
     windowA = testWindow("A", mousePlace);
     windowB = testWindow("B", touchPlace);
     startCorvane(settingsWith("instant_keyboard_return_focus=ON\nenable_logging=ON\n"));
-    for (const char* listener : {MOUSE_LISTENER_CLASS, KEYBOARD_LISTENER_CLASS}) {
-        const std::vector<e2e::OwnWindow> before = corvane().windowsOfClass(listener);
-        ASSERT_EQ(before.size(), 1u) << listener;
-        ASSERT_TRUE(PostThreadMessageA(before.front().threadId, WM_QUIT, 0, 0)) << listener;
-        EXPECT_TRUE(waits::waitUntil(
-            [&] {
-                const std::vector<e2e::OwnWindow> now = corvane().windowsOfClass(listener);
-                return !IsWindow(before.front().window) && now.size() == 1 &&
-                       now.front().threadId != before.front().threadId;
-            },
-            5000, std::string(listener) + " to come back on a new thread", driver::pumpMessages,
-            10));
-    }
+    ASSERT_NO_FATAL_FAILURE(endBothInputThreadsFromOutside());
     ASSERT_EQ(corvane().waitForWindows(GHOST_POINTER_CLASS, 2, 10000).size(), 2u);
     pumpFor(500);  // the new thread's hook is installed with its window
     clickWithTheMouse(windowA);
@@ -381,6 +386,34 @@ TEST_F(TouchScenario, AnInputThreadEndedByAnotherProgramComesBackAndATouchIsSepa
     const std::string logged = log.loggedSince();
     EXPECT_NE(logged.find(LOG_MOUSE_LISTENER_ENDED), std::string::npos) << logged;
     EXPECT_NE(logged.find(LOG_KEYBOARD_LISTENER_ENDED), std::string::npos) << logged;
+}
+
+// Switched off, Corvane still knows an input thread that comes back: the threads ended from
+// outside return while paused, switching on gives the new mouse-input thread its hook (a touch is
+// separated again), and quitting ends both new threads in order.
+TEST_F(TouchScenario, AnInputThreadEndedWhilePausedComesBackAndWorksOnceSwitchedOn) {
+    constexpr WPARAM COMMAND_ENABLE = 4;
+    constexpr WPARAM COMMAND_DISABLE = 5;
+    const e2e::ProductFolderForLog log;
+    windowA = testWindow("A", mousePlace);
+    windowB = testWindow("B", touchPlace);
+    startCorvane(settingsWith("instant_keyboard_return_focus=ON\nenable_logging=ON\n"));
+    const std::vector<e2e::OwnWindow> tray = corvane().windowsOfClass(TRAY_WINDOW_CLASS);
+    ASSERT_EQ(tray.size(), 1u);
+    PostMessageA(tray.front().window, WM_COMMAND, COMMAND_DISABLE, 0);
+    pumpFor(500);  // the main thread removes the hooks
+    ASSERT_NO_FATAL_FAILURE(endBothInputThreadsFromOutside());
+    PostMessageA(tray.front().window, WM_COMMAND, COMMAND_ENABLE, 0);
+    pumpFor(1500);  // the reset asked for by switching on installs the new thread's hook
+    ASSERT_EQ(corvane().waitForWindows(GHOST_POINTER_CLASS, 2, 10000).size(), 2u);
+    clickWithTheMouse(windowA);
+    expectTouchSeparated();
+    ASSERT_TRUE(corvane().closeThroughTray(15000));
+    const std::string logged = log.loggedSince();
+    const size_t tidy = logged.find(LOG_TIDY_COMPLETE);
+    EXPECT_LT(logged.find(LOG_MOUSE_LISTENER_CLOSED), tidy) << logged;
+    EXPECT_LT(logged.find(LOG_KEYBOARD_LISTENER_CLOSED), tidy) << logged;
+    EXPECT_NE(tidy, std::string::npos) << logged;
 }
 
 // A hook installed after Corvane's that does not hand the events on: Corvane's mouse hook hears

@@ -40,7 +40,7 @@ inline const SettingsState& settingsAtProgramStart() {
     for (auto& slot : name) {                                             \
         slot = start;                                                     \
     }
-#define CORVANE_TEST_START_VALUE(name, type, start, afterRestoreDefaults) name = start;
+#define CORVANE_TEST_START_VALUE(name, type, start, afterRestoreDefaults, ...) name = start;
 
 inline void resetProgramState() {
     initialiseArrays();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -32,6 +33,9 @@ class RecordingShutdown : public ShutdownSystem {
     uint32_t mouseInputThreadId() override { return mouseThread; }
     uint32_t keyboardInputThreadId() override { return keyboardThread; }
     void postQuit(uint32_t threadId) override { record("quit " + std::to_string(threadId)); }
+    void waitForThreadEnd(uint32_t threadId, uint32_t timeoutMs) override {
+        record("wait " + std::to_string(timeoutMs) + " ms for " + std::to_string(threadId));
+    }
     void stopCursorCapture() override { record("stop capture worker"); }
     void removeAllHooks() override { record("unhook"); }
     void uninstallKeyHookLibrary() override { record("uninstall library hook"); }
@@ -68,13 +72,29 @@ class ShutdownTest : public ::testing::Test {
 TEST_F(ShutdownTest, StepsRunInOrderAndPostQuitOnlyToRunningInputThreads) {
     system.keyboardThread = 42;
     EXPECT_TRUE(runTidyAndClose(system, 1));
-    EXPECT_EQ(system.steps(), (std::vector<std::string>{
-                                  "wake pipe (exit flag set)", "quit 42", "stop capture worker",
-                                  "unhook", "uninstall library hook", "remove tray icon", "save",
-                                  "info: Tidy complete. Ready to exit.", "free gdi"}));
+    EXPECT_EQ(system.steps(),
+              (std::vector<std::string>{"wake pipe (exit flag set)", "quit 42",
+                                        "stop capture worker", "unhook", "uninstall library hook",
+                                        "remove tray icon", "save", "wait 2000 ms for 42",
+                                        "info: Tidy complete. Ready to exit.", "free gdi"}));
     EXPECT_TRUE(exitOnNextEvent);
     EXPECT_TRUE(tidyAndCloseDone);
     EXPECT_FALSE(dllKeyHookInstalled);
+}
+
+TEST_F(ShutdownTest, BothInputThreadsAreAskedToEndAndWaitedForBeforeTheLastLogLine) {
+    system.mouseThread = 7;
+    system.keyboardThread = 42;
+    EXPECT_TRUE(runTidyAndClose(system, 1));
+    const std::vector<std::string> steps = system.steps();
+    const auto at = [&steps](const std::string& step) {
+        return std::find(steps.begin(), steps.end(), step) - steps.begin();
+    };
+    EXPECT_LT(at("quit 7"), at("quit 42"));
+    EXPECT_LT(at("quit 42"), at("save"));
+    EXPECT_LT(at("save"), at("wait 2000 ms for 7"));
+    EXPECT_LT(at("wait 2000 ms for 7"), at("wait 2000 ms for 42"));
+    EXPECT_LT(at("wait 2000 ms for 42"), at("info: Tidy complete. Ready to exit."));
 }
 
 TEST_F(ShutdownTest, ASecondCallReturnsAtOnceAndSavesNothingMore) {

@@ -4,8 +4,10 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "engine/globals.h"
 #include "input/device_changes.h"
 #include "monitors/screens.h"
 #include "tests/monitors/monitor_fixtures.h"
@@ -22,6 +24,7 @@ class RecordingDeviceSystem : public DeviceChangeSystem {
     std::vector<PointI> pointerMoves;
     std::vector<int> ghostHides;
     int viewRefreshes = 0;
+    int keyboardPrompts = 0;
 
     int64_t now() override { return clock; }
     void hideWindow(WindowHandle window) override { hidden.push_back(window); }
@@ -33,6 +36,7 @@ class RecordingDeviceSystem : public DeviceChangeSystem {
     void putPointerAt(PointI point) override { pointerMoves.push_back(point); }
     void hideGhostCursor(int mouse) override { ghostHides.push_back(mouse); }
     void refreshKeyboardAssignmentsView() override { ++viewRefreshes; }
+    void askForAnotherKeyboard() override { ++keyboardPrompts; }
 };
 
 DeviceHandle handle(uintptr_t value) {
@@ -72,6 +76,7 @@ class DeviceChangesTest : public MonitorStateTest {
 
     void SetUp() override {
         MonitorStateTest::SetUp();
+        devices = RecordingDeviceSystem{};
         system.monitors = {monitorAt(0, 0, 1920, 1080, "MONITOR-A-0000"),
                            monitorAt(1920, 0, 3200, 1024, "MONITOR-B-0001"),
                            monitorAt(-1024, 0, 0, 768, "SHORT")};
@@ -352,6 +357,195 @@ TEST_F(DeviceChangesTest, AnUnknownKeyboardChangesNothingButTheView) {
     viewKeyboardAssignmentsWindow = nullptr;
     removeKeyboard(handle(0x999), devices);
     EXPECT_EQ(devices.viewRefreshes, 1);
+}
+
+// ---- every row of the state's lists, the first, a middle and the last device removed ----
+
+// An index variable of the lists and what it names once its own device has gone.
+struct IndexRow {
+    const char* name;
+    std::atomic<int32_t>* variable;
+    int32_t fallback;
+};
+#define INDEX_ROW(name, type, start, afterRestoreDefaults, fallback) \
+    IndexRow{#name, &name, fallback},
+const std::vector<IndexRow> MOUSE_INDEX_ROWS = {CORVANE_MOUSE_INDICES(INDEX_ROW)};
+const std::vector<IndexRow> KEYBOARD_INDEX_ROWS = {CORVANE_KEYBOARD_INDICES(INDEX_ROW)};
+#undef INDEX_ROW
+
+constexpr int MICE = 3;
+constexpr int KEYBOARDS = 5;
+constexpr int REMOVED_MICE[] = {0, 1, 2};
+constexpr int REMOVED_KEYBOARDS[] = {0, 2, 4};
+
+// One kind of device: its index rows, its registry, the devices the fixture registers and how
+// one of them goes.
+struct DeviceKind {
+    const char* name;
+    const std::vector<IndexRow>& rows;
+    const std::atomic<DeviceHandle>* registry;
+    const std::atomic<int32_t>& count;
+    int registered;
+    DeviceHandle (*handleOf)(int);
+    void (*remove)(DeviceHandle, DeviceChangeSystem&);
+};
+
+const DeviceKind MICE_KIND{"mouse", MOUSE_INDEX_ROWS, mice,       mouseCount,
+                           MICE,    mouseHandle,      removeMouse};
+const DeviceKind KEYBOARDS_KIND{"keyboard", KEYBOARD_INDEX_ROWS, keyboards,     keyboardCount,
+                                KEYBOARDS,  keyboardHandle,      removeKeyboard};
+
+class IndexRowsTest : public DeviceChangesTest {
+  protected:
+    // Every index row names each device in turn while the device at `removed` goes.
+    void expectIndicesFollowTheirDevices(const DeviceKind& kind, int removed) {
+        for (int named = 0; named < kind.registered; ++named) {
+            SetUp();
+            for (const IndexRow& row : kind.rows) {
+                *row.variable = named;
+            }
+            kind.remove(kind.handleOf(removed), devices);
+            for (const IndexRow& row : kind.rows) {
+                const int32_t now = row.variable->load();
+                const std::string where = std::string(row.name) + " named " + kind.name + " " +
+                                          std::to_string(named) + ", " + kind.name + " " +
+                                          std::to_string(removed) + " removed";
+                if (named == removed) {
+                    EXPECT_EQ(now, row.fallback) << where;
+                } else {
+                    ASSERT_TRUE(now >= 0 && now < kind.count) << where;
+                    EXPECT_EQ(kind.registry[now], kind.handleOf(named)) << where;
+                }
+            }
+        }
+    }
+};
+
+TEST_F(IndexRowsTest, EveryIndexOfAMouseStillNamesItsMouseOrTakesItsFallback) {
+    for (int removed : REMOVED_MICE) {
+        expectIndicesFollowTheirDevices(MICE_KIND, removed);
+    }
+}
+
+TEST_F(IndexRowsTest, EveryIndexOfAKeyboardStillNamesItsKeyboardOrTakesItsFallback) {
+    for (int removed : REMOVED_KEYBOARDS) {
+        expectIndicesFollowTheirDevices(KEYBOARDS_KIND, removed);
+    }
+}
+
+// A value of the row's type that tells device `device` apart: for a flag, whether it is the
+// marked device (each device is marked in turn).
+template <typename T>
+T tagOf(int device, int marked) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return device == marked;
+    } else if constexpr (std::is_pointer_v<T>) {
+        return reinterpret_cast<T>(static_cast<uintptr_t>(0x7000 + device));
+    } else if constexpr (std::is_enum_v<T>) {
+        return static_cast<T>(device % 3);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return "device " + std::to_string(device);
+    } else {
+        return static_cast<T>(50 + device);
+    }
+}
+
+// The device whose entry slot `slot` holds after `removed` went.
+int formerDevice(int slot, int removed) {
+    return slot < removed ? slot : slot + 1;
+}
+
+#define FILL_ROW(name, type, start, afterRestoreDefaults) \
+    for (int d = 0; d < devicesInUse; ++d) {              \
+        name[d] = tagOf<type>(d, marked);                 \
+    }
+#define FILL_LOCKED_ROW(name, type, start, afterRestoreDefaults) \
+    {                                                            \
+        std::lock_guard<std::mutex> lock(name##Mutex);           \
+        FILL_ROW(name, type, start, afterRestoreDefaults)        \
+    }
+#define CHECK_ROW(name, type, start, afterRestoreDefaults)                               \
+    for (int slot = 0; slot < devicesInUse - 1; ++slot) {                                \
+        EXPECT_TRUE(name[slot] == tagOf<type>(formerDevice(slot, removed), marked) ||    \
+                    resetByRemoval(#name))                                               \
+            << #name << "[" << slot << "], device " << removed << " removed, " << marked \
+            << " marked";                                                                \
+    }
+#define CHECK_LOCKED_ROW(name, type, start, afterRestoreDefaults) \
+    {                                                             \
+        std::lock_guard<std::mutex> lock(name##Mutex);            \
+        CHECK_ROW(name, type, start, afterRestoreDefaults)        \
+    }
+
+// Held buttons are let go of by every remaining mouse when one goes.
+bool resetByRemoval(const std::string& row) {
+    return row == "mouseButtonDownBits";
+}
+
+TEST_F(DeviceChangesTest, EveryPerMouseEntryStaysWithItsMouse) {
+    const int devicesInUse = MICE;
+    for (int removed : REMOVED_MICE) {
+        for (int marked = 0; marked < MICE; ++marked) {
+            SetUp();
+            CORVANE_PER_MOUSE(FILL_ROW)
+            CORVANE_PER_MOUSE_LOCKED(FILL_LOCKED_ROW)
+            removeMouse(tagOf<DeviceHandle>(removed, marked), devices);
+            EXPECT_EQ(mouseCount, MICE - 1);
+            CORVANE_PER_MOUSE(CHECK_ROW)
+            CORVANE_PER_MOUSE_LOCKED(CHECK_LOCKED_ROW)
+            for (int slot = 0; slot < MICE - 1; ++slot) {
+                for (int s = 0; s < 3; ++s) {
+                    EXPECT_EQ(screenLastMouse[slot][s].load(),
+                              remembered(formerDevice(slot, removed), s));
+                }
+            }
+            // The captured pointers, which the lists cannot hold, move the same way.
+            std::vector<std::pair<int, int>> moves;
+            for (int slot = removed; slot < MICE - 1; ++slot) {
+                moves.emplace_back(slot + 1, slot);
+            }
+            EXPECT_EQ(devices.ghostCursorMoves, moves) << removed;
+        }
+    }
+}
+
+TEST_F(DeviceChangesTest, EveryPerKeyboardEntryStaysWithItsKeyboard) {
+    const int devicesInUse = KEYBOARDS;
+    for (int removed : REMOVED_KEYBOARDS) {
+        for (int marked = 0; marked < KEYBOARDS; ++marked) {
+            SetUp();
+            CORVANE_PER_KEYBOARD(FILL_ROW)
+            CORVANE_PER_KEYBOARD_LOCKED(FILL_LOCKED_ROW)
+            removeKeyboard(tagOf<DeviceHandle>(removed, marked), devices);
+            EXPECT_EQ(keyboardCount, KEYBOARDS - 1);
+            CORVANE_PER_KEYBOARD(CHECK_ROW)
+            CORVANE_PER_KEYBOARD_LOCKED(CHECK_LOCKED_ROW)
+        }
+    }
+}
+
+#undef FILL_ROW
+#undef FILL_LOCKED_ROW
+#undef CHECK_ROW
+#undef CHECK_LOCKED_ROW
+
+TEST_F(DeviceChangesTest, TheKeyboardChosenInAPairingGoingAwayAsksForAnotherKeyboard) {
+    const struct {
+        AssignKeyboardPhase phase;
+        int selected;
+        int prompts;
+    } cases[] = {{AssignKeyboardPhase::AssignKb, 2, 1},
+                 {AssignKeyboardPhase::AssignKb, 3, 0},
+                 {AssignKeyboardPhase::KbAssigned, 2, 0}};
+    for (const auto& c : cases) {
+        SetUp();
+        assignKeyboardPhase = c.phase;
+        assignKeyboardSelected = c.selected;
+        removeKeyboard(keyboardHandle(2), devices);
+        EXPECT_EQ(devices.keyboardPrompts, c.prompts) << c.selected;
+    }
+    assignKeyboardPhase = AssignKeyboardPhase::None;
+    assignKeyboardSelected = -1;
 }
 
 TEST_F(DeviceChangesTest, ADigitizerWithASavedMonitorGetsItsScreenOnArrival) {

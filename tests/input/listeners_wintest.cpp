@@ -10,10 +10,13 @@
 
 #include "engine/corvane.h"
 #include "engine/globals.h"
+#include "engine/globals_win32.h"
 #include "engine/window_names.h"
 #include "hooklib/key_hook.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "input/hook_reset_win32.h"
+#include "input/ghost_pointer_shape_win32.h"
+#include "input/ghost_pointers.h"
 #include "input/hooks_win32.h"
 #include "input/input_messages.h"
 #include "input/listeners.h"
@@ -224,6 +227,78 @@ TEST_F(Listeners, RemovingMouse0WhileAnotherRemainsHandsItsSlotOver) {
     EXPECT_EQ(GetWindowLongPtrA(mouse1Inverted, GWLP_USERDATA), -100);
     EXPECT_EQ(ghostWindow(1), nullptr);
     EXPECT_EQ(ghostWindowsOfThisProcess(), 2);
+}
+
+// Three mice; mouse 1's pointer could not be read (its ghost draws the standard arrow, over white
+// in the inverted window), mouse 2 draws a hand of its own size. Mouse 1 goes while its ghost is
+// drawn: mouse 2, now mouse 1, still draws its own hand, at its own size, in its own window.
+TEST_F(Listeners, AMouseRemovedWhileItsGhostIsDrawnLeavesTheNextMouseItsOwnShape) {
+    for (WPARAM m : {1, 2}) {
+        PostMessageA(mouseWindow(), WM_CREATE_GHOST_POINTERS, m, 0);
+    }
+    ASSERT_TRUE(waits::waitUntil(
+        [] { return IsWindow(invertedGhostWindow(1)) && IsWindow(invertedGhostWindow(2)); }, 5000,
+        "the ghost pointers of mice 1 and 2"));
+    const HCURSOR hand = LoadCursor(nullptr, IDC_HAND);
+    scaleMouseCursor = 1.0f;
+    currentMouse = 0;
+    for (int m = 0; m < 3; ++m) {
+        mice[m] = reinterpret_cast<DeviceHandle>(0xD1 + m);
+        onScreen[m] = 0;
+        screenLastMouse[m][0] = PointI{300 + 100 * m, 300};
+    }
+    mouseCount = 3;
+    drawsStandardArrow[1] = true;
+    ghostOverWhite[1] = true;
+    hotspotX[1] = 0;
+    hotspotY[1] = 0;
+    iconWidth[1] = 32;
+    iconHeight[1] = 32;
+    {
+        std::lock_guard<std::mutex> lock(ghostCursorsMutex);
+        ghostCursors[2].hCursor = hand;
+    }
+    drawsStandardArrow[2] = false;
+    ghostOverWhite[2] = false;
+    hotspotX[2] = 5;
+    hotspotY[2] = 1;
+    iconWidth[2] = 24;
+    iconHeight[2] = 40;
+    const HWND mouse2 = ghostWindow(2);
+    showGhostCursor(1);
+    ASSERT_TRUE(waits::waitUntil(
+        [] {
+            RECT r{};
+            GetWindowRect(invertedGhostWindow(1), &r);
+            return IsWindowVisible(invertedGhostWindow(1)) && r.left == 400;
+        },
+        5000, "mouse 1's ghost drawn in its inverted window"));
+
+    SendMessageA(mouseWindow(), WM_INPUT_DEVICE_CHANGE, GIDC_REMOVAL, 0xD2);
+
+    ASSERT_EQ(mouseCount, 2);
+    EXPECT_EQ(ghostWindow(1), mouse2);
+    EXPECT_EQ(GetWindowLongPtrA(mouse2, GWLP_USERDATA), 1);
+    EXPECT_EQ(cursorToDraw(1), hand);
+    showGhostCursor(1);
+    // Its place and size are set by its own thread (the window was made visible, off screen).
+    RECT drawn{};
+    EXPECT_TRUE(waits::waitUntil(
+        [mouse2, &drawn] {
+            GetWindowRect(mouse2, &drawn);
+            return IsWindowVisible(mouse2) && drawn.left == 500 - 5 && drawn.top == 300 - 1;
+        },
+        5000, "the former mouse 2's own ghost window drawn at its place"));
+    EXPECT_EQ(drawn.right - drawn.left, 24);
+    EXPECT_EQ(drawn.bottom - drawn.top, 40);
+    // The former mouse 2 goes too, windows and all, as the other tests expect mouse 0 alone.
+    SendMessageA(mouseWindow(), WM_INPUT_DEVICE_CHANGE, GIDC_REMOVAL, 0xD3);
+    EXPECT_EQ(mouseCount, 1);
+    EXPECT_EQ(ghostWindowsOfThisProcess(), 2);
+    for (int m = 0; m < 3; ++m) {
+        drawsStandardArrow[m] = false;
+        ghostOverWhite[m] = false;
+    }
 }
 
 TEST_F(Listeners, MouseRemovalNeedsMultiMouse) {
@@ -502,9 +577,10 @@ TEST(RawInputRecords, GiveTheFieldsTheTestBuildersGive) {
     EXPECT_EQ(reports.hid.reports[1], 1);
 }
 
-// Started while paused, the listeners create their windows but install no mouse hook and
-// record no thread id; a later request installs the hook. Needs a process of its own.
-TEST(ListenersWhilePaused, CreateWindowsButNoHookAndNoThreadIds) {
+// Started while paused, the listeners create their windows and their threads are known (so
+// shutdown can end them), but they install no mouse hook; a later request installs the hook.
+// Needs a process of its own.
+TEST(ListenersWhilePaused, CreateWindowsAndKnowTheirThreadsButInstallNoHook) {
     if (wintest::listenersStarted) {
         GTEST_SKIP() << "the listeners of this process were started unpaused";
     }
@@ -526,8 +602,8 @@ TEST(ListenersWhilePaused, CreateWindowsButNoHookAndNoThreadIds) {
         "a ghost pointer or a mouse hook while paused"));
     EXPECT_FALSE(IsWindow(ghostWindow(0)));
     EXPECT_EQ(Corvane::Instance()->mouseHookHandle.load(), nullptr);
-    EXPECT_EQ(Corvane::Instance()->mouseInputThreadId, 0u);
-    EXPECT_EQ(Corvane::Instance()->keyboardInputThreadId, 0u);
+    EXPECT_EQ(Corvane::Instance()->mouseInputThreadId, threadOf(mouseWindow()));
+    EXPECT_EQ(Corvane::Instance()->keyboardInputThreadId, threadOf(keyboardWindow()));
 
     programPaused = false;
     getInputWindow(MOUSE_LISTENER_CLASS, MOUSE_LISTENER_TITLE, "mouse");

@@ -150,3 +150,32 @@ TEST_F(MonitorListTest, ReadersDuringRebuildsSeeWholeLists) {
 }
 
 }  // namespace
+
+namespace {
+
+// Monitor Info lines that share a number keep their order in the file: the ordering read from a
+// file sorts to the same list every time, so the file written from it settles.
+TEST(MonitorOrderingSort, EqualNumbersKeepTheirOrderAndTheRestGoByNumber) {
+    MonitorOrdering ordering;
+    // Enough entries that an unstable sort reorders equal ones.
+    for (int i = 0; i < 40; ++i) {
+        ordering.emplace_back("MONITOR-" + std::to_string(i),
+                              i % 3 == 0 ? 2 : (i % 3 == 1 ? 0 : 1));
+    }
+    MonitorOrdering sorted = ordering;
+    sortMonitorOrderingByNumber(sorted);
+    MonitorOrdering expected;
+    for (int32_t number : {0, 1, 2}) {
+        for (const auto& entry : ordering) {
+            if (entry.second == number) {
+                expected.push_back(entry);
+            }
+        }
+    }
+    EXPECT_EQ(sorted, expected);
+    MonitorOrdering again = sorted;
+    sortMonitorOrderingByNumber(again);
+    EXPECT_EQ(again, sorted);
+}
+
+}  // namespace

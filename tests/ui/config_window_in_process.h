@@ -49,9 +49,7 @@ class ConfigWindowInProcessTest : public ScratchRoamingTest {
     }
     // The configuration thread has left its loop once its task is done.
     static bool waitUntilClosed() {
-        return futConfigurator.valid() &&
-               futConfigurator.wait_for(std::chrono::milliseconds(configtest::CONFIG_WAIT_MS)) ==
-                   std::future_status::ready &&
+        return futConfigurator.waitIdle(configtest::CONFIG_WAIT_MS) &&
                configtest::configWindow() == nullptr;
     }
 };

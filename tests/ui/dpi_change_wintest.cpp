@@ -81,9 +81,7 @@ class DpiChange : public ScratchRoamingTest {
     void TearDown() override {
         if (HWND window = configWindow()) {
             PostMessageA(window, WM_CLOSE, 0, 0);
-            if (futConfigurator.valid()) {
-                futConfigurator.wait_for(std::chrono::milliseconds(WAIT_MS));
-            }
+            futConfigurator.waitIdle(WAIT_MS);
         }
         ScratchRoamingTest::TearDown();
     }
