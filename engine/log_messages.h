@@ -52,6 +52,13 @@ inline constexpr char LOG_KEY_LIBRARY_NOT_REMOVED_PREFIX[] =
     "Keyboard-hook library did not remove its hook (error ";
 inline constexpr char LOG_KEY_LIBRARY_NOT_REMOVED_SUFFIX[] = ").";
 
+// warning: a key redirected to its keyboard's window was sent after the longest wait for its
+// moment (its window in front, the application that had the key answered)
+inline constexpr char LOG_REDIRECT_NOT_IN_FRONT[] =
+    "Redirected key sent after 1000 ms although its window did not come in front.";
+inline constexpr char LOG_REDIRECT_UNASKED[] =
+    "Redirected key sent after 1000 ms without a question from the application that had it.";
+
 // warning: an input thread left its loop while the program runs (another program posted it a
 // WM_QUIT); the main thread starts it again
 inline constexpr char LOG_MOUSE_LISTENER_ENDED[] =
