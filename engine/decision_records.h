@@ -9,6 +9,9 @@ struct KeyboardDecisionRecord {
     uint16_t virtualKeyCode = 0;
     int32_t decision = 0;  // 1 swallow, 0 pass
     int64_t timeMs = 0;
+    // The key is being redirected and its question has not come yet: the record does not age
+    // until the redirect is done (bringing a window forward can take longer than a lifetime).
+    bool held = false;
 };
 
 struct MouseDecisionRecord {

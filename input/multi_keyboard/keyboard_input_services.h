@@ -49,6 +49,14 @@ class KeyboardInputServices {
     // All inputs in one uninterrupted batch.
     virtual void sendKeys(const std::vector<KeyInput>& inputs) = 0;
 
+    // ---- the keyboard-hook library's questions ----
+    // Handles the messages other threads send to this one (the library's questions) as they
+    // come, for up to ms milliseconds.
+    virtual void serveQuestions(int32_t ms) = 0;
+    // Answers the question this thread is handling now, before its handler returns.
+    virtual void answerQuestionNow(int32_t answer) = 0;
+    virtual void logWarning(const char* message) = 0;
+
     // ---- other parts of the engine ----
     // An attempt to install the keyboard-hook library's hook (installDllKeyHook); it sets
     // dllKeyHookInstalled when the hook is in place.

@@ -6,6 +6,7 @@
 
 #include "engine/globals.h"
 #include "engine/log_messages.h"
+#include "engine/logfile.h"
 #include "engine/thread_messages.h"
 #include "input/focus_return.h"
 #include "input/key_hook_binding.h"
@@ -18,9 +19,6 @@
 #include "support/time_and_text.h"
 
 namespace {
-
-// The longest a redirected key waits for its window to be in front.
-constexpr ULONGLONG FOREGROUND_SETTLE_MS = 50;
 
 INPUT keyboardInput(const KeyInput& key) {
     INPUT input{};
@@ -52,17 +50,10 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
 
     WindowHandle foregroundWindow() override { return GetForegroundWindow(); }
     std::wstring foregroundClassName() override { return ::foregroundClassName(); }
-    // The redirected key is sent right after, so it must find the window's own input in front:
-    // the inputs are detached first (a later detach could leave the key in the shared input),
-    // and the key waits, briefly, until the window is in front (under Wine the system takes the
-    // window's own input as the foreground only once the window's thread has run).
+    // The redirected key follows, so it must find the window's own input in front: the inputs
+    // are detached first (a later detach could leave the key in the shared input).
     void setForegroundAndFocus(WindowHandle window) override {
         ::setForegroundAndFocus(window, true);
-        const ULONGLONG until = GetTickCount64() + FOREGROUND_SETTLE_MS;
-        while (IsWindow(static_cast<HWND>(window)) && GetForegroundWindow() != window &&
-               GetTickCount64() < until) {
-            Sleep(1);
-        }
     }
     void sendKeys(const std::vector<KeyInput>& keys) override {
         std::vector<INPUT> inputs;
@@ -72,6 +63,14 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
         }
         SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     }
+
+    void serveQuestions(int32_t ms) override {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(ms), QS_SENDMESSAGE);
+        MSG message;
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    void answerQuestionNow(int32_t answer) override { ReplyMessage(answer); }
+    void logWarning(const char* message) override { writeToLogfile(LOG_LEVEL_WARNING, message); }
 
     void installKeyHookLibrary() override { installDllKeyHook(); }
     void keyHookPresumedDead() override { watchdogDetectorStep(LOG_KEY_HOOK_FAILURE); }

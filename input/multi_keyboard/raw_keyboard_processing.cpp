@@ -8,6 +8,7 @@
 
 #include "engine/device_slots.h"
 #include "engine/globals.h"
+#include "input/key_query.h"
 #include "input/multi_keyboard/assignment_phase.h"
 #include "input/multi_keyboard/held_keys.h"
 #include "input/multi_keyboard/key_decisions.h"
@@ -101,9 +102,9 @@ void detectTypingSwitch(int32_t k, int64_t now) {
     lastKeyboardRawInput = k;
 }
 
-void queueDecision(uint16_t vk, int32_t decision, int64_t now) {
+void queueDecision(uint16_t vk, int32_t decision, int64_t now, bool held) {
     std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
-    keyDecisionBuffer.push_back(KeyboardDecisionRecord{vk, decision, now});
+    keyDecisionBuffer.push_back(KeyboardDecisionRecord{vk, decision, now, held});
 }
 
 bool anotherKeyboardHoldsAKey(int32_t k) {
@@ -120,14 +121,16 @@ LockStates lockStatesOf(int32_t k) {
     return LockStates{kbCapsLockState[k], kbNumLockState[k], kbScrollLockState[k]};
 }
 
-void bringKeyboardWindowForward(int32_t k, KeyboardInputServices& services) {
+// Brings keyboard k's window forward when it must come; that window, or null when none must.
+WindowHandle bringKeyboardWindowForward(int32_t k, KeyboardInputServices& services) {
     const int32_t pairing = keyboardAssignedToMouse[k];
     const WindowHandle own = keyboardAssignedToWindow[k];
     if (!multiMouseEnabled) {
         if (own != nullptr && own != services.foregroundWindow() && k != currentKeyboard) {
             services.setForegroundAndFocus(own);
+            return own;
         }
-        return;
+        return nullptr;
     }
     if (pairing >= 0 && pairing < MAX_DEVICES) {
         const int32_t cfm = currentFocusedMouse;
@@ -138,20 +141,26 @@ void bringKeyboardWindowForward(int32_t k, KeyboardInputServices& services) {
             currentFocusedMouse = pairing;
             currentMouse = pairing;
             currentMouseChanged = true;
-            services.setForegroundAndFocus(foregroundWindows[pairing]);
+            const WindowHandle target = foregroundWindows[pairing];
+            services.setForegroundAndFocus(target);
+            return target;
         }
-        return;
+        return nullptr;
     }
     if (pairing == WINDOW_ASSIGNED && own != nullptr && own != services.foregroundWindow()) {
         services.setForegroundAndFocus(own);
+        return own;
     }
+    return nullptr;
 }
 
 void redirect(int32_t k, const RawInputRecord& record, KeyboardInputServices& services) {
     if (returnFocusOnMouseChange && !dontReturnKeyboardFocusOnMouseMoveSameScreen) {
         currentFocusedMouse = currentMouse.load();
     }
-    bringKeyboardWindowForward(k, services);
+    const WindowHandle target = bringKeyboardWindowForward(k, services);
+    // The copy goes out once its window is in front and the original is settled.
+    waitForRedirectMoment(record.keyboard.virtualKey, target, services);
     const int32_t shown = currentKeyboard;
     if (shown >= 0 && shown < MAX_DEVICES &&
         !refusesRedirectedKeys(services.foregroundClassName())) {
@@ -180,9 +189,10 @@ bool decideKeyDown(int32_t k, const RawInputRecord& record, int64_t now,
     }
     switchWindowAssignedKeyboard = false;
     const bool redirected = keyboardNeedsSimulatedEvent(k);
-    queueDecision(vk, redirected ? 1 : 0, now);
     // While another keyboard still holds a key the key is swallowed and not re-sent.
-    if (redirected && !anotherKeyboardHoldsAKey(k)) {
+    const bool resent = redirected && !anotherKeyboardHoldsAKey(k);
+    queueDecision(vk, redirected ? 1 : 0, now, resent);
+    if (resent) {
         redirect(k, record, services);
         currentKeyboard = k;
     }

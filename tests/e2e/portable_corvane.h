@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,12 @@ class PortableCorvane {
                              const std::string& settings = classicSettings())
         : folder_(driver::scratchFolder(scenario)) {
         const std::wstring bin = driver::folderOfThisProgram();
-        driver::copyInto(bin + L"\\Corvane.exe", folder_, L"Corvaneportable.exe");
-        driver::copyInto(bin + L"\\CorvaneHelper.dll", folder_);
-        driver::writeFile(settingsPath(), settings);
+        // The library may still be mapped in an application a scenario typed into; its copy
+        // from the same build then stays.
+        const bool library = driver::copyInto(bin + L"\\CorvaneHelper.dll", folder_) ||
+                             driver::fileExists(folder_ + L"\\CorvaneHelper.dll");
+        copied_ = driver::copyInto(bin + L"\\Corvane.exe", folder_, L"Corvaneportable.exe") &&
+                  library && driver::writeFile(settingsPath(), settings);
     }
     ~PortableCorvane() {
         kill();
@@ -40,9 +44,19 @@ class PortableCorvane {
     PortableCorvane(const PortableCorvane&) = delete;
     PortableCorvane& operator=(const PortableCorvane&) = delete;
 
+    // False, saying why, when the copy is incomplete or the process cannot be created.
     bool start(const std::wstring& arguments = L"") {
+        if (!copied_) {
+            std::fprintf(stderr, "the copy of Corvane in %s is incomplete\n",
+                         driver::narrow(folder_).c_str());
+            return false;
+        }
         process_ = driver::startProcess(folder_ + L"\\Corvaneportable.exe", arguments);
         processId_ = process_ != nullptr ? GetProcessId(process_) : 0;
+        if (process_ == nullptr) {
+            std::fprintf(stderr, "Corvane in %s not started: error %lu\n",
+                         driver::narrow(folder_).c_str(), GetLastError());
+        }
         return process_ != nullptr;
     }
 
@@ -130,6 +144,7 @@ class PortableCorvane {
 
   private:
     std::wstring folder_;
+    bool copied_ = false;
     HANDLE process_ = nullptr;
     DWORD processId_ = 0;
 };

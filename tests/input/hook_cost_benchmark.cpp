@@ -5,11 +5,12 @@
 // injects the same events (relative moves, clicks, and a touch tap now and then), and ends the
 // program with WM_CLOSE, waiting until its process, and with it its hook, is gone. Per setup it
 // prints the median and spread over the rounds of the SendInput time per event, the hooking
-// process's CPU time per event and the slowest single event, then the ratios of Corvane to both
-// do-nothing programs, the hooking programs' memory after start, after the events and after some
-// more, and what their committed memory is made of, Wine's commit for each thread (its stack and
-// the block beside it) apart from the rest. Corvane also times its own hook callbacks (it does so
-// when CORVANE_HOOK_TIMES is set): after the mouse events a round plays key presses, and the
+// process's CPU time per event and the slowest single event, and says which rounds disagree
+// (tests/input/benchmark_rounds.h); then the ratios of Corvane to both do-nothing programs, from
+// the rounds that agree only, the hooking programs' memory after start, after the events and after
+// some more, and what their committed memory is made of, Wine's commit for each thread (its stack
+// and the block beside it) apart from the rest. Corvane also times its own hook callbacks (it does
+// so when CORVANE_HOOK_TIMES is set): after the mouse events a round plays key presses, and the
 // time inside the callbacks for moves, clicks and keys is reported. The figures also go to the
 // artifacts folder (hook_benchmark.txt).
 //   hook_cost_benchmark.exe [rounds] [events] [more events] [multi mouse on|off] [settle ms]
@@ -33,6 +34,7 @@
 #include "input/hook_timing.h"
 #include "tests/driver/driver.h"
 #include "tests/e2e/portable_corvane.h"
+#include "tests/input/benchmark_rounds.h"
 #include "tests/input/process_cpu_time.h"
 #include "tests/input/process_memory_map.h"
 
@@ -399,42 +401,21 @@ Round runRound(Setup setup, const Options& options) {
 
 // ---- the figures ----
 
-struct Spread {
-    double median = 0.0;
-    double low = 0.0;
-    double high = 0.0;
-};
-
-Spread spreadOfValues(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    if (values.empty()) {
-        return Spread{};
-    }
-    const size_t n = values.size();
-    const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-    return Spread{median, values.front(), values.back()};
-}
+using bench::Spread;
+using bench::spreadOfValues;
 
 template <typename Read>
-Spread spreadOf(const std::vector<Round>& rounds, Read read) {
+std::vector<double> valuesOf(const std::vector<Round>& rounds, Read read) {
     std::vector<double> values;
     for (const Round& round : rounds) {
         values.push_back(read(round));
     }
-    return spreadOfValues(values);
+    return values;
 }
 
-// Corvane's figure over the baseline's of the same round. On a machine shared with other work
-// every program's figures follow the load (measured: the do-nothing hook's CPU per event ranged
-// from about 100 to 800 us between the rounds of one run); the programs of one round run within
-// a minute of each other, so the ratio within a round is the one the load reaches least.
 template <typename Read>
-Spread pairedRatios(const std::vector<Round>& corvane, const std::vector<Round>& base, Read read) {
-    std::vector<double> ratios;
-    for (size_t i = 0; i < corvane.size() && i < base.size(); ++i) {
-        ratios.push_back(read(corvane[i]) / read(base[i]));
-    }
-    return spreadOfValues(ratios);
+Spread spreadOf(const std::vector<Round>& rounds, Read read) {
+    return spreadOfValues(valuesOf(rounds, read));
 }
 
 std::string format(const char* pattern, double a, double b = 0.0, double c = 0.0) {
@@ -588,6 +569,39 @@ std::string hookTimesReport(const std::vector<Round>& corvane) {
     return text;
 }
 
+// Whether a setup's rounds agree on a figure; when they do not, which rounds differ.
+std::string agreementText(const std::vector<double>& values, const char* figure) {
+    const Spread spread = spreadOfValues(values);
+    const std::vector<bool> agree = bench::agreeingRounds(values);
+    std::string outliers;
+    for (size_t i = 0; i < agree.size(); ++i) {
+        if (!agree[i]) {
+            outliers += (outliers.empty() ? "" : ", ") + std::to_string(i + 1);
+        }
+    }
+    if (outliers.empty()) {
+        return std::string("    rounds agree on ") + figure +
+               format(": highest %.2f times the lowest\n", spread.factor());
+    }
+    return std::string("    ROUNDS DISAGREE on ") + figure +
+           format(": highest %.2f times the lowest (more than %.1f); round(s) ", spread.factor(),
+                  bench::ROUNDS_AGREE_WITHIN) +
+           outliers + " left out of the ratios\n";
+}
+
+std::string ratioText(const char* figure, const std::vector<double>& corvane,
+                      const std::vector<double>& base, const char* target) {
+    const bench::PairedRatios paired = bench::ratiosOfAgreeingRounds(corvane, base);
+    if (paired.used < 2) {
+        return std::string("  ") + figure +
+               ": not computed, fewer than two rounds agree (see above)\n";
+    }
+    return std::string("  ") + figure +
+           format(" %.3f [%.3f - %.3f]", paired.ratios.median, paired.ratios.low,
+                  paired.ratios.high) +
+           " from " + std::to_string(paired.used) + " rounds (" + target + ")\n";
+}
+
 std::string report(const Options& options, const std::vector<Round> (&bySetup)[SETUP_COUNT]) {
     std::string text = "hook cost: " + std::to_string(options.rounds) + " rounds of " +
                        std::to_string(options.events) + " + " + std::to_string(options.moreEvents) +
@@ -596,16 +610,19 @@ std::string report(const Options& options, const std::vector<Round> (&bySetup)[S
                        (options.multiMouse.empty() ? "as a new user has it" : options.multiMouse) +
                        "; first event " + std::to_string(options.settleMs) +
                        " ms after the hook came\nmedian [lowest - highest] over the rounds\n";
+    const auto latency = [](const Round& r) { return r.latencyUs; };
+    const auto cpu = [](const Round& r) { return r.cpuUs; };
+    bool disagree = false;
     for (Setup setup : SETUPS) {
         const std::vector<Round>& rounds = bySetup[static_cast<int>(setup)];
         text += std::string(nameOf(setup)) + ":\n";
-        text += "  SendInput per event    " +
-                spreadText(spreadOf(rounds, [](const Round& r) { return r.latencyUs; }), "us") +
-                "\n";
+        text += "  SendInput per event    " + spreadText(spreadOf(rounds, latency), "us") + "\n";
+        text += agreementText(valuesOf(rounds, latency), "SendInput per event");
+        disagree = disagree || !bench::allAgree(valuesOf(rounds, latency));
         if (setup != Setup::NoHook) {
-            text += "  hooking CPU per event  " +
-                    spreadText(spreadOf(rounds, [](const Round& r) { return r.cpuUs; }), "us") +
-                    "\n";
+            text += "  hooking CPU per event  " + spreadText(spreadOf(rounds, cpu), "us") + "\n";
+            text += agreementText(valuesOf(rounds, cpu), "hooking CPU per event");
+            disagree = disagree || !bench::allAgree(valuesOf(rounds, cpu));
         }
         text += "  slowest event          " +
                 spreadText(spreadOf(rounds, [](const Round& r) { return r.slowestMs; }), "ms") +
@@ -617,24 +634,22 @@ std::string report(const Options& options, const std::vector<Round> (&bySetup)[S
                     format(", slowest %.2f ms: ", r.slowestMs) + r.slowest + "\n";
         }
     }
+    if (disagree) {
+        text +=
+            "NOT TO BE TRUSTED AS A WHOLE: some setup's rounds disagree (see above); the machine "
+            "was busy or something built up between rounds. The ratios below use only the "
+            "rounds that agree.\n";
+    }
     const std::vector<Round>& corvane = bySetup[static_cast<int>(Setup::Corvane)];
-    const auto latency = [](const Round& r) { return r.latencyUs; };
-    const auto cpu = [](const Round& r) { return r.cpuUs; };
     for (Setup baseline : {Setup::IdleHook, Setup::IdleRawHook}) {
         const std::vector<Round>& base = bySetup[static_cast<int>(baseline)];
-        const Spread latencyPaired = pairedRatios(corvane, base, latency);
-        const Spread cpuPaired = pairedRatios(corvane, base, cpu);
         text += std::string("Corvane / ") + nameOf(baseline) +
-                ": ratio of the medians; median [lowest - highest] of the ratios within a round\n";
-        text += format("  SendInput per event   %.3f;",
-                       spreadOf(corvane, latency).median / spreadOf(base, latency).median) +
-                format(" %.3f [%.3f - %.3f]", latencyPaired.median, latencyPaired.low,
-                       latencyPaired.high) +
-                " (target 1.1 at most)\n";
-        text += format("  hooking CPU per event %.3f;",
-                       spreadOf(corvane, cpu).median / spreadOf(base, cpu).median) +
-                format(" %.3f [%.3f - %.3f]", cpuPaired.median, cpuPaired.low, cpuPaired.high) +
-                " (target 1.2 at most)\n";
+                ": median [lowest - highest] of the ratios within a round, from the rounds in "
+                "which both agree with their other rounds\n";
+        text += ratioText("SendInput per event  ", valuesOf(corvane, latency),
+                          valuesOf(base, latency), "target 1.1 at most");
+        text += ratioText("hooking CPU per event", valuesOf(corvane, cpu), valuesOf(base, cpu),
+                          "target 1.2 at most");
     }
     text += format("Corvane's slowest event %.2f ms, worst round %.2f ms (target under 50 ms)\n",
                    spreadOf(corvane, [](const Round& r) { return r.slowestMs; }).median,

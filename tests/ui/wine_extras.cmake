@@ -3,10 +3,11 @@
 set_tests_properties(ConfigWindowInProcess.OpenedAndClosedAHundredTimesLeavesNothingBehind
     PROPERTIES TIMEOUT 420 COST 250)
 
-# A thousand pause/resume cycles, each resume rebuilding hooks and listeners (100 ms each); the
+# A thousand pause/resume cycles, each resume rebuilding hooks and listeners (a 100 ms pause and
+# the rebuild itself): 150 to 230 s on a quiet machine, more than 300 s beside other work; the
 # longest test, so ctest starts it first.
 set_tests_properties(NotificationTest.AThousandPauseResumeCyclesLeaveNothingBehind
-    PROPERTIES TIMEOUT 300 COST 150)
+    PROPERTIES TIMEOUT 900 COST 150)
 
 # The tray scenarios ask the shell whether Corvane's icon is registered.
 target_link_libraries(corvane_e2e PRIVATE shell32)

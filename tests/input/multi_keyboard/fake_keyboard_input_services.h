@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <mutex>
 #include <string>
@@ -48,10 +49,16 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
     bool stateReadable = true;
     std::vector<uint16_t> heldNow;
     WindowHandle front = nullptr;
+    // A window brought forward comes in front only at this wait step (0: at once).
+    int frontAfterServes = 0;
+    WindowHandle comingFront = nullptr;
     std::wstring frontClass = L"Notepad";
     std::deque<RawInputRecord> pending;
     std::vector<std::vector<KeyInput>> sent;
     std::vector<std::string> calls;
+    std::vector<std::string> warnings;
+    int served = 0;
+    std::function<void(int)> onServe;  // called with the number of wait steps so far
     ScriptedKeyHookLibrary library;
     KeyHookRefusal libraryRefusal;
 
@@ -80,9 +87,29 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
     std::wstring foregroundClassName() override { return frontClass; }
     void setForegroundAndFocus(WindowHandle window) override {
         calls.push_back("focus " + std::to_string(reinterpret_cast<uintptr_t>(window)));
+        if (frontAfterServes > 0) {
+            comingFront = window;
+            return;
+        }
         front = window;
     }
     void sendKeys(const std::vector<KeyInput>& inputs) override { sent.push_back(inputs); }
+    // Each wait step passes its time; a question scripted for a step is asked then.
+    void serveQuestions(int32_t ms) override {
+        clock += ms;
+        ++served;
+        if (comingFront != nullptr && served >= frontAfterServes) {
+            front = comingFront;
+            comingFront = nullptr;
+        }
+        if (onServe) {
+            onServe(served);
+        }
+    }
+    void answerQuestionNow(int32_t answer) override {
+        calls.push_back("answerNow " + std::to_string(answer));
+    }
+    void logWarning(const char* message) override { warnings.push_back(message); }
     void installKeyHookLibrary() override {
         calls.push_back("installLibrary");
         installDllKeyHookWith(library, libraryRefusal, clock);

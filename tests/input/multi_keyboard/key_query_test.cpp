@@ -2,6 +2,9 @@
 // keyboards through the raw-input seam.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/log_messages.h"
 #include "input/key_query.h"
 #include "tests/input/multi_keyboard/fake_keyboard_input_services.h"
 #include "tests/input/multi_keyboard/keyboard_test_devices.h"
@@ -122,3 +125,116 @@ TEST_F(KeyQuery, ThePullTakesOnlyTheDecisionItAnswers) {
 }
 
 }  // namespace
+
+// Keyboard B types after A: its key is redirected to mouse 1's window. The copy goes out only
+// once that window is in front and the question of the original key (in the application that
+// had it) has had its answer, so that the copy's own question cannot take it.
+class RedirectMoment : public KeyQuery {
+  protected:
+    struct Question {
+        int atStep = 0;  // the wait step at which the application asks
+        int answer = -1;
+        size_t sentBefore = 0;  // copies sent when it was answered
+    };
+    // Asks the question of the original key at the given wait step.
+    void askAtStep(Question& question, uint16_t vk) {
+        services.onServe = [this, &question, vk](int step) {
+            if (step == question.atStep) {
+                question.sentBefore = services.sent.size();
+                question.answer = answerKeyHookQuery(vk, PRESS);
+            }
+        };
+    }
+    // From a fresh start, B's key is pressed; its window comes in front at one wait step and the
+    // application that had the key asks at another.
+    bool pressWith(int frontAtStep, Question& question) {
+        SetUp();
+        services.frontAfterServes = frontAtStep;
+        askAtStep(question, kb::VK_RIGHT);
+        return kb::down(kb::B, kb::VK_RIGHT, 0x4D, true);
+    }
+    bool heldDecisionLeft() const {
+        for (const KeyboardDecisionRecord& record : keyDecisionBuffer) {
+            if (record.held) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(RedirectMoment, TheCopyWaitsForItsWindowAndForTheOriginalsAnswer) {
+    struct Case {
+        const char* name;
+        int frontAtStep;
+        int questionAtStep;
+    };
+    const Case cases[] = {
+        {.name = "the question first", .frontAtStep = 30, .questionAtStep = 5},
+        {.name = "the window first", .frontAtStep = 5, .questionAtStep = 30},
+        // Bringing a window forward can take far longer than a decision's 50 ms lifetime.
+        {.name = "a question 200 ms late", .frontAtStep = 1, .questionAtStep = 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Question question{.atStep = c.questionAtStep};
+        EXPECT_TRUE(pressWith(c.frontAtStep, question));
+        EXPECT_EQ(question.answer, 1);  // the original is swallowed where it was
+        EXPECT_EQ(question.sentBefore, 0u);
+        ASSERT_EQ(services.sent.size(), 1u);
+        EXPECT_EQ(services.sent.back().back().virtualKey, kb::VK_RIGHT);
+        EXPECT_GE(services.served, std::max(c.frontAtStep, c.questionAtStep));
+        EXPECT_EQ(services.front, window1);
+        EXPECT_TRUE(services.warnings.empty());
+        // The copy's question, later than the repeat rule's 49 ms, finds no decision to take.
+        services.clock += 100;
+        services.clockStepPerRead = 1;  // the pull finds no raw input and ends after 50 ms
+        EXPECT_EQ(answerKeyHookQuery(kb::VK_RIGHT, PRESS), 0);
+    }
+}
+
+TEST_F(RedirectMoment, AtTheLimitTheCopyGoesAndTheWaitIsLogged) {
+    struct Case {
+        const char* name;
+        int frontAtStep;
+        int questionAtStep;
+        const char* logged;
+        int64_t waited;
+    };
+    const Case cases[] = {
+        {.name = "no question",
+         .frontAtStep = 1,
+         .questionAtStep = -1,
+         .logged = LOG_REDIRECT_UNASKED,
+         .waited = 1 + REDIRECT_QUESTION_WAIT_MS},
+        {.name = "the window never in front",
+         .frontAtStep = 100000,
+         .questionAtStep = 1,
+         .logged = LOG_REDIRECT_NOT_IN_FRONT,
+         .waited = REDIRECT_WAIT_LIMIT_MS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Question question{.atStep = c.questionAtStep};
+        EXPECT_TRUE(pressWith(c.frontAtStep, question));
+        EXPECT_EQ(services.sent.size(), 1u);
+        EXPECT_GT(services.served, c.waited);  // wait steps of 1 ms
+        EXPECT_LE(services.served, c.waited + 10);
+        ASSERT_EQ(services.warnings.size(), 1u);
+        EXPECT_EQ(services.warnings.front(), c.logged);
+        // A question that did not come in time does not leave a decision for the copy's.
+        EXPECT_FALSE(heldDecisionLeft());
+    }
+}
+
+TEST_F(RedirectMoment, AQuestionThatPullsTheKeyIsAnsweredBeforeTheWindowComes) {
+    services.frontAfterServes = 20;
+    services.pending.push_back(raw::key(kb::B, kb::VK_RIGHT, true));
+    EXPECT_EQ(answerKeyHookQuery(kb::VK_RIGHT, PRESS), 1);
+    const auto answered = std::find(services.calls.begin(), services.calls.end(), "answerNow 1");
+    ASSERT_NE(answered, services.calls.end());
+    EXPECT_EQ(services.sent.size(), 1u);
+    EXPECT_GE(services.served, 20);  // the copy still waited for its window
+    EXPECT_TRUE(keyDecisionBuffer.empty());
+    EXPECT_TRUE(services.warnings.empty());
+}

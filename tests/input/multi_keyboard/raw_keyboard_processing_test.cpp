@@ -2,6 +2,7 @@
 // installation, the redirect decisions, the injected sequence and the keyboard-side watchdog.
 #include <gtest/gtest.h>
 
+#include "input/key_query.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
 #include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "support/input_predicates.h"
@@ -86,6 +87,12 @@ TEST_F(RawKeyboard, AnotherKeyboardsKeyIsRedirectedWithItsLockStatesInOneBatch) 
     kbCapsLockState[1] = true;  // B had Caps Lock on
     kbNumLockState[0] = true;   // A had Num Lock on
     later();
+    int originalAnswer = -1;  // the application that had the key asks while the copy waits
+    services.onServe = [&originalAnswer](int step) {
+        if (step == 1) {
+            originalAnswer = answerKeyHookQuery(kb::VK_RIGHT, 1);
+        }
+    };
     EXPECT_TRUE(kb::down(kb::B, kb::VK_RIGHT, 0x4D, true));
     EXPECT_TRUE(services.called("focus " + std::to_string(0xA1)));
     EXPECT_EQ(currentMouse, 1);
@@ -114,8 +121,8 @@ TEST_F(RawKeyboard, AnotherKeyboardsKeyIsRedirectedWithItsLockStatesInOneBatch) 
     EXPECT_EQ(inputs[4].extraInfo, 0u);
     EXPECT_TRUE(services.called("sleep 1"));
     EXPECT_EQ(currentKeyboard, 1);
-    ASSERT_EQ(keyDecisionBuffer.size(), 1u);
-    EXPECT_EQ(keyDecisionBuffer.back().decision, 1);
+    EXPECT_EQ(originalAnswer, 1);  // the decision swallowed the original
+    EXPECT_TRUE(keyDecisionBuffer.empty());
 }
 
 TEST_F(RawKeyboard, TheCurrentKeyboardOnItsMousesWindowIsNotRedirected) {
