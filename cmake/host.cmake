@@ -43,6 +43,11 @@ add_test(NAME layer_check
         ${PROJECT_SOURCE_DIR})
 set_tests_properties(layer_check PROPERTIES TIMEOUT 60)
 
+# Which failed Wine tests the test command runs once more: only those Wine never started.
+add_test(NAME wine_start_failures_check
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/tools/wine_start_failures_test.py)
+set_tests_properties(wine_start_failures_check PROPERTIES TIMEOUT 60)
+
 # Optional extras of later pieces: benchmarks and fuzz targets keep their own lists.
 file(GLOB HOST_EXTRAS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*/host_extras.cmake)
 foreach(extra ${HOST_EXTRAS})

@@ -92,8 +92,9 @@ start_slots() {
 }
 
 # Runs the x64 tests of one kind: "untimed" (every test that does not measure time) or "timed".
-# A test that Wine itself failed to start (its output shows Wine's start-failure message and no
-# test began) is run once more, with a line saying so; every other failure stands.
+# A test that Wine itself failed to start (no test began, and its output shows Wine's
+# start-failure message or nothing of the program's own: see scripts/wine_start_failures.py) is
+# run once more, with a line saying so; every other failure stands.
 run_wine_ctest() {
     local kind=$1 selection
     [ "$kind" = timed ] && selection=(-L '^timed$') || selection=(-LE '^timed$')

@@ -4,8 +4,10 @@
     wine_start_failures.py <report.xml>
 
 Prints one tab-separated line per failed test: "retry", the test's name, a ctest -R pattern for it
-and the evidence; or "failed" and the name. A test counts as not started by Wine only when its
-output holds one of Wine's own start-failure messages and the test program never began a test.
+and the evidence; or "failed" and the name. A test counts as not started by Wine only when the test
+program never began a test and either its output holds one of Wine's own start-failure messages or
+the program printed nothing at all: every test program prints before its first test, and with
+WINEDEBUG=-all Wine's loader can fail without a word, leaving only wine-slot's status line.
 """
 import re
 import sys
@@ -21,6 +23,19 @@ WINE_START_FAILURE = re.compile(
 )
 # Google Test prints this before every test it runs: the program was started.
 TEST_BEGAN = re.compile(r"^\[ RUN      \]", re.MULTILINE)
+# The line scripts/wine-slot.sh adds when a program fails; not the program's own output.
+WINE_SLOT_STATUS = re.compile(r"^wine-slot: .* ended with status \d+ .*$", re.MULTILINE)
+
+
+def start_failure(output):
+    """Wine's evidence that the program never started, or None."""
+    found = WINE_START_FAILURE.search(output)
+    if found:
+        return found.group(0).strip()
+    status = WINE_SLOT_STATUS.search(output)
+    if status and not WINE_SLOT_STATUS.sub("", output).strip():
+        return "no output from the program before it ended: " + status.group(0).strip()
+    return None
 
 
 def main(report):
@@ -29,10 +44,10 @@ def main(report):
             continue
         name = case.get("name")
         output = case.findtext("system-out") or ""
-        found = WINE_START_FAILURE.search(output)
-        if case.get("status") == "fail" and found and not TEST_BEGAN.search(output):
+        evidence = start_failure(output)
+        if case.get("status") == "fail" and evidence and not TEST_BEGAN.search(output):
             pattern = "^" + re.escape(name) + "$"
-            print("retry\t%s\t%s\t%s" % (name, pattern, found.group(0).strip()))
+            print("retry\t%s\t%s\t%s" % (name, pattern, evidence))
         else:
             print("failed\t%s" % name)
 
