@@ -35,7 +35,7 @@ endfunction()
 corvane_host_tests(corvane_host_tests corvane_logic ${CORVANE_PROGRAM_DIRS})
 corvane_host_tests(launcher_host_tests launcher_logic launcher)
 
-# The layers (support, engine state, monitors, input, ui, engine shell; launcher and hook library
+# The layers (support, state, monitors, input, ui, shell; launcher and hook library
 # apart): fails on an include that runs against them, naming file, line and include.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME layer_check

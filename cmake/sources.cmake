@@ -2,7 +2,7 @@
 # files named *_win32.cpp. Tests mirror the folders: *_test.cpp run on the host,
 # *_wintest.cpp run under Wine, *_e2e.cpp drive the real programs under Wine.
 
-set(CORVANE_PROGRAM_DIRS support engine monitors input ui)
+set(CORVANE_PROGRAM_DIRS support state monitors input ui shell)
 set(CORVANE_WARNINGS -Wall -Wextra -Werror)
 
 # Collects the logic and Win32 sources of the given folders and their subfolders (relative to the

@@ -45,14 +45,14 @@ target_link_options(CorvaneHelper PRIVATE ${STATIC_LINK} -Wl,--kill-at)
 
 # --- the main program --------------------------------------------------------------------
 corvane_collect(PROGRAM_LOGIC PROGRAM_WIN32 ${CORVANE_PROGRAM_DIRS})
-list(FILTER PROGRAM_WIN32 EXCLUDE REGEX "/engine/main_win32\\.cpp$")
+list(FILTER PROGRAM_WIN32 EXCLUDE REGEX "/shell/main_win32\\.cpp$")
 corvane_object_library(corvane_logic ${PROGRAM_LOGIC})
 corvane_object_library(corvane_win32 ${PROGRAM_WIN32})
 set(CORVANE_SYSTEM_LIBS CorvaneHelper user32 gdi32 comctl32 shell32 advapi32 ole32 uxtheme
     shlwapi wtsapi32 userenv kernel32)
 target_link_libraries(corvane_win32 INTERFACE corvane_logic ${CORVANE_SYSTEM_LIBS})
 
-add_executable(Corvane WIN32 ${PROJECT_SOURCE_DIR}/engine/main_win32.cpp
+add_executable(Corvane WIN32 ${PROJECT_SOURCE_DIR}/shell/main_win32.cpp
     ${PROJECT_SOURCE_DIR}/resources/corvane.rc)
 add_dependencies(Corvane corvane_artwork)
 corvane_warnings(Corvane)

@@ -2,7 +2,7 @@
 // admitted from other processes.
 #pragma once
 
-#include "engine/thread_messages.h"
+#include "state/thread_messages.h"
 
 // The keyboard-hook library's question is WM_APP_BASE + 2 (support/cross_process_messages.h).
 // To the mouse listener window: create the two ghost-pointer windows of mouse wParam.

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "engine/screen_info.h"
-#include "input/ghost_geometry.h"
-#include "input/raw_input_record.h"
+#include "input/ghost_pointer/ghost_geometry.h"
+#include "input/raw_input/raw_input_record.h"
+#include "state/screen_info.h"
 #include "support/geometry.h"
 #include "support/handles.h"
 #include "support/input_predicates.h"

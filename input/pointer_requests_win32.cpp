@@ -1,9 +1,9 @@
 // Requests for the real pointer. Any thread.
 #include <windows.h>
 
-#include "engine/globals.h"
-#include "engine/main_thread_requests_win32.h"
 #include "input/pointer_requests.h"
+#include "state/globals.h"
+#include "state/main_thread_requests_win32.h"
 
 void moveMouse(int x, int y) {
     postMainThreadRequest(x, y);

@@ -3,8 +3,8 @@
 
 #include <mutex>
 
-#include "engine/globals.h"
-#include "engine/settings_saver.h"
+#include "state/globals.h"
+#include "state/settings_saver.h"
 #include "support/device_description.h"
 
 void learnDigitizerScreen(DeviceHandle device, int64_t nowMs) {

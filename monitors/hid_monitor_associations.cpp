@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/globals.h"
 #include "monitors/monitor_rects.h"
+#include "state/globals.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/globals.h"
 #include "monitors/monitor_system.h"
+#include "state/globals.h"
 
 MonitorRects monitorRects;
 

@@ -6,8 +6,8 @@
 #include <exception>
 #include <string>
 
-#include "engine/corvane.h"
 #include "monitors/monitor_system_win32.h"
+#include "state/corvane.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/device_slots.h"
-#include "engine/globals.h"
 #include "monitors/hid_monitor_associations.h"
 #include "monitors/monitor_rects.h"
 #include "monitors/monitor_system.h"
+#include "state/device_slots.h"
+#include "state/globals.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/screen_info.h"
+#include "state/screen_info.h"
 #include "support/geometry.h"
 
 class MonitorSystem;

@@ -5,14 +5,14 @@
 #include <atomic>
 #include <mutex>
 
-#include "engine/corvane.h"
-#include "engine/device_slots.h"
-#include "engine/globals.h"
 #include "monitors/monitor_system_win32.h"
 #include "monitors/screens.h"
 #include "monitors/window_placement_rules.h"
 #include "monitors/window_placement_win32.h"
 #include "monitors/window_restore_records.h"
+#include "state/corvane.h"
+#include "state/device_slots.h"
+#include "state/globals.h"
 
 namespace {
 

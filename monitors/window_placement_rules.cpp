@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "engine/device_slots.h"
-#include "engine/globals.h"
 #include "monitors/screens.h"
+#include "state/device_slots.h"
+#include "state/globals.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <deque>
 
-#include "engine/decision_records.h"
-#include "engine/screen_info.h"
+#include "state/decision_records.h"
+#include "state/screen_info.h"
 #include "support/geometry.h"
 
 // Style facts of a window that decide whether it is an ordinary application window.

@@ -8,12 +8,12 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/device_slots.h"
-#include "engine/globals.h"
 #include "monitors/monitor_system_win32.h"
 #include "monitors/screens.h"
 #include "monitors/window_placement_rules.h"
 #include "monitors/window_restore_records.h"
+#include "state/device_slots.h"
+#include "state/globals.h"
 #include "support/task_starter.h"
 #include "support/time_and_text.h"
 

@@ -2,8 +2,8 @@
 // thread; the handle variables are written only there.
 #include "ui/about_window_win32.h"
 
-#include "engine/corvane.h"
-#include "engine/globals.h"
+#include "state/corvane.h"
+#include "state/globals.h"
 #include "ui/about_texts.h"
 #include "ui/dpi_layout_win32.h"
 #include "ui/web_page_win32.h"

@@ -1,7 +1,7 @@
 // The keyboard-assignment overlay's rules and texts; see assignment_overlay.h.
 #include "ui/assignment_overlay.h"
 
-#include "engine/globals.h"
+#include "state/globals.h"
 
 namespace {
 

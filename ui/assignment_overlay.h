@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/screen_info.h"
+#include "state/screen_info.h"
 #include "support/geometry.h"
 #include "support/windows_values.h"
 #include "ui/dpi_scaling.h"

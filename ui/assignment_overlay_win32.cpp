@@ -4,12 +4,12 @@
 // with the window the user types into and no activation has to be undone.
 #include <mutex>
 
-#include "engine/window_names.h"
-#include "engine/device_slots.h"
-#include "engine/globals.h"
-#include "engine/thread_messages.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "monitors/screens.h"
+#include "state/device_slots.h"
+#include "state/globals.h"
+#include "state/thread_messages.h"
+#include "state/window_names.h"
 #include "ui/assignment_overlay.h"
 #include "ui/dpi_layout_win32.h"
 #include "ui/keyboard_assignment_windows_win32.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "engine/device_slots.h"
-#include "engine/globals.h"
+#include "state/device_slots.h"
+#include "state/globals.h"
 #include "support/device_description.h"
 
 namespace {

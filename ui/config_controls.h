@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/settings_state.h"
+#include "state/settings_state.h"
 
 // ---- control ids ----
 namespace ConfigId {

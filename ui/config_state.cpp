@@ -1,6 +1,6 @@
 // The configuration window's view of the program-wide state. Configuration thread.
-#include "engine/globals.h"
-#include "engine/settings_globals.h"
+#include "state/globals.h"
+#include "state/settings_globals.h"
 #include "ui/config_controls.h"
 
 ConfigSettings readConfigSettings() {

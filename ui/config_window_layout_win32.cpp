@@ -7,8 +7,8 @@
 #include <atomic>
 #include <string>
 
-#include "engine/corvane.h"
-#include "engine/globals.h"
+#include "state/corvane.h"
+#include "state/globals.h"
 #include "support/handles.h"
 #include "support/product_site.h"
 #include "ui/config_controls.h"

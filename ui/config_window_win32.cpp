@@ -5,13 +5,13 @@
 #include <atomic>
 #include <thread>
 
-#include "engine/corvane.h"
-#include "engine/globals.h"
-#include "engine/window_names.h"
-#include "engine/shell_requests.h"
-#include "engine/thread_messages.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "monitors/screens.h"
+#include "state/corvane.h"
+#include "state/globals.h"
+#include "state/shell_requests.h"
+#include "state/thread_messages.h"
+#include "state/window_names.h"
 #include "support/utils.h"
 #include "ui/config_controls.h"
 #include "ui/config_window_lifecycle.h"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/corvane.h"
-#include "engine/globals.h"
+#include "state/corvane.h"
+#include "state/globals.h"
 #include "support/restracker_win32.h"
 #include "ui/picture_resources.h"
 

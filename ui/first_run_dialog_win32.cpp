@@ -2,9 +2,9 @@
 // the tray window. Main thread, inside the start-up.
 #include "ui/first_run_dialog_win32.h"
 
-#include "engine/globals.h"
-#include "input/hooks_win32.h"
-#include "input/listeners.h"
+#include "input/hooks/hooks_win32.h"
+#include "input/raw_input/listeners.h"
+#include "state/globals.h"
 #include "ui/config_window_win32.h"
 #include "ui/dpi_layout_win32.h"
 #include "ui/installation_choice.h"

@@ -1,8 +1,8 @@
 // The first-run choice of installation type; see installation_choice.h. Main thread.
 #include "ui/installation_choice.h"
 
-#include "engine/globals.h"
-#include "engine/settings_saver.h"
+#include "state/globals.h"
+#include "state/settings_saver.h"
 
 void applyInstallationChoice(InstallationChoice choice) {
     const bool multi = choice == InstallationChoice::SeveralMiceOrKeyboards;

@@ -2,9 +2,9 @@
 // Configuration thread; the report is also refreshed from the input threads.
 #include "ui/keyboard_assignment_windows_win32.h"
 
-#include "engine/globals.h"
-#include "engine/shell_requests.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
+#include "state/globals.h"
+#include "state/shell_requests.h"
 #include "ui/assignment_overlay.h"
 #include "ui/assignment_report.h"
 #include "ui/config_controls.h"

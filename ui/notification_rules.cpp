@@ -3,7 +3,7 @@
 
 #include <mutex>
 
-#include "engine/globals.h"
+#include "state/globals.h"
 
 namespace {
 

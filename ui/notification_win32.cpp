@@ -2,16 +2,16 @@
 // configuration thread), removed by a posted message from the remover task's thread. Shown from
 // inside a hook (the on/off macro), it is created by that thread's message loop right after the
 // hook has answered.
-#include "engine/window_names.h"
+#include "state/window_names.h"
 #include "ui/notification_win32.h"
 
 #include <mutex>
 
-#include "engine/corvane.h"
-#include "engine/device_slots.h"
-#include "engine/globals.h"
-#include "engine/thread_messages.h"
 #include "monitors/screens.h"
+#include "state/corvane.h"
+#include "state/device_slots.h"
+#include "state/globals.h"
+#include "state/thread_messages.h"
 #include "support/hook_scope.h"
 #include "ui/dpi_layout_win32.h"
 #include "ui/notification_rules.h"

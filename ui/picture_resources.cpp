@@ -1,7 +1,7 @@
 // The table of the windows' pictures; see picture_resources.h.
 #include "ui/picture_resources.h"
 
-#include "engine/globals.h"
+#include "state/globals.h"
 
 const PictureResource WINDOW_PICTURES[5] = {
     {&cvnHandIcon, 107, 79, 79},  {&cvnLogoIcon, 105, 79, 79},   {&questionMarkIcon, 104, 20, 19},

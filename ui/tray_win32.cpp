@@ -9,14 +9,14 @@
 #include <cstring>
 #include <mutex>
 
-#include "engine/globals.h"
-#include "engine/globals_win32.h"
-#include "engine/log_messages.h"
-#include "engine/logfile.h"
-#include "engine/shell_requests.h"
-#include "input/hook_reset_win32.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
+#include "input/watchdogs/hook_reset_win32.h"
 #include "monitors/screens.h"
+#include "state/globals.h"
+#include "state/globals_win32.h"
+#include "state/log_messages.h"
+#include "state/logfile.h"
+#include "state/shell_requests.h"
 #include "support/cross_process_messages_win32.h"
 #include "support/task_starter.h"
 #include "ui/config_window_win32.h"

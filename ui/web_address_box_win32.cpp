@@ -1,8 +1,8 @@
 // The web address box; see web_address_box_win32.h. Thread that shows it.
 #include "ui/web_address_box_win32.h"
 
-#include "engine/globals.h"
-#include "engine/window_names.h"
+#include "state/globals.h"
+#include "state/window_names.h"
 #include "ui/dpi_layout_win32.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "engine/log_messages.h"
-#include "engine/logfile.h"
+#include "state/log_messages.h"
+#include "state/logfile.h"
 #include "support/utils.h"
 #include "ui/web_address_box_win32.h"
 

@@ -2,9 +2,9 @@
 // classes stay registered for the process's life.
 #include "ui/window_classes_win32.h"
 
-#include "engine/window_names.h"
-#include "input/ghost_pointers_win32.h"
-#include "input/listener_windows_win32.h"
+#include "input/ghost_pointer/ghost_pointers_win32.h"
+#include "input/raw_input/listener_windows_win32.h"
+#include "state/window_names.h"
 #include "ui/about_window_win32.h"
 #include "ui/config_window_win32.h"
 #include "ui/keyboard_assignment_windows_win32.h"

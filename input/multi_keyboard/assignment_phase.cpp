@@ -1,7 +1,7 @@
 // Access to assignKeyboardPhase in the keyboard side's words. Any thread.
 #include "input/multi_keyboard/assignment_phase.h"
 
-#include "engine/globals.h"
+#include "state/globals.h"
 
 std::string keyboardAssignmentPhase() {
     switch (assignKeyboardPhase.load()) {

@@ -6,7 +6,7 @@
 #include <map>
 #include <mutex>
 
-#include "engine/globals.h"
+#include "state/globals.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Redirect decisions for key-downs and the inputs of a redirect. Keyboard-input thread.
 #include "input/multi_keyboard/key_decisions.h"
 
-#include "engine/globals.h"
+#include "state/globals.h"
 #include "support/input_predicates.h"
 #include "support/windows_values.h"
 

@@ -1,6 +1,6 @@
 // What keyboard pairing shows the user: the overlay panel while pairing and an open View Keyboard
 // Assignments window. The windows belong to the ui; the engine shell installs them here at static
-// initialisation (engine/startup_services_win32.cpp), so the input layer never includes the ui.
+// initialisation (shell/startup_services_win32.cpp), so the input layer never includes the ui.
 // Each call runs on the caller's thread, as a direct call would.
 #pragma once
 

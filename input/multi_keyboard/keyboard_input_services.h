@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "input/raw_input_record.h"
+#include "input/raw_input/raw_input_record.h"
 #include "support/handles.h"
 
 // Caps Lock, Num Lock and Scroll Lock, on or off.

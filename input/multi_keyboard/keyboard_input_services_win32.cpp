@@ -4,17 +4,17 @@
 
 #include <vector>
 
-#include "engine/globals.h"
-#include "engine/log_messages.h"
-#include "engine/logfile.h"
-#include "engine/thread_messages.h"
-#include "input/focus_return.h"
-#include "input/key_hook_binding.h"
+#include "input/focus_return/focus_return.h"
+#include "input/hooks/key_hook_binding.h"
 #include "input/multi_keyboard/keyboard_assignment_display.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
-#include "input/raw_input_win32.h"
-#include "input/watchdogs.h"
+#include "input/raw_input/raw_input_win32.h"
+#include "input/watchdogs/watchdogs.h"
+#include "state/globals.h"
+#include "state/log_messages.h"
+#include "state/logfile.h"
+#include "state/thread_messages.h"
 #include "support/device_names.h"
 #include "support/time_and_text.h"
 

@@ -4,11 +4,11 @@
 
 #include <windows.h>
 
-#include "engine/globals.h"
-#include "input/focus_rules.h"
+#include "input/focus_return/focus_rules.h"
 #include "input/input_messages.h"
-#include "input/listeners.h"
 #include "input/multi_keyboard/assignment_phase.h"
+#include "input/raw_input/listeners.h"
+#include "state/globals.h"
 
 namespace {
 

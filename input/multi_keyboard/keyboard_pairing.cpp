@@ -8,13 +8,13 @@
 #include <set>
 #include <string>
 
-#include "engine/device_slots.h"
-#include "engine/globals.h"
-#include "engine/settings_saver.h"
 #include "input/multi_keyboard/assignment_phase.h"
 #include "input/multi_keyboard/assignment_texts.h"
 #include "input/multi_keyboard/held_keys.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
+#include "state/device_slots.h"
+#include "state/globals.h"
+#include "state/settings_saver.h"
 #include "support/windows_values.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <mutex>
 #include <string>
 
-#include "engine/device_slots.h"
-#include "engine/globals.h"
-#include "input/key_query.h"
+#include "input/hooks/key_query.h"
 #include "input/multi_keyboard/assignment_phase.h"
 #include "input/multi_keyboard/held_keys.h"
 #include "input/multi_keyboard/key_decisions.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
-#include "input/watchdogs.h"
+#include "input/watchdogs/watchdogs.h"
+#include "state/device_slots.h"
+#include "state/globals.h"
 #include "support/input_predicates.h"
 
 namespace {

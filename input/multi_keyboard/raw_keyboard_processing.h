@@ -2,7 +2,7 @@
 // listener window brings it or a test plays it. Keyboard-input thread.
 #pragma once
 
-#include "input/raw_input_record.h"
+#include "input/raw_input/raw_input_record.h"
 
 // One keyboard record; true means the key was redirected and the hardware key is swallowed.
 bool processRawKeyboardInput(const RawInputRecord& record);

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "input/touch_rules.h"
+#include "input/touch/touch_rules.h"
 #include "support/input_predicates.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/screen_info.h"
+#include "state/screen_info.h"
 #include "support/geometry.h"
 
 // The pixel that absolute raw input (0..65535 over the primary screen) stands for. The

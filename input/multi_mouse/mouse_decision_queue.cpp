@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/globals.h"
-#include "input/raw_input_record.h"
+#include "input/raw_input/raw_input_record.h"
+#include "state/globals.h"
 #include "support/input_predicates.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/device_slots.h"
-#include "engine/globals.h"
-#include "engine/settings_saver.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
 #include "monitors/monitor_rects.h"
 #include "monitors/screens.h"
+#include "state/device_slots.h"
+#include "state/globals.h"
+#include "state/settings_saver.h"
 #include "support/device_description.h"
 
 namespace {

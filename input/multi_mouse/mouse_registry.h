@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "input/mouse_input_services.h"
-#include "input/raw_input_record.h"
+#include "input/raw_input/raw_input_record.h"
 
 // The index of a registered mouse's device handle, -1 when it is not registered.
 int32_t registeredMouseIndex(DeviceHandle device);

@@ -5,12 +5,12 @@
 
 #include <thread>
 
-#include "engine/device_slots.h"
-#include "engine/globals.h"
-#include "input/ghost_pointer_shape_win32.h"
+#include "input/ghost_pointer/ghost_pointer_shape_win32.h"
 #include "input/input_messages.h"
 #include "input/mouse_input_services.h"
 #include "input/multi_mouse/mixed_movement.h"
+#include "state/device_slots.h"
+#include "state/globals.h"
 #include "support/input_predicates.h"
 #include "support/input_win32.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "input/ghost_geometry.h"
+#include "input/ghost_pointer/ghost_geometry.h"
 #include "support/geometry.h"
 
 // Captures the pointer now on screen for the mouse (shown, hot spot from its icon) and asks the

@@ -5,17 +5,17 @@
 
 #include <algorithm>
 
-#include "engine/device_slots.h"
-#include "engine/globals.h"
-#include "engine/mouse_screen.h"
-#include "input/ghost_geometry.h"
+#include "input/ghost_pointer/ghost_geometry.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
 #include "input/multi_mouse/mixed_movement.h"
 #include "input/multi_mouse/mouse_decision_queue.h"
 #include "input/multi_mouse/mouse_registry.h"
 #include "input/multi_mouse/speed_calibration.h"
-#include "input/raw_input_processing.h"
-#include "input/watchdogs.h"
+#include "input/raw_input/raw_input_processing.h"
+#include "input/watchdogs/watchdogs.h"
+#include "state/device_slots.h"
+#include "state/globals.h"
+#include "state/mouse_screen.h"
 #include "support/input_predicates.h"
 
 namespace {

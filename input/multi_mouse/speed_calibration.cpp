@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/device_slots.h"
-#include "engine/globals.h"
+#include "state/device_slots.h"
+#include "state/globals.h"
 #include "support/device_description.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/window_names.h"
+#include "state/window_names.h"
 #include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/e2e/portable_corvane.h"

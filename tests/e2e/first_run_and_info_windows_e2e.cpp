@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/window_names.h"
+#include "state/window_names.h"
 #include "tests/driver/driver.h"
 #include "tests/e2e/mouse_hook_timing.h"
 #include "tests/e2e/portable_corvane.h"

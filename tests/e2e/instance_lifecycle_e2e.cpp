@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/window_names.h"
+#include "state/window_names.h"
 #include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/e2e/scenario_windows.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/log_messages.h"
-#include "engine/window_names.h"
+#include "state/log_messages.h"
+#include "state/window_names.h"
 #include "tests/common/wait_checks.h"
 #include "tests/driver/hidden_tool_window.h"
 #include "tests/e2e/mouse_hook_timing.h"

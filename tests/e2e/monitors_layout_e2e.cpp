@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/window_names.h"
+#include "state/window_names.h"
 #include "tests/e2e/portable_corvane.h"
 
 namespace {

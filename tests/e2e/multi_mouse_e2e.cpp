@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/settings_save_schedule.h"
-#include "engine/window_names.h"
+#include "state/settings_save_schedule.h"
+#include "state/window_names.h"
 #include "tests/e2e/portable_corvane.h"
 #include "tests/e2e/scenario_waits.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/window_names.h"
+#include "state/window_names.h"
 #include "tests/common/wait_until.h"
 #include "tests/driver/driver.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/window_names.h"
+#include "state/window_names.h"
 #include "tests/e2e/portable_corvane.h"
 #include "tests/e2e/scenario_waits.h"
 #include "tests/e2e/scenario_windows.h"

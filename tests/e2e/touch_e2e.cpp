@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/log_messages.h"
-#include "engine/window_names.h"
+#include "state/log_messages.h"
+#include "state/window_names.h"
 #include "tests/driver/mouse_hook_thread.h"
 #include "tests/e2e/portable_corvane.h"
 #include "tests/e2e/product_log.h"

@@ -13,9 +13,9 @@
 #include <atomic>
 #include <string>
 
-#include "engine/log_messages.h"
-#include "engine/settings_save_schedule.h"
-#include "engine/window_names.h"
+#include "state/log_messages.h"
+#include "state/settings_save_schedule.h"
+#include "state/window_names.h"
 #include "tests/common/wait_checks.h"
 #include "tests/driver/mouse_hook_thread.h"
 #include "tests/e2e/mouse_hook_timing.h"

@@ -10,7 +10,7 @@
 
 #include "tests/driver/driver.h"
 #include "tests/hooklib/session_key_target.h"
-#include "tests/input/listener_fixtures_win32.h"
+#include "tests/input/raw_input/listener_fixtures_win32.h"
 
 namespace {
 

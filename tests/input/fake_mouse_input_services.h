@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/globals.h"
-#include "input/mouse_hook_logic.h"
+#include "input/hooks/mouse_hook_logic.h"
 #include "input/mouse_input_services.h"
-#include "tests/engine/program_state.h"
+#include "state/globals.h"
+#include "tests/state/program_state.h"
 
 class FakeMouseInputServices : public MouseInputServices {
   public:

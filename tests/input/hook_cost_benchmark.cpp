@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/window_names.h"
-#include "input/hook_timing.h"
+#include "input/hooks/hook_timing.h"
+#include "state/window_names.h"
 #include "tests/driver/driver.h"
 #include "tests/e2e/portable_corvane.h"
 #include "tests/input/benchmark_rounds.h"

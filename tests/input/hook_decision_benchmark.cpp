@@ -12,13 +12,13 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/globals.h"
-#include "input/key_hook_logic.h"
-#include "input/mouse_hook_logic.h"
+#include "input/hooks/key_hook_logic.h"
+#include "input/hooks/mouse_hook_logic.h"
 #include "input/multi_mouse/mouse_decision_queue.h"
-#include "input/raw_input_processing.h"
-#include "input/raw_touch_input.h"
-#include "tests/input/raw_input_player.h"
+#include "input/raw_input/raw_input_processing.h"
+#include "input/touch/raw_touch_input.h"
+#include "state/globals.h"
+#include "tests/input/raw_input/raw_input_player.h"
 
 namespace {
 

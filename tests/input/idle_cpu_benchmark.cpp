@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/window_names.h"
+#include "state/window_names.h"
 #include "tests/driver/driver.h"
 #include "tests/e2e/portable_corvane.h"
 #include "tests/input/process_cpu_time.h"

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/main_loop_win32.h"
-#include "engine/thread_messages.h"
+#include "shell/main_loop_win32.h"
+#include "state/thread_messages.h"
 
 namespace wintest {
 

@@ -1,10 +1,10 @@
 // When the mouse hook and the touch digitizers hand window placement a screen.
 #include <gtest/gtest.h>
 
-#include "input/mouse_hook_logic.h"
-#include "input/raw_input_processing.h"
+#include "input/hooks/mouse_hook_logic.h"
+#include "input/raw_input/raw_input_processing.h"
 #include "tests/input/fake_mouse_input_services.h"
-#include "tests/input/raw_input_player.h"
+#include "tests/input/raw_input/raw_input_player.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include <optional>
 #include <string>
 
-#include "engine/globals.h"
+#include "input/hooks/key_hook_binding.h"
 #include "input/input_messages.h"
-#include "input/key_hook_binding.h"
 #include "input/multi_keyboard/held_keys.h"
 #include "input/multi_keyboard/raw_keyboard_processing.h"
+#include "state/globals.h"
 #include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/hooklib/key_target.h"
 #include "tests/hooklib/session_key_target.h"
-#include "tests/input/listener_fixtures_win32.h"
-#include "tests/input/raw_input_player.h"
+#include "tests/input/raw_input/listener_fixtures_win32.h"
+#include "tests/input/raw_input/raw_input_player.h"
 #include "tests/ui/config_window_in_process.h"
 #include "tests/ui/ui_windows_fixture_win32.h"
 #include "ui/config_controls.h"

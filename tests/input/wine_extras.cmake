@@ -4,7 +4,7 @@
 # benchmark cannot run.
 add_executable(hook_cost_benchmark ${PROJECT_SOURCE_DIR}/tests/input/hook_cost_benchmark.cpp
     ${PROJECT_SOURCE_DIR}/tests/input/process_memory_map.cpp
-    ${PROJECT_SOURCE_DIR}/input/hook_timing.cpp)
+    ${PROJECT_SOURCE_DIR}/input/hooks/hook_timing.cpp)
 corvane_warnings(hook_cost_benchmark)
 target_link_libraries(hook_cost_benchmark PRIVATE cvn_driver_lib)
 target_link_options(hook_cost_benchmark PRIVATE ${STATIC_LINK})

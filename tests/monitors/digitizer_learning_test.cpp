@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/settings_saver.h"
+#include "state/settings_saver.h"
 #include "tests/monitors/monitor_fixtures.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/globals.h"
 #include "monitors/monitor_rects.h"
 #include "monitors/monitor_system.h"
-#include "tests/engine/program_state.h"
+#include "state/globals.h"
+#include "tests/state/program_state.h"
 
 class FakeMonitorSystem : public MonitorSystem {
   public:

@@ -8,15 +8,15 @@
 #include <set>
 #include <string>
 
-#include "engine/corvane.h"
-#include "engine/globals.h"
 #include "monitors/monitor_rects.h"
 #include "monitors/monitor_system_win32.h"
 #include "monitors/screens.h"
+#include "state/corvane.h"
+#include "state/globals.h"
 #include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
-#include "tests/input/listener_fixtures_win32.h"
-#include "tests/engine/program_state.h"
+#include "tests/input/raw_input/listener_fixtures_win32.h"
+#include "tests/state/program_state.h"
 
 namespace {
 

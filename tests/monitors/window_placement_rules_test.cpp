@@ -4,8 +4,8 @@
 
 #include <mutex>
 
-#include "engine/globals.h"
 #include "monitors/window_restore_records.h"
+#include "state/globals.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cwctype>
 #include <thread>
 
-#include "engine/corvane.h"
+#include "state/corvane.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fails on an #include that runs against the program's layers, naming file, line and include.
 
-The layers, bottom up: support/, the engine's state, monitors/, input/, ui/, the engine shell.
+The layers, bottom up: support/, state/ (the program's state), monitors/, input/, ui/,
+shell/ (start-up, main loop, pause, shutdown, the settings file, the instance pipe).
 A file may include files of its own layer and of the layers below it, never above. The launcher
 and the hook library stand apart: each includes its own folder and support/ only, and the
 program includes of them only the hook library's interface. This table is the one source of the
@@ -13,24 +14,9 @@ import pathlib
 import re
 import sys
 
-# The engine files that are its shell (start-up, main loop, pause, shutdown, the settings file
-# and its writer, the instance pipe); every other engine file is the program's state.
-ENGINE_SHELL = [
-    "engine/init_win32.*",
-    "engine/main_loop*",
-    "engine/main_win32.cpp",
-    "engine/pause*",
-    "engine/shutdown*",
-    "engine/settings.h",
-    "engine/settings_file_win32.*",
-    "engine/instance_pipe*",
-    "engine/running_instance*",
-    "engine/startup_*",
-]
-
-LAYERS = ["support", "engine state", "monitors", "input", "ui", "engine shell"]
+LAYERS = ["support", "state", "monitors", "input", "ui", "shell"]
 APART = ["launcher", "hooklib"]
-FOLDERS = ["support", "engine", "monitors", "input", "ui"] + APART
+FOLDERS = LAYERS + APART
 # What the program may include of a folder that stands apart: the hook library's interface.
 INTERFACES = ["hooklib/key_hook.h"]
 
@@ -40,9 +26,6 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 def layer_of(path):
     """The layer or apart folder a source path (relative to the root) belongs to, else None."""
     top = path.split("/", 1)[0]
-    if top == "engine":
-        shell = any(pathlib.PurePosixPath(path).match(pattern) for pattern in ENGINE_SHELL)
-        return "engine shell" if shell else "engine state"
     if top in FOLDERS:
         return top
     return None

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/window_names.h"
-#include "engine/corvane.h"
-#include "engine/globals.h"
+#include "state/corvane.h"
+#include "state/globals.h"
+#include "state/window_names.h"
 #include "tests/driver/driver.h"
 #include "tests/ui/ui_windows_fixture_win32.h"
 #include "ui/about_texts.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/globals.h"
-#include "tests/engine/program_state.h"
+#include "state/globals.h"
+#include "tests/state/program_state.h"
 
 namespace {
 

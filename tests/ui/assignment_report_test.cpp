@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/globals.h"
-#include "tests/engine/program_state.h"
+#include "state/globals.h"
+#include "tests/state/program_state.h"
 
 namespace {
 

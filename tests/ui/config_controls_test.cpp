@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/globals.h"
-#include "tests/engine/settings_fixtures.h"
+#include "state/globals.h"
+#include "tests/state/settings_fixtures.h"
 
 namespace {
 

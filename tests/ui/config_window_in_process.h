@@ -7,9 +7,9 @@
 #include <chrono>
 #include <future>
 
-#include "engine/globals.h"
+#include "state/globals.h"
 #include "tests/driver/driver.h"
-#include "tests/engine/settings_wine_fixture.h"
+#include "tests/state/settings_wine_fixture.h"
 #include "ui/config_window_win32.h"
 #include "ui/window_classes_win32.h"
 

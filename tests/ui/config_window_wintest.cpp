@@ -3,7 +3,7 @@
 // the next, closing asks for a reset only ten seconds after the last, pairing is refused while
 // paused with a word to the user, every tooltip carries its text, and Restore Defaults destroys
 // the ghost-pointer windows it takes away.
-#include "engine/window_names.h"
+#include "state/window_names.h"
 #include "ui/config_window_win32.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +17,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/corvane.h"
-#include "engine/globals.h"
-#include "engine/thread_messages.h"
-#include "input/listener_windows_win32.h"
-#include "input/listeners.h"
+#include "input/raw_input/listener_windows_win32.h"
+#include "input/raw_input/listeners.h"
+#include "state/corvane.h"
+#include "state/globals.h"
+#include "state/thread_messages.h"
 #include "support/restracker.h"
 #include "support/time_and_text.h"
 #include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
-#include "tests/engine/settings_wine_fixture.h"
+#include "tests/state/settings_wine_fixture.h"
 #include "tests/support/process_usage_win32.h"
 #include "tests/ui/config_window_in_process.h"
 #include "tests/ui/ui_windows_fixture_win32.h"

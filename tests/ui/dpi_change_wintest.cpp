@@ -11,9 +11,9 @@
 #include <map>
 #include <string>
 
-#include "engine/globals.h"
+#include "state/globals.h"
 #include "tests/driver/driver.h"
-#include "tests/engine/settings_wine_fixture.h"
+#include "tests/state/settings_wine_fixture.h"
 #include "tests/ui/ui_windows_fixture_win32.h"
 #include "ui/config_controls.h"
 #include "ui/config_window_win32.h"

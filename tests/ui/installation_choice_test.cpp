@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/globals.h"
-#include "engine/settings_globals.h"
-#include "engine/settings_saver.h"
+#include "state/globals.h"
+#include "state/settings_globals.h"
+#include "state/settings_saver.h"
 
 namespace {
 

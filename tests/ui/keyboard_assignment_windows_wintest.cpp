@@ -9,10 +9,10 @@
 #include <string>
 #include <thread>
 
-#include "engine/window_names.h"
-#include "engine/globals.h"
-#include "engine/settings_globals.h"
-#include "engine/thread_messages.h"
+#include "state/globals.h"
+#include "state/settings_globals.h"
+#include "state/thread_messages.h"
+#include "state/window_names.h"
 #include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/ui/ui_windows_fixture_win32.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/globals.h"
+#include "state/globals.h"
 
 namespace {
 

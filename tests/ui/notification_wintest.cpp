@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/window_names.h"
-#include "engine/corvane.h"
-#include "engine/globals.h"
-#include "engine/pause_win32.h"
-#include "input/hooks_win32.h"
-#include "tests/input/listener_fixtures_win32.h"
-#include "tests/input/main_thread_requests_win32.h"
+#include "input/hooks/hooks_win32.h"
+#include "shell/pause_win32.h"
+#include "state/corvane.h"
+#include "state/globals.h"
+#include "state/window_names.h"
 #include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
+#include "tests/input/main_thread_requests_win32.h"
+#include "tests/input/raw_input/listener_fixtures_win32.h"
 #include "tests/support/process_usage_win32.h"
 #include "ui/notification_win32.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/globals.h"
+#include "state/globals.h"
 #include "tests/driver/driver.h"
 #include "ui/window_classes_win32.h"
 

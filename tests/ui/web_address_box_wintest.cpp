@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/window_names.h"
+#include "state/window_names.h"
 #include "tests/driver/driver.h"
 #include "tests/ui/ui_windows_fixture_win32.h"
 #include "ui/web_address_box_win32.h"

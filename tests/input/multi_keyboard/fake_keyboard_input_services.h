@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/globals.h"
-#include "input/key_hook_binding.h"
+#include "input/hooks/key_hook_binding.h"
 #include "input/multi_keyboard/assignment_phase.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "input/multi_keyboard/raw_keyboard_processing.h"
-#include "tests/engine/program_state.h"
-#include "tests/input/raw_input_player.h"
+#include "state/globals.h"
+#include "tests/input/raw_input/raw_input_player.h"
+#include "tests/state/program_state.h"
 
 // The keyboard-hook library, answering as told, with the refusals it logged.
 class ScriptedKeyHookLibrary : public KeyHookLibrary {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/globals.h"
+#include "state/globals.h"
 
 namespace {
 

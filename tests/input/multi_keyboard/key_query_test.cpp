@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/log_messages.h"
-#include "input/key_query.h"
+#include "input/hooks/key_query.h"
+#include "state/log_messages.h"
 #include "tests/input/multi_keyboard/fake_keyboard_input_services.h"
 #include "tests/input/multi_keyboard/keyboard_test_devices.h"
 

@@ -2,9 +2,9 @@
 // saved pairings, collisions, confirmation by use and the interactive assignment.
 #include <gtest/gtest.h>
 
-#include "engine/settings_saver.h"
 #include "input/multi_keyboard/assignment_texts.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
+#include "state/settings_saver.h"
 #include "tests/input/multi_keyboard/fake_keyboard_input_services.h"
 #include "tests/input/multi_keyboard/keyboard_test_devices.h"
 

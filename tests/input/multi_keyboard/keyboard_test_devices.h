@@ -5,9 +5,9 @@
 #include <mutex>
 #include <string>
 
-#include "engine/globals.h"
 #include "input/multi_keyboard/raw_keyboard_processing.h"
-#include "tests/input/raw_input_player.h"
+#include "state/globals.h"
+#include "tests/input/raw_input/raw_input_player.h"
 
 namespace kb {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/globals.h"
-#include "input/hook_reset.h"
-#include "input/key_hook_binding.h"
-#include "input/key_hook_logic.h"
-#include "input/key_query.h"
-#include "tests/input/fake_key_hook_services.h"
+#include "input/hooks/key_hook_binding.h"
+#include "input/hooks/key_hook_logic.h"
+#include "input/hooks/key_query.h"
+#include "input/watchdogs/hook_reset.h"
+#include "state/globals.h"
+#include "tests/input/hooks/fake_key_hook_services.h"
 #include "tests/input/multi_keyboard/fake_keyboard_input_services.h"
 #include "tests/input/multi_keyboard/keyboard_test_devices.h"
 

@@ -2,7 +2,7 @@
 // installation, the redirect decisions, the injected sequence and the keyboard-side watchdog.
 #include <gtest/gtest.h>
 
-#include "input/key_query.h"
+#include "input/hooks/key_query.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
 #include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "support/input_predicates.h"

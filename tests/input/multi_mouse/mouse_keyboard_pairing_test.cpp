@@ -2,8 +2,8 @@
 // and the left press of a mouse during a keyboard assignment pairs the chosen keyboard with it.
 #include <gtest/gtest.h>
 
-#include "engine/globals.h"
 #include "input/multi_keyboard/assignment_phase.h"
+#include "state/globals.h"
 #include "tests/input/multi_keyboard/fake_keyboard_input_services.h"
 #include "tests/input/multi_keyboard/keyboard_test_devices.h"
 #include "tests/input/multi_mouse/multi_mouse_fixture.h"

@@ -3,10 +3,10 @@
 // be read.
 #include <gtest/gtest.h>
 
-#include "engine/globals.h"
-#include "engine/settings_saver.h"
 #include "input/multi_mouse/mouse_registry.h"
 #include "input/multi_mouse/speed_calibration.h"
+#include "state/globals.h"
+#include "state/settings_saver.h"
 #include "tests/input/multi_mouse/multi_mouse_fixture.h"
 
 namespace {

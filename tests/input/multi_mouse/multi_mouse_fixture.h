@@ -5,9 +5,9 @@
 #include <string>
 
 #include "input/multi_mouse/mouse_decision_queue.h"
-#include "input/raw_input_processing.h"
+#include "input/raw_input/raw_input_processing.h"
 #include "tests/input/fake_mouse_input_services.h"
-#include "tests/input/raw_input_player.h"
+#include "tests/input/raw_input/raw_input_player.h"
 
 // Mouse i of a test: handle 0x100 + i and a name long enough to be kept.
 inline raw::Device testMouse(int i) {

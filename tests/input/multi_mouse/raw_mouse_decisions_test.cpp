@@ -2,10 +2,10 @@
 // movement, clicks replayed at a mouse's own position, wheels, and the queue the hook reads.
 #include <gtest/gtest.h>
 
-#include "engine/globals.h"
-#include "input/mouse_hook_logic.h"
+#include "input/hooks/mouse_hook_logic.h"
 #include "input/multi_mouse/mouse_decision_queue.h"
 #include "input/multi_mouse/raw_mouse_input.h"
+#include "state/globals.h"
 #include "tests/input/multi_mouse/multi_mouse_fixture.h"
 
 namespace {

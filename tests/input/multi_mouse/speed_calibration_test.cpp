@@ -2,10 +2,10 @@
 // check that saves new or drifted benchmarks.
 #include <gtest/gtest.h>
 
-#include "engine/globals.h"
-#include "input/mouse_hook_logic.h"
+#include "input/hooks/mouse_hook_logic.h"
 #include "input/multi_mouse/mixed_movement.h"
 #include "input/multi_mouse/speed_calibration.h"
+#include "state/globals.h"
 #include "tests/input/multi_mouse/multi_mouse_fixture.h"
 
 namespace {

@@ -1,8 +1,0 @@
-// The one program object. Any thread.
-#include "engine/corvane.h"
-
-Corvane* Corvane::Instance() {
-    // Function-local static: constructed once, thread-safely, on first use.
-    static Corvane myHook;
-    return &myHook;
-}

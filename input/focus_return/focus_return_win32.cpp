@@ -1,0 +1,207 @@
+// Focus return through the system: monitors of windows, the window in front, input attachment
+// and the keyboard raw-input listener. Mouse-input thread, main thread and short tasks.
+#include <windows.h>
+
+#include <mutex>
+#include <thread>
+
+#include "input/focus_return/focus_return.h"
+#include "input/focus_return/focus_rules.h"
+#include "input/multi_keyboard/keyboard_listener_watch_win32.h"
+#include "monitors/monitor_system_win32.h"
+#include "monitors/screens.h"
+#include "state/busy_flags.h"
+#include "state/device_slots.h"
+#include "state/globals.h"
+#include "support/task_slots.h"
+#include "support/task_starter.h"
+#include "support/time_and_text.h"
+
+namespace {
+
+constexpr DWORD FOCUS_WAIT_MS = 50;
+
+HWND asWindow(WindowHandle handle) {
+    return static_cast<HWND>(handle);
+}
+
+bool screenTopLeft(int32_t screen, PointI& topLeft) {
+    if (!isValidIndex(screen)) {
+        return false;
+    }
+    topLeft = screenRecord(screen).topLeft();
+    return true;
+}
+
+void runDetachCalls(const InputAttachCall* calls, int count) {
+    for (int i = 0; i < count; ++i) {
+        AttachThreadInput(calls[i].from, calls[i].to, FALSE);
+    }
+}
+
+}  // namespace
+
+std::wstring foregroundClassName() {
+    wchar_t name[260] = {};
+    HWND front = GetForegroundWindow();
+    if (front == nullptr || GetClassNameW(front, name, 260) == 0) {
+        return L"NOT FOUND";
+    }
+    return name;
+}
+
+namespace {
+
+// The tests of a focus return after a touch, made at the moment of the call (the hook clears
+// lastMoveWasPen right after it asks). True when focus is to go back; the busy flag is then
+// held until finishFocusReturn frees it.
+bool takeFocusReturnDecision(WindowHandle window) {
+    if (isBusyFlagHeld(changeForegroundLock.load(), changeForegroundLockLastSet.load(),
+                       getTimeSeconds())) {
+        return false;
+    }
+    if (window == nullptr) {
+        return false;
+    }
+    changeForegroundLock = true;
+    changeForegroundLockLastSet = getTimeSeconds();
+
+    FocusReturnInput in;
+    in.monitorReadable = monitorTopLeftOf(asWindow(window), in.monitorTopLeft);
+    in.currentMouse = currentMouse.load();
+    in.mouseScreen = screenOfMouse(in.currentMouse);
+    if (!screenTopLeft(in.mouseScreen, in.mouseScreenTopLeft)) {
+        in.mouseScreen = -1;
+    }
+    in.lastMoveWasPen = lastMoveWasPen.load();
+    in.dontReturnOnPenUpSameScreen = dontReturnKeyboardFocusOnPenUpSameScreen.load();
+    in.lastPenScreen = lastPenScreen.load();
+    in.foregroundChangeEventOccurred = foregroundChangeEventOccurred.load();
+
+    const FocusReturnStep step = decideFocusReturn(in);
+    if (step == FocusReturnStep::ReturnFocus) {
+        return true;
+    }
+    if (step == FocusReturnStep::RememberTouchedWindow) {
+        checkForegroundWindowAsync(true);
+    }
+    foregroundChangeEventOccurred = false;
+    changeForegroundLock = false;
+    return false;
+}
+
+// The focus change itself, once decided; frees the busy flag.
+void finishFocusReturn(WindowHandle window, bool pauseFirst, bool detachNow) {
+    if (pauseFirst) {
+        Sleep(FOCUS_WAIT_MS);
+    }
+    if (!shellKeepsFocus(foregroundClassName())) {
+        setForegroundAndFocus(window, detachNow);
+    }
+    foregroundChangeEventOccurred = false;
+    changeForegroundLock = false;
+}
+
+}  // namespace
+
+void changeForegroundWindow(WindowHandle window, bool wait) {
+    if (takeFocusReturnDecision(window)) {
+        finishFocusReturn(window, wait, wait);
+    }
+}
+
+void changeForegroundWindowAsync(WindowHandle window) {
+    if (!takeFocusReturnDecision(window)) {
+        return;
+    }
+    // Activating a window of another thread waits for that thread; the caller must not. The task
+    // may wait, so it undoes the input attachment itself.
+    fut.start([window] { finishFocusReturn(window, false, true); });
+}
+
+void setForegroundAndFocus(WindowHandle handle, bool detachNow) {
+    HWND window = asWindow(handle);
+    if (!IsWindow(window)) {
+        return;
+    }
+    const DWORD me = GetCurrentThreadId();
+    const DWORD owner = GetWindowThreadProcessId(window, nullptr);
+    HWND front = GetForegroundWindow();
+    const DWORD foreground = front != nullptr ? GetWindowThreadProcessId(front, nullptr) : 0;
+    const InputAttachPlan plan = planInputAttach(me, owner, foreground);
+
+    const bool ownerAttached = plan.attachOwner && AttachThreadInput(owner, me, TRUE);
+    bool foregroundAttached = false;
+    if (plan.setForeground) {
+        foregroundAttached = plan.attachForeground && AttachThreadInput(me, foreground, TRUE);
+        SetForegroundWindow(window);
+    }
+    SetFocus(window);
+
+    // Undo exactly what was attached, with the ids read above.
+    InputAttachCall calls[2];
+    const int count = detachCalls(plan, ownerAttached, foregroundAttached, calls);
+    if (count == 0) {
+        return;
+    }
+    if (detachNow) {
+        runDetachCalls(calls, count);
+        return;
+    }
+    std::thread([calls, count] { runDetachCalls(calls, count); }).detach();
+}
+
+void checkForegroundWindowAsync(bool force) {
+    if (isBusyFlagHeld(futCheckForegroundLock.load(), futCheckForegroundLockLastSet.load(),
+                       getTimeSeconds())) {
+        return;
+    }
+    futCheckForegroundLock = true;
+    futCheckForegroundLockLastSet = getTimeSeconds();
+    futCheckForeground.start([force] { checkForegroundWindow(force); });
+}
+
+void checkForegroundWindow(bool force) {
+    futCheckForegroundLock = true;
+    if (shouldRememberForeground(lastMoveWasPen.load(), force)) {
+        Sleep(FOCUS_WAIT_MS);
+        HWND front = GetForegroundWindow();
+        const int32_t cm = currentMouse.load();
+        if (front != nullptr && front != asWindow(guiWnd.load()) && cm >= 0 && cm < MAX_DEVICES) {
+            foregroundWindows[cm] = front;
+            if (!force) {
+                switchWindowAssignedKeyboard = true;
+            }
+        }
+    }
+    requestKeyboardListenerCheck();
+    futCheckForegroundLock = false;
+}
+
+void focusOnMouseChange() {
+    const int32_t cm = currentMouse.load();
+    const int32_t pm = previousMouse.load();
+    if (cm < 0 || cm >= MAX_DEVICES) {
+        return;
+    }
+    HWND target = asWindow(foregroundWindows[cm].load());
+    MouseChangeFocusInput in;
+    in.targetExists = target != nullptr;
+    in.monitorReadable = in.targetExists && monitorTopLeftOf(target, in.monitorTopLeft);
+    in.mouseOnScreen = screenTopLeft(onScreen[cm].load(), in.mouseScreenTopLeft);
+    in.dontReturnOnMouseMoveSameScreen = dontReturnKeyboardFocusOnMouseMoveSameScreen.load();
+    in.bothMiceValid = pm >= 0 && pm < MAX_DEVICES;
+    if (in.bothMiceValid) {
+        // A previous mouse without a window counts as being on another monitor.
+        HWND previous = asWindow(foregroundWindows[pm].load());
+        in.previousWindowOnOtherMonitor =
+            previous == nullptr || MonitorFromWindow(previous, MONITOR_DEFAULTTONEAREST) !=
+                                       MonitorFromWindow(target, MONITOR_DEFAULTTONEAREST);
+    }
+    if (allowFocusOnMouseChange(in)) {
+        // Decided here, on the hook's thread; the activation waits for the window's thread and
+        // runs on a thread of its own.
+        startSoon([target] { std::thread(setForegroundAndFocus, target, true).detach(); });
+        currentFocusedMouse = cm;
+    }
+}

@@ -1,0 +1,236 @@
+// The low-level keyboard hook's work for one event. Main thread.
+#include "input/hooks/key_hook_logic.h"
+
+#include <mutex>
+#include <optional>
+
+#include "input/macros/macro_rules.h"
+#include "input/watchdogs/watchdogs.h"
+#include "state/busy_flags.h"
+#include "state/device_slots.h"
+#include "state/globals.h"
+#include "state/log_messages.h"
+#include "state/mouse_screen.h"
+#include "state/thread_messages.h"
+#include "support/input_predicates.h"
+#include "support/windows_values.h"
+
+namespace {
+
+bool multiKeyboardActive() {
+    return multiKeyboardEnabled.load() && keyboardCount.load() >= 2;
+}
+
+MacroSettings macroSettings() {
+    MacroSettings settings;
+    settings.screenSwitchKey = screenSwitchMacroIsAltPlus.load();
+    settings.screenSwitchOn = enableScreenSwitchMacro.load();
+    settings.pauseKey = pauseMacroIsAltShiftPlus.load();
+    settings.pauseOn = enablePauseMacro.load();
+    return settings;
+}
+
+MacroKeyEvent macroKeyEvent(const KeyHookEvent& event, KeyHookServices& services) {
+    MacroKeyEvent key;
+    key.altFlag = (event.flags & HOOK_FLAG_ALTDOWN) != 0;
+    if (key.altFlag) {
+        key.character = services.characterOfKey(event.virtualKey);
+        key.shift = services.shiftDown();
+        key.control = services.controlDown();
+    }
+    return key;
+}
+
+// The keyboard raw-input watchdog; true when the event is only to be passed on.
+bool keyWatchdogPassThrough(KeyHookServices& services) {
+    if (!multiKeyboardActive() || programPaused.load()) {
+        keyRawInputEventsWithoutHook = 0;
+        return false;
+    }
+    if (!keyHookWatchdog(!rawKeyInputListenerTempDisabled.load())) {
+        return false;
+    }
+    services.requestHookReset(LOG_KEY_RAW_INPUT_FAILURE);
+    return true;
+}
+
+void startKeyUpCheckIfDue(uintptr_t message, const KeyHookEvent& event, KeyHookServices& services) {
+    if ((message == HOOK_KEYUP || message == HOOK_SYSKEYUP) && multiKeyboardActive() &&
+        !ignoreThisKey(static_cast<int32_t>(event.virtualKey)) && !programPaused.load()) {
+        services.startKeyUpCheck();
+    }
+}
+
+// The first key press after a touch, or after another program came to the front on another
+// monitor, gives focus back to the current mouse's window. A system key press (no macro) also
+// does so for the foreground change while another program confines the pointer.
+void returnFocusOnKeyDown(bool systemKey, KeyHookServices& services) {
+    const int32_t cm = currentMouse.load();
+    if (programPaused.load() || !returnKeyboardFocus.load() || currentMouseIsAmbiguous.load() ||
+        !isValidIndex(cm)) {
+        return;
+    }
+    const bool afterTouch = lastMoveWasPen.load() && keysUpSinceLastPen.load() <= 1;
+    const bool afterForegroundChange = foregroundChangeEventOccurred.load();
+    if (!afterTouch && !afterForegroundChange) {
+        return;
+    }
+    const bool bounded = services.isMouseBounded();
+    if ((afterTouch && !bounded) || (afterForegroundChange && (systemKey || !bounded))) {
+        services.changeForegroundWindow(foregroundWindows[cm].load());
+    }
+}
+
+std::vector<bool> excludedFromSwitch(KeyHookServices& services) {
+    std::lock_guard<std::mutex> lock(monitorOrderingMutex);
+    return excludedScreens(services.screenDeviceIds(), monitorOrdering);
+}
+
+// Moves the pointer of the mouse that moved last to the next screen in the user's order.
+void switchScreen(KeyHookServices& services) {
+    if (onlyZeroOrOneScreen.load() || currentMouse.load() < 0 || services.isMouseBounded()) {
+        return;
+    }
+    int32_t m = lastMouseMoved.load();
+    lastKeyWasScreenSwitch = true;
+    const int32_t cm = currentMouse.load();
+    if (cm != m) {
+        currentMouseChanged = true;
+        previousMouse = cm;
+        if (m < 0) {
+            m = 0;
+        }
+        currentMouse = m;
+    }
+    if (!isValidIndex(m)) {
+        return;
+    }
+    const int32_t s =
+        nextSwitchScreen(onScreen[m].load(), screenCount.load(), excludedFromSwitch(services));
+    setMouseScreen(m, s);
+    if (isValidIndex(s)) {
+        const PointI target = screenLastMouse[m][s].load();
+        services.setCursorPosNow(target);
+        services.moveMouse(target);
+    }
+    services.hideGhostCursor(currentMouse.load());
+    // The speed measurement starts again from here.
+    rawInputBenchDeltaX = 0;
+    rawInputBenchDeltaY = 0;
+    mouseHookInputBenchDeltaX = 0;
+    mouseHookInputBenchDeltaY = 0;
+    mouseBenchingSince = services.nowMs();
+}
+
+// A system key press: a macro or, failing that, an ordinary Alt combination.
+KeyVerdict systemKeyDown(const KeyHookEvent& event, KeyHookServices& services) {
+    switch (classifyMacroKeyDown(macroKeyEvent(event, services), macroSettings())) {
+        case Macro::ScreenSwitch:
+            switchScreen(services);
+            services.checkMonitors();
+            return KeyVerdict::Swallow;
+        case Macro::PauseToggle:
+            // Works while paused too: this hook stays installed.
+            services.setProgramPaused(!programPaused.load());
+            if (currentMouse.load() < 1) {
+                currentMouse = 0;
+            }
+            return KeyVerdict::Swallow;
+        case Macro::None:
+            break;
+    }
+    lastKeyWasSysKey = false;
+    returnFocusOnKeyDown(true, services);
+    return KeyVerdict::Pass;
+}
+
+KeyVerdict systemKeyUp(const KeyHookEvent& event, KeyHookServices& services) {
+    const bool swallow = multiKeyboardActive() && !programPaused.load() &&
+                         swallowMacroKeyUp(macroKeyEvent(event, services), macroSettings());
+    ++keysUpSinceLastPen;
+    lastMoveWasPen = false;
+    if (!programPaused.load() && returnKeyboardFocus.load()) {
+        lastKeyWasSysKey = true;
+    }
+    return swallow ? KeyVerdict::Swallow : KeyVerdict::Pass;
+}
+
+// The lock states of the keyboard in use follow its own lock keys, not the ones this program
+// sends to switch them between keyboards.
+void trackLockKey(const KeyHookEvent& event, KeyHookServices& services) {
+    const int32_t k = currentKeyboard.load();
+    if (!isValidIndex(k) || event.extraInfo == INJECTED_INPUT_MARKER) {
+        return;
+    }
+    if (event.virtualKey == VK_CAPS_LOCK) {
+        kbCapsLockState[k] = services.lockKeyOn(event.virtualKey);
+    } else if (event.virtualKey == VK_NUM_LOCK) {
+        kbNumLockState[k] = services.lockKeyOn(event.virtualKey);
+    } else if (event.virtualKey == VK_SCROLL_LOCK) {
+        kbScrollLockState[k] = services.lockKeyOn(event.virtualKey);
+    }
+}
+
+KeyVerdict keyUp(const KeyHookEvent& event, KeyHookServices& services) {
+    ++keysUpSinceLastPen;
+    // The window that Alt+Tab or a similar switch brought to the front becomes the mouse's.
+    if (!programPaused.load() && (returnKeyboardFocus.load() || returnFocusOnMouseChange.load()) &&
+        lastKeyWasSysKey.load() && !services.isMouseBounded()) {
+        services.checkForegroundWindowAsync();
+    }
+    lastKeyWasSysKey = false;
+    trackLockKey(event, services);
+    return KeyVerdict::Pass;
+}
+
+KeyVerdict handleMessage(uintptr_t message, const KeyHookEvent& event, KeyHookServices& services) {
+    switch (message) {
+        case HOOK_KEYDOWN:
+            keyDownWithoutLibraryQuestion();
+            lastKeyWasSysKey = false;
+            returnFocusOnKeyDown(false, services);
+            return KeyVerdict::Pass;
+        case HOOK_SYSKEYDOWN:
+            return systemKeyDown(event, services);
+        case HOOK_KEYUP:
+            return keyUp(event, services);
+        case HOOK_SYSKEYUP:
+            return systemKeyUp(event, services);
+        default:
+            return KeyVerdict::Pass;
+    }
+}
+
+// The key's own steps, made while holding the hooks' lock; nothing when the lock is held already.
+std::optional<KeyVerdict> handleHoldingTheLock(uintptr_t message, const KeyHookEvent& event,
+                                               int64_t nowSeconds, KeyHookServices& services) {
+    const BusyFlagHold lock(hookCallbackLock, hookCallbackLockLastSet, nowSeconds);
+    if (!lock.taken()) {
+        return std::nullopt;
+    }
+    if (isValidIndex(currentMouse.load())) {
+        services.startCursorCapture(currentMouse.load());
+    }
+    const KeyVerdict verdict = handleMessage(message, event, services);
+    foregroundChangeEventOccurred = false;  // the foreground change counts for one key only
+    return verdict;
+}
+
+}  // namespace
+
+KeyVerdict handleKeyHookEvent(bool action, uintptr_t message, const KeyHookEvent& event,
+                              KeyHookServices& services) {
+    if (keyWatchdogPassThrough(services)) {
+        return KeyVerdict::Pass;
+    }
+    const int64_t nowSeconds = services.nowSeconds();
+    releaseStaleBusyFlag(hookCallbackLock, hookCallbackLockLastSet, nowSeconds);
+    if (!action) {
+        return KeyVerdict::Pass;
+    }
+    // While the mouse hook holds the lock the key passes unprocessed.
+    const KeyVerdict verdict =
+        handleHoldingTheLock(message, event, nowSeconds, services).value_or(KeyVerdict::Pass);
+    startKeyUpCheckIfDue(message, event, services);
+    return verdict;
+}

@@ -1,6 +1,0 @@
-// The keyboard hook's services carried out with the system. Main thread.
-#pragma once
-
-#include "input/key_hook_services.h"
-
-KeyHookServices& systemKeyHookServices();

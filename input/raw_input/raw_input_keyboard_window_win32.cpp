@@ -1,0 +1,68 @@
+// The keyboard listener window ("CorvaneRawInput_keyboard"): keyboard raw input, the keyboard-
+// hook library's questions and keyboard removal. Keyboard-input thread.
+#include <windows.h>
+
+#include "hooklib/key_hook.h"
+#include "input/hooks/key_hook_binding.h"
+#include "input/hooks/key_query.h"
+#include "input/input_messages.h"
+#include "input/multi_keyboard/keyboard_listener_watch_win32.h"
+#include "input/raw_input/device_changes.h"
+#include "input/raw_input/device_changes_win32.h"
+#include "input/raw_input/listener_windows_win32.h"
+#include "input/raw_input/raw_input_win32.h"
+#include "state/corvane.h"
+#include "state/globals.h"
+
+LRESULT CALLBACK RawInputKeyboardWindowProc(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+    // Only the program ends this window (its thread's end); a close posted by another program
+    // would leave it deaf to the keyboards.
+    if (message == WM_CLOSE) {
+        return 0;
+    }
+    // The thread is known in every setup, whatever multi keyboard and the pause say: shutdown
+    // must be able to end it.
+    if (message == WM_CREATE) {
+        Corvane::Instance()->keyboardInputThreadId = GetCurrentThreadId();
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    if (message == WM_DESTROY) {
+        Corvane::Instance()->keyboardInputThreadId = 0;
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    // Served also while multi keyboard is off or the program paused: a removal must not wait.
+    if (message == WM_KEY_HOOK_LIBRARY) {
+        serveDllKeyHookRequest(wParam != 0);
+        return 0;
+    }
+    if (message == WM_TIMER && wParam == KEY_HOOK_RETRY_TIMER_ID) {
+        serveDllKeyHookRetry();
+        return 0;
+    }
+    if (message == WM_CHECK_KEYBOARD_LISTENER) {
+        checkForRawKeyInputDisableDuringGUI();
+        return 0;
+    }
+    // Raw keys reach the watchdog in every setup; the keyboard rules look at multi keyboard and
+    // the pause themselves.
+    if (message == WM_INPUT) {
+        return processRawInput(window, message, wParam, lParam);
+    }
+    // Without multi keyboard, or paused, every key passes (the default answer is 0).
+    if (!multiKeyboardEnabled || programPaused) {
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    switch (message) {
+        case WM_KEY_HOOK_QUERY:
+            return answerKeyHookQuery(static_cast<uint16_t>(wParam), static_cast<uint32_t>(lParam));
+        case WM_INPUT_DEVICE_CHANGE:
+            if (wParam == GIDC_REMOVAL) {
+                removeKeyboard(reinterpret_cast<DeviceHandle>(lParam), win32DeviceChangeSystem());
+            }
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}

@@ -1,0 +1,18 @@
+// Entry point of the main program. Main thread.
+#include <windows.h>
+
+#include "shell/init_win32.h"
+#include "shell/main_loop_win32.h"
+#include "shell/running_instance.h"
+#include "shell/startup_system_win32.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int showCommand) {
+    Win32StartupSystem system;
+    const GateResult gate = runStartupGate(arguments != nullptr ? arguments : "", system);
+    if (!gate.becomeInstance) {
+        return gate.exitCode;
+    }
+    prepareRunningInstance(gate, instance, showCommand);
+    initialiseProgram();
+    runProgramUntilExit();
+}

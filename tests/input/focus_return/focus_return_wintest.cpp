@@ -1,0 +1,183 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "input/focus_return/focus_return.h"
+#include "state/globals.h"
+#include "tests/common/wait_checks.h"
+#include "tests/driver/driver.h"
+#include "tests/input/mouse_event_recorder.h"
+
+namespace {
+
+// A window on a thread of its own, with its message loop, at a point of the desktop.
+class ThreadWindow {
+  public:
+    explicit ThreadWindow(int x, int y) {
+        thread_ = std::thread([this, x, y] {
+            WNDCLASSA wc{};
+            wc.lpfnWndProc = DefWindowProcA;
+            wc.hInstance = GetModuleHandleA(nullptr);
+            wc.lpszClassName = "CvnFocusTestWindow";
+            RegisterClassA(&wc);
+            HWND w =
+                CreateWindowExA(0, wc.lpszClassName, "focus test", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                x, y, 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
+            threadId_ = GetCurrentThreadId();
+            window_ = w;
+            MSG msg;
+            while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+            DestroyWindow(w);
+        });
+        driver::pumpUntil([this] { return window_.load() != nullptr; }, 3000);
+    }
+    ~ThreadWindow() {
+        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    HWND window() const { return window_; }
+    DWORD threadId() const { return threadId_; }
+
+  private:
+    std::thread thread_;
+    std::atomic<HWND> window_{nullptr};
+    std::atomic<DWORD> threadId_{0};
+};
+
+// After a focus change the other thread's input must no longer be attached to ours: detaching
+// again fails.
+bool stillAttached(DWORD other) {
+    return AttachThreadInput(other, GetCurrentThreadId(), FALSE) != FALSE;
+}
+
+bool becomesForeground(HWND window) {
+    return driver::pumpUntil([window] { return GetForegroundWindow() == window; }, 2000);
+}
+
+TEST(FocusReturn, InputAttachIsUndoneAtOnce) {
+    ThreadWindow target(100, 100);
+    ASSERT_NE(target.window(), nullptr);
+    setForegroundAndFocus(target.window(), true);
+    EXPECT_TRUE(becomesForeground(target.window()));
+    EXPECT_FALSE(stillAttached(target.threadId()));
+    // The probe tells an attached pair from a detached one.
+    ASSERT_TRUE(AttachThreadInput(target.threadId(), GetCurrentThreadId(), TRUE));
+    EXPECT_TRUE(stillAttached(target.threadId()));
+    EXPECT_FALSE(stillAttached(target.threadId()));
+}
+
+TEST(FocusReturn, InputAttachIsUndoneByTheDetachThread) {
+    ThreadWindow first(100, 100);
+    ThreadWindow target(500, 100);
+    setForegroundAndFocus(first.window(), true);
+    setForegroundAndFocus(target.window(), false);
+    EXPECT_TRUE(becomesForeground(target.window()));
+    // The detach runs on its own thread; once it has, nothing is left attached.
+    EXPECT_TRUE(waits::waitUntil([&] { return !stillAttached(target.threadId()); }, 2000,
+                                 "the detach", driver::pumpMessages, 10));
+    // It undoes the first window's pair too, a moment later. The probe undoes what it finds
+    // attached, so it may only look at the end.
+    Sleep(100);
+    EXPECT_FALSE(stillAttached(target.threadId()));
+    EXPECT_FALSE(stillAttached(first.threadId()));
+}
+
+// A window whose thread does not pump messages until it is released: activating it from
+// another thread waits for that thread.
+class BusyOwnerWindow {
+  public:
+    BusyOwnerWindow() {
+        release_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        thread_ = std::thread([this] {
+            HWND w = CreateWindowExA(0, "STATIC", "busy owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                     100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
+            threadId_ = GetCurrentThreadId();
+            window_ = w;
+            WaitForSingleObject(release_, 10000);
+            MSG msg;
+            while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+                DispatchMessageA(&msg);
+            }
+            DestroyWindow(w);
+        });
+        driver::pumpUntil([this] { return window_.load() != nullptr; }, 3000);
+    }
+    ~BusyOwnerWindow() {
+        release();
+        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+        CloseHandle(release_);
+    }
+    void release() { SetEvent(release_); }
+    HWND window() const { return window_; }
+
+  private:
+    HANDLE release_ = nullptr;
+    std::thread thread_;
+    std::atomic<HWND> window_{nullptr};
+    std::atomic<DWORD> threadId_{0};
+};
+
+TEST(FocusReturn, TheHooksFocusReturnNeverWaitsForTheWindowsThread) {
+    ThreadWindow elsewhere(600, 100);
+    setForegroundAndFocus(elsewhere.window(), true);
+    BusyOwnerWindow target;
+    ASSERT_NE(target.window(), nullptr);
+    // The mouse on the primary monitor; the touch was on another screen.
+    initialiseArrays();
+    {
+        std::lock_guard<std::mutex> lock(screensMutex);
+        screens[0] = ScreenInfo{0, 0, 1920, 1080, 1.0f};
+    }
+    currentMouse = 0;
+    onScreen[0] = 0;
+    lastMoveWasPen = true;
+    lastPenScreen = 1;
+    dontReturnKeyboardFocusOnPenUpSameScreen = true;
+    changeForegroundLock = false;
+
+    // Should the call wait for the busy thread, this frees it, and the call would come back
+    // with the change done and its busy flag freed.
+    std::thread watchdog([&target] {
+        Sleep(3000);  // longer than the call may take when it does not wait
+        target.release();
+    });
+    changeForegroundWindowAsync(target.window());
+    // The change still runs on its task, which holds the busy flag until it is done.
+    EXPECT_TRUE(changeForegroundLock.load());
+    target.release();
+    watchdog.join();
+    EXPECT_TRUE(becomesForeground(target.window()));
+    EXPECT_TRUE(waits::waitUntil([] { return !changeForegroundLock.load(); }, 3000,
+                                 "the busy flag to be freed", driver::pumpMessages, 10));
+    lastMoveWasPen = false;
+}
+
+// A window closed before its focus return comes is left alone: the window in front stays, and
+// no thread's input is left attached.
+TEST(FocusReturn, AClosedWindowIsIgnored) {
+    HWND closed = nullptr;
+    {
+        ThreadWindow gone(500, 100);
+        closed = gone.window();
+    }
+    ASSERT_FALSE(IsWindow(closed));
+    ThreadWindow front(100, 100);
+    setForegroundAndFocus(front.window(), true);
+    ASSERT_TRUE(becomesForeground(front.window()));
+
+    setForegroundAndFocus(closed, true);
+    changeForegroundWindow(nullptr, false);
+    EXPECT_EQ(GetForegroundWindow(), front.window());
+    EXPECT_FALSE(stillAttached(front.threadId()));
+    EXPECT_FALSE(changeForegroundLock.load());
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// Puts the program-wide state back the way the program starts it, for tests that change it: every
+// row of the state's lists at its start value, initialiseArrays, the settings defaults and empty
+// device maps.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "state/globals.h"
+#include "state/settings_globals.h"
+
+namespace program_state_detail {
+
+inline SettingsState startSettings;
+
+// Read once all of the program's static state is constructed, before the first test.
+class StartSettingsEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override { startSettings = snapshotSettings(); }
+};
+
+inline ::testing::Environment* const START_SETTINGS_ENVIRONMENT =
+    ::testing::AddGlobalTestEnvironment(new StartSettingsEnvironment);
+
+template <typename T>
+void clearUnder(std::mutex& mutex, T& container) {
+    std::lock_guard<std::mutex> lock(mutex);
+    container.clear();
+}
+
+}  // namespace program_state_detail
+
+// The settings the program-wide variables held when the test program started.
+inline const SettingsState& settingsAtProgramStart() {
+    return program_state_detail::startSettings;
+}
+
+#define CORVANE_TEST_START_ARRAY(name, type, start, afterRestoreDefaults) \
+    for (auto& slot : name) {                                             \
+        slot = start;                                                     \
+    }
+#define CORVANE_TEST_START_VALUE(name, type, start, afterRestoreDefaults, ...) name = start;
+
+inline void resetProgramState() {
+    initialiseArrays();
+    CORVANE_PER_MOUSE(CORVANE_TEST_START_ARRAY)
+    CORVANE_PER_KEYBOARD(CORVANE_TEST_START_ARRAY)
+    CORVANE_RUNTIME_VALUES(CORVANE_TEST_START_VALUE)
+    applySettings(SettingsState{});
+    using program_state_detail::clearUnder;
+    clearUnder(hidTouchStatesMutex, hidTouchStates);
+    clearUnder(mapHidDeviceHandlesToScreensMutex, mapHidDeviceHandlesToScreens);
+    clearUnder(mapHidDeviceHandlesToDescriptionsMutex, mapHidDeviceHandlesToDescriptions);
+}
+
+#undef CORVANE_TEST_START_ARRAY
+#undef CORVANE_TEST_START_VALUE
