@@ -30,6 +30,8 @@ constexpr UINT TRAY_ICON_CALLBACK = WM_USER + 1;
 constexpr WPARAM COMMAND_QUIT = 3;
 constexpr WPARAM COMMAND_ENABLE = 4;
 constexpr WPARAM COMMAND_DISABLE = 5;
+// Longer than the delay of a save of what Corvane learns at run time (5 s), with room.
+constexpr long long RUN_TIME_SAVE_WAIT_MS = 8000;
 const char* const MENU_CLASS = "#32768";
 const char* const RESUME_LINE = "[info] System resumed. Reset hooks and listeners.";
 
@@ -119,6 +121,16 @@ class CorvaneTray : public ::testing::Test {
     }
 
     bool settingsSaved() { return settingsText().find("show_tray_icon=ON") != std::string::npos; }
+
+    // What Corvane learns at start (the system's mouse) is saved some seconds later: lets that
+    // save pass and puts the classic settings back, so that only a save for a notice changes
+    // the file.
+    bool letTheStartUpSavePass() {
+        waits::pollUntil([this] { return settingsSaved(); }, RUN_TIME_SAVE_WAIT_MS,
+                         driver::pumpMessages, 50);
+        return driver::writeFile(corvane->settingsPath(), e2e::classicSettings()) &&
+               settingsText() == e2e::classicSettings();
+    }
 
     ::testing::AssertionResult settingsSavedWithin(DWORD timeoutMs) {
         return waits::waitUntil([this] { return settingsSaved(); }, timeoutMs,
@@ -295,20 +307,23 @@ TEST_F(CorvaneTray, TheEndOfTheSessionSavesTheSettings) {
 // the end-of-session messages: the session's logoff notification saves the settings.
 TEST_F(CorvaneTray, ASessionLogoffSavesTheSettingsAndCorvaneRunsOn) {
     start(L"tray_session_logoff", e2e::classicSettings());
-    ASSERT_EQ(settingsText(), e2e::classicSettings());
+    ASSERT_TRUE(letTheStartUpSavePass());
     sessionChange(WTS_SESSION_LOGOFF);
-    EXPECT_TRUE(settingsSavedWithin(5000));
+    // A notice saves at once, or 5 s after the save before it at the latest.
+    EXPECT_TRUE(settingsSavedWithin(8000));
     EXPECT_TRUE(corvane->running());
 }
 
 TEST_F(CorvaneTray, LockingTheSessionSavesTheSettingsAndAnotherSessionsLogoffDoesNot) {
     start(L"tray_session_lock", e2e::classicSettings());
+    ASSERT_TRUE(letTheStartUpSavePass());
     sessionChange(WTS_SESSION_LOGOFF, ownSession() + 1);
     EXPECT_TRUE(waits::nothingWithin(
         500, [this] { return settingsSaved(); }, "a save after another session's logoff",
         driver::pumpMessages));
     sessionChange(WTS_SESSION_LOCK);
-    EXPECT_TRUE(settingsSavedWithin(5000));
+    // A notice saves at once, or 5 s after the save before it at the latest.
+    EXPECT_TRUE(settingsSavedWithin(8000));
 }
 
 ULONGLONG lastWriteTime(const std::wstring& path) {
