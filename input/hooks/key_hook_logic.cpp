@@ -61,12 +61,23 @@ void startKeyUpCheckIfDue(uintptr_t message, const KeyHookEvent& event, KeyHookS
     }
 }
 
+// Whether the key typed belongs to the current mouse. Keyboards told apart without multi mouse
+// are paired with no mouse, from the start on: the keyboard-input thread marks the mouse
+// ambiguous only once it heard a key. Once keyboards are no longer told apart, what that thread
+// last left no longer counts.
+bool keyBelongsToCurrentMouse() {
+    if (!multiKeyboardEnabled.load()) {
+        return true;
+    }
+    return multiMouseEnabled.load() && !currentMouseIsAmbiguous.load();
+}
+
 // The first key press after a touch, or after another program came to the front on another
 // monitor, gives focus back to the current mouse's window. A system key press (no macro) also
 // does so for the foreground change while another program confines the pointer.
 void returnFocusOnKeyDown(bool systemKey, KeyHookServices& services) {
     const int32_t cm = currentMouse.load();
-    if (programPaused.load() || !returnKeyboardFocus.load() || currentMouseIsAmbiguous.load() ||
+    if (programPaused.load() || !returnKeyboardFocus.load() || !keyBelongsToCurrentMouse() ||
         !isValidIndex(cm)) {
         return;
     }

@@ -37,11 +37,29 @@ struct Press {
 std::vector<Press> presses;
 // Where the test windows saw the pointer move to, in screen coordinates.
 std::vector<POINT> moves;
+// Which test window each key-down reached, in order.
+struct KeyDown {
+    HWND window = nullptr;
+    WPARAM key = 0;
+};
+std::vector<KeyDown> keyDowns;
+
+// How often the key-down reached the window (any test window for null).
+int timesArrived(WPARAM key, HWND window) {
+    int count = 0;
+    for (const KeyDown& down : keyDowns) {
+        count += down.key == key && (window == nullptr || down.window == window) ? 1 : 0;
+    }
+    return count;
+}
 
 LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_LBUTTONDOWN) {
         presses.push_back(
             {window, GetTickCount64(), static_cast<ULONG_PTR>(GetMessageExtraInfo())});
+    }
+    if (message == WM_KEYDOWN) {
+        keyDowns.push_back({window, wParam});
     }
     if (message == WM_MOUSEMOVE) {
         POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
@@ -127,6 +145,7 @@ class TouchScenario : public ::testing::Test {
         parkPlace = {first->right - 3, first->bottom - 3};
         presses.clear();
         moves.clear();
+        keyDowns.clear();
         driver::clearInjectionTimes();
         driver::cursorPosition();  // loads the display driver, which a first move would miss
         SetCursorPos(parkPlace.x, parkPlace.y);
@@ -153,6 +172,15 @@ class TouchScenario : public ::testing::Test {
         ASSERT_EQ(corvane_->waitForWindows("CorvaneGhostPointer", 2, 20000).size(), 2u);
         ASSERT_EQ(corvane_->waitForWindows("CorvaneRawInput_mouse", 1, 20000).size(), 1u);
         pumpFor(500);  // the mouse hook is installed when the listener window is created
+    }
+
+    // Corvane started with both input threads' windows there, whatever the setup shows.
+    void startCorvaneWithListeners(const std::string& settings) {
+        corvane_ = std::make_unique<e2e::PortableCorvane>(L"touch_scenario", settings);
+        ASSERT_TRUE(corvane_->start());
+        ASSERT_EQ(corvane_->waitForWindows(KEYBOARD_LISTENER_CLASS, 1, 20000).size(), 1u);
+        ASSERT_EQ(corvane_->waitForWindows(MOUSE_LISTENER_CLASS, 1, 20000).size(), 1u);
+        pumpFor(500);  // the hooks are installed with the listener windows
     }
 
     // The user clicks A with the mouse; Corvane remembers it as the mouse's window.
@@ -354,6 +382,33 @@ TEST_F(TouchScenario, AWindowInFrontOnAnotherMonitorGivesTheFocusBackAtTheNextKe
     ASSERT_TRUE(inFront(windowB));
     pressAKey();
     EXPECT_TRUE(staysInFront(windowB, "window B losing the focus at the key"));
+    EXPECT_EQ(GetForegroundWindow(), windowB);
+}
+
+// With several keyboards told apart and one mouse that no keyboard is paired with, a key is
+// never the mouse's: a window that came to the front by itself on another monitor keeps every
+// key, from the first key after Corvane started on.
+TEST_F(TouchScenario, WithMultiKeyboardAndNoMultiMouseAWindowInFrontKeepsEveryKey) {
+    windowA = testWindow("A", mousePlace);
+    windowB = testWindow("B", touchPlace);
+    ASSERT_NO_FATAL_FAILURE(startCorvaneWithListeners(
+        settingsWith("multi_keyboard_enabled=ON\nmulti_mouse_enabled=OFF\n")));
+    clickWithTheMouse(windowA);
+
+    comesToTheFrontByItself(windowB);
+    ASSERT_EQ(GetForegroundWindow(), windowB);
+    const WORD keys[] = {'K', 'L', 'M'};
+    for (const WORD key : keys) {
+        driver::injectKey(key, true);
+        driver::injectKey(key, false);
+        EXPECT_TRUE(waits::waitUntil([key] { return timesArrived(key, nullptr) > 0; }, 5000,
+                                     "the key to arrive", driver::pumpMessages, 10));
+    }
+    EXPECT_TRUE(staysInFront(windowB, "window B losing the focus"));
+    for (const WORD key : keys) {
+        EXPECT_EQ(timesArrived(key, nullptr), 1) << "key " << key;
+        EXPECT_EQ(timesArrived(key, windowB), 1) << "key " << key << " in window B";
+    }
     EXPECT_EQ(GetForegroundWindow(), windowB);
 }
 

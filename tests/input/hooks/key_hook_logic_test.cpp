@@ -188,6 +188,72 @@ TEST_F(KeyHookTest, FocusReturnTriggersOfKeyPresses) {
     }
 }
 
+// The focus return of a key belongs to the mouse's keyboard. With keyboards told apart (multi
+// keyboard) and no multi mouse no keyboard is the mouse's, before the keyboard-input thread
+// heard a key as after it; once keyboards are no longer told apart, the keyboard is the mouse's
+// again, whatever that thread last left.
+struct TypingSetupRow {
+    const char* name;
+    bool multiKeyboard;
+    bool multiMouse;
+    bool leftAmbiguous;  // what the keyboard-input thread last left in currentMouseIsAmbiguous
+    bool focusReturns;
+};
+
+TEST_F(KeyHookTest, FocusReturnOfKeyPressesFollowsTheTypingSetup) {
+    const TypingSetupRow rows[] = {
+        {.name = "multi keyboard without multi mouse, no key heard yet",
+         .multiKeyboard = true,
+         .multiMouse = false,
+         .leftAmbiguous = false,
+         .focusReturns = false},
+        {.name = "multi keyboard without multi mouse, a key heard",
+         .multiKeyboard = true,
+         .multiMouse = false,
+         .leftAmbiguous = true,
+         .focusReturns = false},
+        {.name = "multi keyboard and multi mouse, keyboard paired with a mouse",
+         .multiKeyboard = true,
+         .multiMouse = true,
+         .leftAmbiguous = false,
+         .focusReturns = true},
+        {.name = "multi keyboard and multi mouse, keyboard paired with none",
+         .multiKeyboard = true,
+         .multiMouse = true,
+         .leftAmbiguous = true,
+         .focusReturns = false},
+        {.name = "neither",
+         .multiKeyboard = false,
+         .multiMouse = false,
+         .leftAmbiguous = false,
+         .focusReturns = true},
+        {.name = "multi keyboard switched off after a key",
+         .multiKeyboard = false,
+         .multiMouse = false,
+         .leftAmbiguous = true,
+         .focusReturns = true},
+        {.name = "multi keyboard switched off after a key, multi mouse on",
+         .multiKeyboard = false,
+         .multiMouse = true,
+         .leftAmbiguous = true,
+         .focusReturns = true},
+    };
+    for (const TypingSetupRow& row : rows) {
+        for (const bool afterTouch : {false, true}) {
+            SetUp();
+            multiKeyboardEnabled = row.multiKeyboard;
+            multiMouseEnabled = row.multiMouse;
+            currentMouseIsAmbiguous = row.leftAmbiguous;
+            lastMoveWasPen = afterTouch;
+            foregroundChangeEventOccurred = !afterTouch;
+            services.calls.clear();
+            send(HOOK_KEYDOWN, VK_A);
+            EXPECT_EQ(services.called("focus(10)"), row.focusReturns)
+                << row.name << (afterTouch ? ", after a touch" : ", after a foreground change");
+        }
+    }
+}
+
 TEST_F(KeyHookTest, NoFocusReturnWhilePausedOrWithTheOptionOff) {
     lastMoveWasPen = true;
     returnKeyboardFocus = false;
