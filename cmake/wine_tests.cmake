@@ -63,7 +63,9 @@ target_link_options(cvn_driver PRIVATE ${STATIC_LINK})
 
 # Unit tests of the Win32 layer.
 corvane_collect_tests(PROGRAM_WINTESTS _wintest.cpp ${CORVANE_PROGRAM_DIRS} hooklib)
-add_executable(corvane_wine_tests ${PROGRAM_WINTESTS} ${WINE_TEST_START})
+# It installs the program's services before the first test, as WinMain does.
+add_executable(corvane_wine_tests ${PROGRAM_WINTESTS} ${WINE_TEST_START}
+    ${PROJECT_SOURCE_DIR}/tests/shell/program_services_environment.cpp)
 corvane_warnings(corvane_wine_tests)
 target_link_libraries(corvane_wine_tests PRIVATE corvane_win32 cvn_driver_lib
     GTest::gtest_main GTest::gmock)

@@ -1,5 +1,4 @@
-// Where the rules find the program's services. Installed once at static initialisation, read by
-// every thread.
+// Where the rules find the program's services. Installed once at start-up, read by every thread.
 #include "input/mouse_input_services.h"
 
 #include "support/installed_service.h"

@@ -82,6 +82,6 @@ class MouseInputServices {
 };
 
 // The program's services: the system's in the program, a fake in the host tests. Whoever
-// provides them installs them before the first event (at static initialisation).
+// provides them installs them before the first event (the program at the start of WinMain).
 MouseInputServices& mouseInputServices();
 void installMouseInputServices(MouseInputServices& services);

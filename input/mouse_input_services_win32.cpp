@@ -1,6 +1,6 @@
 // The mouse-input thread's services, carried out with the system and the other parts of the
 // program. Called from the hook and the raw-input handler on the mouse-input thread.
-#include "input/mouse_input_services.h"
+#include "input/mouse_input_services_win32.h"
 
 #include <windows.h>
 
@@ -115,7 +115,9 @@ class SystemMouseInputServices : public MouseInputServices {
     }
 };
 
-SystemMouseInputServices systemServices;
-const bool systemServicesInstalled = (installMouseInputServices(systemServices), true);
-
 }  // namespace
+
+MouseInputServices& systemMouseInputServices() {
+    static SystemMouseInputServices services;
+    return services;
+}

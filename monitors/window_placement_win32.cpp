@@ -5,6 +5,7 @@
 #include "monitors/window_placement_win32.h"
 
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "monitors/screens.h"
 #include "monitors/window_placement_rules.h"
 #include "monitors/window_restore_records.h"
+#include "state/decision_records.h"
 #include "state/device_slots.h"
 #include "state/globals.h"
 #include "support/task_starter.h"
@@ -21,6 +23,12 @@ namespace {
 
 constexpr int TITLE_BYTES = 256;
 static_assert(sizeof(WINDOWPLACEMENT) == 44, "placements are read with length 44");
+
+// When the last placement pass started (ms of getTimeMillis); passes come at most this often.
+std::atomic<int64_t> lastSetWindowPlacementTime{0};
+// The creation and show events of new windows waiting for their pair, under its mutex.
+std::deque<NewWindowRecord> newWindowBuffer;
+std::mutex newWindowBufferMutex;
 
 RectI toRect(const RECT& r) {
     return RectI{r.left, r.top, r.right, r.bottom};
@@ -92,7 +100,7 @@ void moveTo(HWND window, const RectI& rect, UINT extraFlags) {
                  rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE | extraFlags);
 }
 
-// Constant-initialised, so an installer in another file's static initialisation finds it ready.
+// Null until the shell installs its handler at start-up; constant-initialised.
 std::atomic<void (*)()> pairedWindowHandler{nullptr};
 
 // Re-homing passes run one at a time on a thread of their own: a pass enumerates every window

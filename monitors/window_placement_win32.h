@@ -14,7 +14,7 @@ BOOL CALLBACK setWindowPlacementsEnumWindowsProc(HWND window, LPARAM screen);
 // that is not on the screen in use there, and then calls the paired-window handler.
 void newWindowMonitorMove(HWND window, bool created);
 // What follows a paired window event, on the main thread: the engine shell hands down the focus
-// rules' look at the window in front, at static initialisation.
+// rules' look at the window in front, at start-up.
 void installPairedWindowHandler(void (*handler)());
 // Puts a window that was restored from minimised at its recorded rectangle on the screen in use.
 void restoreWindowOnScreenInUse(HWND window);

@@ -109,8 +109,7 @@ void initialiseProgram() {
                                                    static_cast<HICON>(faviconIcon.load()));
     trayWnd = tray;
     // Only now, with every class registered, may a "ShowConfig" open the window.
-    pipeListenerThread = std::thread(PipeListener);
-    pipeListenerThread.detach();
+    std::thread(PipeListener).detach();
     if (showTrayIconOn) {
         SetTimer(tray, TRAY_ICON_TIMER_ID, TRAY_ICON_DELAY_MS, showTrayIcon);
     }

@@ -4,9 +4,12 @@
 #include "shell/init_win32.h"
 #include "shell/main_loop_win32.h"
 #include "shell/running_instance.h"
+#include "shell/startup_services_win32.h"
 #include "shell/startup_system_win32.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int showCommand) {
+    // The start-up gate may already log and reach the services.
+    installProgramServices();
     Win32StartupSystem system;
     const GateResult gate = runStartupGate(arguments != nullptr ? arguments : "", system);
     if (!gate.becomeInstance) {

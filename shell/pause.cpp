@@ -1,6 +1,7 @@
 // Pausing and resuming; see pause.h. Caller's thread.
 #include "shell/pause.h"
 
+#include "input/ghost_pointer/ghost_state.h"
 #include "state/device_slots.h"
 #include "state/globals.h"
 #include "state/thread_messages.h"

@@ -1,11 +1,15 @@
 // What the engine shell hands down to the layers below it, so that no lower layer reaches up:
 // its own requests (pause, save, end, session change), the ui's keyboard-assignment windows for
-// keyboard pairing, and the focus check after a paired window event for window placement.
-// Installed at static initialisation, on the main thread before any other thread runs, in the
-// program and in every test program that links the shell alike. Each handed-down call runs on
-// its caller's thread.
+// keyboard pairing, and the focus check after a paired window event for window placement; and
+// the system's input services and watchdog reporter. Each handed-down call runs on its caller's
+// thread.
+#include "shell/startup_services_win32.h"
+
 #include "input/focus_return/focus_return.h"
+#include "input/mouse_input_services_win32.h"
 #include "input/multi_keyboard/keyboard_assignment_display.h"
+#include "input/multi_keyboard/keyboard_input_services_win32.h"
+#include "input/watchdogs/hook_reset_win32.h"
 #include "monitors/window_placement_win32.h"
 #include "shell/main_loop_win32.h"
 #include "shell/pause_win32.h"
@@ -43,8 +47,13 @@ void lookAtWindowInFront() {
 Win32ShellRequests shellRequestsOfTheProgram;
 Win32KeyboardAssignmentDisplay assignmentDisplay;
 
-const bool installed = (installShellRequests(shellRequestsOfTheProgram),
-                        installKeyboardAssignmentDisplay(assignmentDisplay),
-                        installPairedWindowHandler(lookAtWindowInFront), true);
-
 }  // namespace
+
+void installProgramServices() {
+    installShellRequests(shellRequestsOfTheProgram);
+    installKeyboardAssignmentDisplay(assignmentDisplay);
+    installPairedWindowHandler(lookAtWindowInFront);
+    installMouseInputServices(systemMouseInputServices());
+    installKeyboardInputServices(systemKeyboardInputServices());
+    installWatchdogReporter(systemWatchdogReporter());
+}

@@ -3,10 +3,29 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "state/globals.h"
+
+// A per-device row whose every slot starts at the row's start value from the moment the
+// program starts (constant-initialised), read and written like an array of atomics.
+template <typename T>
+class DeviceSlots {
+  public:
+    constexpr explicit DeviceSlots(T start) : DeviceSlots(start, Indices{}) {}
+    std::atomic<T>& operator[](size_t index) { return slots_[index]; }
+    std::atomic<T>* begin() { return slots_; }
+    std::atomic<T>* end() { return slots_ + MAX_DEVICES; }
+
+  private:
+    using Indices = std::make_index_sequence<MAX_DEVICES>;
+    template <size_t... I>
+    constexpr DeviceSlots(T start, std::index_sequence<I...>) : slots_{((void)I, start)...} {}
+    std::atomic<T> slots_[MAX_DEVICES];
+};
 
 // A valid index into the per-device and per-screen arrays (0..MAX_DEVICES-1).
 inline bool isValidIndex(int32_t index) {

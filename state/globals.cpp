@@ -28,8 +28,6 @@ std::map<std::string, float> lastSavedMouseBenchmarks;
 std::mutex lastSavedMouseBenchmarksMutex;
 std::map<std::string, std::string> mouseResidesOnMonitor;
 std::mutex mouseResidesOnMonitorMutex;
-std::unordered_map<std::string, bool> hidTouchStates;
-std::mutex hidTouchStatesMutex;
 std::unordered_map<DeviceHandle, int32_t> mapHidDeviceHandlesToScreens;
 std::mutex mapHidDeviceHandlesToScreensMutex;
 std::unordered_map<DeviceHandle, std::string> mapHidDeviceHandlesToDescriptions;
@@ -40,32 +38,14 @@ std::vector<std::pair<std::string, int32_t>> monitorOrdering;
 std::mutex monitorOrderingMutex;
 std::deque<KeyboardDecisionRecord> keyDecisionBuffer;
 std::mutex keyDecisionBufferMutex;
-std::deque<MouseDecisionRecord> mouseDecisionBuffer;
-std::mutex mouseDecisionBufferMutex;
-std::deque<NewWindowRecord> newWindowBuffer;
-std::mutex newWindowBufferMutex;
 std::mutex fileMutex;
 
 // ---- task slots and thread objects (short tasks and the worker threads) ----
 TaskSlot fut;
 TaskSlot futMoveMouse;
-TaskSlot futConfigurator;
-TaskSlot futCheckForeground;
-TaskSlot futNotificationRemover;
-TaskSlot futKeyboardAssignedMessageTimer;
-std::thread pipeListenerThread;
-std::thread mouseInputWindowThread;
-std::thread keyboardInputWindowThread;
-std::thread cursorCaptureThread;
 
-// ---- the configuration window's controls and the taskbar's message ----
+// ---- the configuration window's link ----
 std::atomic<WindowHandle> hyperLink{nullptr};
-std::atomic<WindowHandle> blurbText1{nullptr};
-std::atomic<WindowHandle> modeTextLabel{nullptr};
-std::atomic<WindowHandle> manualHyperLink{nullptr};
-std::atomic<WindowHandle> faqHyperLink{nullptr};
-std::atomic<WindowHandle> tocHyperLink{nullptr};
-std::atomic<uint32_t> s_uTaskbarRestart{0};
 
 // ---- icons, bitmap and fonts (loaded at start-up, freed at shutdown) ----
 std::atomic<IconHandle> cvnHandIcon{nullptr};
@@ -92,19 +72,6 @@ const std::string APP_VERSION = "221";
 
 namespace {
 
-// A row's reset: its start value again, nothing, or a value of its own. The type is named at
-// the call so that every value converts to the variable's type there.
-template <typename T, typename Variable>
-void resetRow(Variable& variable, T start, state_row::AsAtStart) {
-    variable = start;
-}
-template <typename T, typename Variable>
-void resetRow(Variable&, T, state_row::Kept) {}
-template <typename T, typename Variable>
-void resetRow(Variable& variable, T, T afterRestoreDefaults) {
-    variable = afterRestoreDefaults;
-}
-
 // The program starts before initialiseArrays first runs, so a row that it keeps has to start at
 // the zero of static storage.
 template <typename T>
@@ -123,18 +90,14 @@ CORVANE_PER_MOUSE(CORVANE_CHECK_KEPT_ROW)
 CORVANE_PER_KEYBOARD(CORVANE_CHECK_KEPT_ROW)
 
 #define CORVANE_RESET_ARRAY(name, type, start, afterRestoreDefaults) \
-    for (auto& slot : name) {                                        \
-        resetRow<type>(slot, start, afterRestoreDefaults);           \
-    }
+    state_row::resetSlots<type>(name, start, afterRestoreDefaults);
 #define CORVANE_RESET_LOCKED_ARRAY(name, type, start, afterRestoreDefaults) \
     {                                                                       \
         std::lock_guard<std::mutex> lock(name##Mutex);                      \
-        for (auto& slot : name) {                                           \
-            resetRow<type>(slot, start, afterRestoreDefaults);              \
-        }                                                                   \
+        state_row::resetSlots<type>(name, start, afterRestoreDefaults);     \
     }
 #define CORVANE_RESET_VALUE(name, type, start, afterRestoreDefaults, ...) \
-    resetRow<type>(name, start, afterRestoreDefaults);
+    state_row::resetRow<type>(name, start, afterRestoreDefaults);
 
 template <typename Container>
 void emptyUnder(std::mutex& mutex, Container& container) {

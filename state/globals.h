@@ -34,6 +34,26 @@ constexpr int MAX_DEVICES = 64;
 namespace state_row {
 struct AsAtStart {};
 struct Kept {};
+
+// A row's reset: its start value again, nothing, or a value of its own. The type is named at
+// the call so that every value converts to the variable's type there.
+template <typename T, typename Variable>
+void resetRow(Variable& variable, T start, AsAtStart) {
+    variable = start;
+}
+template <typename T, typename Variable>
+void resetRow(Variable&, T, Kept) {}
+template <typename T, typename Variable>
+void resetRow(Variable& variable, T, T afterRestoreDefaults) {
+    variable = afterRestoreDefaults;
+}
+// The same for every slot of a per-device row.
+template <typename T, typename Slots, typename AfterRestoreDefaults>
+void resetSlots(Slots& slots, T start, AfterRestoreDefaults afterRestoreDefaults) {
+    for (auto& slot : slots) {
+        resetRow<T>(slot, start, afterRestoreDefaults);
+    }
+}
 }  // namespace state_row
 inline constexpr state_row::AsAtStart AS_AT_START{};
 inline constexpr state_row::Kept KEPT{};
@@ -41,39 +61,22 @@ inline constexpr state_row::Kept KEPT{};
 // The keyboard-pairing phase: none, "select_kb", "assign_kb" or "kb_assigned".
 enum class AssignKeyboardPhase : uint8_t { None, SelectKb, AssignKb, KbAssigned };
 
-// What the mouse hook last asked of a mouse's ghost pointer, to be done by the ghost window's
-// thread once the hook has answered (input/ghost_pointer/ghost_pointers_win32.cpp).
-enum class GhostWish : int8_t { None, Show, Hide };
-
 using WindowRestorePositions = std::unordered_map<WindowHandle, RectI>;
 
 // clang-format off
 
 // ---- per mouse: arrays indexed by mouse index ----
 // Restore Defaults resets them through initialiseArrays. When a mouse goes, every row moves down
-// by one to close the gap (input/raw_input/device_changes.cpp). drawsStandardArrow: the mouse's captured
-// pointer cannot be read (Wine keeps a pointer to the process that loaded it), so its ghost draws
-// the standard arrow; ghostOverWhite: its ghost stands over a mostly white area, so the inverted
-// window draws it; ghostWish: what the hook last asked of its ghost. Restore Defaults keeps these
-// three, as it keeps the captured pointers they describe (ghostCursors).
+// by one to close the gap (input/raw_input/device_changes.cpp). The ghost pointers' rows are a
+// list of their own (input/ghost_pointer/ghost_state.h), moved down with these.
 #define CORVANE_PER_MOUSE(X)                                    \
     X(mice,                 DeviceHandle, nullptr, AS_AT_START) \
     X(onScreen,             int32_t,      0,       AS_AT_START) \
     X(foregroundWindows,    WindowHandle, nullptr, AS_AT_START) \
-    X(isGhostCursorVisible, bool,         true,    AS_AT_START) \
-    X(ghostCursorWnds,      WindowHandle, nullptr, AS_AT_START) \
-    X(ghostCursorWndsInv,   WindowHandle, nullptr, AS_AT_START) \
-    X(hotspotX,             int32_t,      0,       AS_AT_START) \
-    X(hotspotY,             int32_t,      0,       AS_AT_START) \
-    X(iconWidth,            int32_t,      32,      AS_AT_START) \
-    X(iconHeight,           int32_t,      32,      AS_AT_START) \
     X(mouseSpeedBenchmarks, float,        1.0f,    AS_AT_START) \
     X(mouseButtonDownBits,  uint16_t,     0,       AS_AT_START) \
     X(mouseLastMoved,       int64_t,      0,       AS_AT_START) \
-    X(mouseHasSomeKeyboard, bool,         false,   AS_AT_START) \
-    X(drawsStandardArrow,   bool,         false,   KEPT)        \
-    X(ghostOverWhite,       bool,         false,   KEPT)        \
-    X(ghostWish,            GhostWish,    GhostWish::None, KEPT)
+    X(mouseHasSomeKeyboard, bool,         false,   AS_AT_START)
 // Per mouse, each under the mutex named after it (mouseNamesMutex).
 #define CORVANE_PER_MOUSE_LOCKED(X)                             \
     X(mouseNames,           std::string,  "",      AS_AT_START)
@@ -146,17 +149,13 @@ using WindowRestorePositions = std::unordered_map<WindowHandle, RectI>;
     X(onlyZeroOrOneScreen,             bool,     false, AS_AT_START) \
     X(lastMoveWasPen,                  bool,     false, AS_AT_START) \
     X(keysUpSinceLastPen,              int32_t,  0,     AS_AT_START) \
-    X(hidTrackPenDown,                 bool,     false, KEPT)        \
-    X(lastKeyWasSysKey,                bool,     false, AS_AT_START) \
     X(lastKeyWasScreenSwitch,          bool,     false, AS_AT_START) \
     X(foregroundChangeEventOccurred,   bool,     false, AS_AT_START) \
     X(currentMouseChanged,             bool,     false, AS_AT_START) \
     X(currentMouseIsAmbiguous,         bool,     false, AS_AT_START) \
     X(mixedMouseMovement,              bool,     false, AS_AT_START) \
     X(mixedKeyboardActions,            bool,     false, AS_AT_START) \
-    X(switchWindowAssignedKeyboard,    bool,     false, AS_AT_START) \
-    X(lastVirtualKeyCode,              uint16_t, 0,     AS_AT_START) \
-    X(lastKeyPressedState,             bool,     false, AS_AT_START)
+    X(switchWindowAssignedKeyboard,    bool,     false, AS_AT_START)
 
 // ---- keyboard pairing and messages ----
 #define CORVANE_PAIRING_AND_MESSAGES(X)                                                   \
@@ -169,9 +168,6 @@ using WindowRestorePositions = std::unordered_map<WindowHandle, RectI>;
     X(hookCallbackLock,              bool,    false, KEPT) \
     X(hookCallbackLockLastSet,       int64_t, 0,     KEPT) \
     X(changeForegroundLock,          bool,    false, KEPT) \
-    X(changeForegroundLockLastSet,   int64_t, 0,     KEPT) \
-    X(futCheckForegroundLock,        bool,    false, KEPT) \
-    X(futCheckForegroundLockLastSet, int64_t, 0,     KEPT) \
     X(runescapeLock,                 bool,    false, KEPT)
 
 // ---- time stamps (ms of getTimeMillis) ----
@@ -180,13 +176,10 @@ using WindowRestorePositions = std::unordered_map<WindowHandle, RectI>;
 #define CORVANE_TIME_STAMPS(X)                                       \
     X(lastTouchDownEventTime,              int64_t, -1, AS_AT_START) \
     X(lastMouseWheelEvent,                 int64_t, -1, AS_AT_START) \
-    X(lastKeyPressedTime,                  int64_t, -1, AS_AT_START) \
     X(lastPenEventOccurred,                int64_t, 0,  AS_AT_START) \
-    X(lastSetWindowPlacementTime,          int64_t, 0,  KEPT)        \
     X(lastCheckedForBenchmarkSaveNeeded,   int64_t, 0,  KEPT)        \
     X(lastAttemptedHookAndRawInputInstall, int64_t, 0,  KEPT)        \
     X(lastKeyboardSwitchOccurred,          int64_t, 0,  AS_AT_START) \
-    X(lastKeyboardRawInputOccurred,        int64_t, 0,  AS_AT_START) \
     X(lastMouseSwitchOccurred,             int64_t, 0,  AS_AT_START) \
     X(lastMouseMoveRawInputOccurred,       int64_t, 0,  AS_AT_START) \
     X(noBlockMouseHookUntil,               int64_t, 0,  AS_AT_START) \
@@ -195,9 +188,6 @@ using WindowRestorePositions = std::unordered_map<WindowHandle, RectI>;
 // ---- watchdog counters and speed-measurement sums ----
 // The four sums are zeroed once the monitors were read again (resetDeviceStateAfterMonitorCheck).
 #define CORVANE_WATCHDOG_COUNTERS(X)                                     \
-    X(mouseHookEventsWithoutRawInput,           int32_t, 0, AS_AT_START) \
-    X(mouseRawInputEventsWithoutHook,           int32_t, 0, AS_AT_START) \
-    X(keyHookEventsWithoutRawInput,             int32_t, 0, AS_AT_START) \
     X(keyRawInputEventsWithoutHook,             int32_t, 0, AS_AT_START) \
     X(lowLevelKeyHookEventsWithoutDllHookEvent, int32_t, 0, KEPT)        \
     X(mouseHookInputBenchDeltaX,                int32_t, 0, KEPT)        \
@@ -252,8 +242,6 @@ CORVANE_RUNTIME_VALUES(CORVANE_DECLARE_VALUE)
 // after Restore Defaults. Having two indices it has no row: initialiseArrays and the gap
 // closing handle it by name.
 extern std::atomic<PointI> screenLastMouse[MAX_DEVICES][MAX_DEVICES];
-// ghostCursors (pointer shapes) holds a system record: see globals_win32.h. The gap closing
-// moves it through its system interface.
 
 // Devices seen on the mouse channel that are not mice, notMouseCount of them: a list of its own,
 // not indexed by mouse, so neither initialiseArrays nor the gap closing touches it.
@@ -266,8 +254,6 @@ extern std::map<std::string, float> lastSavedMouseBenchmarks;
 extern std::mutex lastSavedMouseBenchmarksMutex;
 extern std::map<std::string, std::string> mouseResidesOnMonitor;
 extern std::mutex mouseResidesOnMonitorMutex;
-extern std::unordered_map<std::string, bool> hidTouchStates;
-extern std::mutex hidTouchStatesMutex;
 extern std::unordered_map<DeviceHandle, int32_t> mapHidDeviceHandlesToScreens;
 extern std::mutex mapHidDeviceHandlesToScreensMutex;
 extern std::unordered_map<DeviceHandle, std::string> mapHidDeviceHandlesToDescriptions;
@@ -278,35 +264,16 @@ extern std::vector<std::pair<std::string, int32_t>> monitorOrdering;
 extern std::mutex monitorOrderingMutex;
 extern std::deque<KeyboardDecisionRecord> keyDecisionBuffer;
 extern std::mutex keyDecisionBufferMutex;
-extern std::deque<MouseDecisionRecord> mouseDecisionBuffer;
-extern std::mutex mouseDecisionBufferMutex;
-extern std::deque<NewWindowRecord> newWindowBuffer;
-extern std::mutex newWindowBufferMutex;
 extern std::mutex fileMutex;  // orders writers of CONFIG.ini
 
 // ---- task slots and thread objects (short tasks and the worker threads) ----
-// The task slots: fut the focus returns, futMoveMouse the pointer moves, futConfigurator the
-// configuration window's thread, futCheckForeground the foreground checks, and the two overlay
-// and notification timers. Any thread hands them tasks without waiting.
+// The task slots: fut the focus returns, futMoveMouse the pointer moves. Any thread hands them
+// tasks without waiting.
 extern TaskSlot fut;
 extern TaskSlot futMoveMouse;
-extern TaskSlot futConfigurator;
-extern TaskSlot futCheckForeground;
-extern TaskSlot futNotificationRemover;
-extern TaskSlot futKeyboardAssignedMessageTimer;
-extern std::thread pipeListenerThread;
-extern std::thread mouseInputWindowThread;
-extern std::thread keyboardInputWindowThread;
-extern std::thread cursorCaptureThread;  // the ghost pointers' capture worker
 
-// ---- the configuration window's controls and the taskbar's message (made with their windows) ----
+// ---- the configuration window's link (made with its window) ----
 extern std::atomic<WindowHandle> hyperLink;
-extern std::atomic<WindowHandle> blurbText1;
-extern std::atomic<WindowHandle> modeTextLabel;
-extern std::atomic<WindowHandle> manualHyperLink;
-extern std::atomic<WindowHandle> faqHyperLink;
-extern std::atomic<WindowHandle> tocHyperLink;
-extern std::atomic<uint32_t> s_uTaskbarRestart;
 
 // ---- icons, bitmap and fonts (loaded at start-up, freed at shutdown) ----
 extern std::atomic<IconHandle> cvnHandIcon;
@@ -331,9 +298,9 @@ extern std::atomic<FontHandle> hFontHyperlinkP24;
 extern const std::string APP_VERSION;
 
 // Gives the per-device arrays their values after Restore Defaults (the last column of their rows:
-// all but keyboardAssignedToWindow and the ghosts' shape rows get their start values), empties
-// the window-placement maps and puts screenLastMouse at (400, 400). Leaves ghostCursors, notMice
-// and all counts untouched.
+// all but keyboardAssignedToWindow get their start values), empties the window-placement maps and
+// puts screenLastMouse at (400, 400). Leaves notMice and all counts untouched; the ghost pointers'
+// rows have their own (initialiseGhostArrays).
 void initialiseArrays();
 
 // Restore Defaults: gives the runtime values the last column of their rows and empties the

@@ -1,6 +1,6 @@
 // What the layers below the engine shell ask of it: pausing and resuming, writing the settings
 // file, ending the program and serving a change of the Windows session. The shell installs its
-// own at static initialisation (shell/startup_services_win32.cpp), so the lower layers never
+// own at start-up (shell/startup_services_win32.cpp), so the lower layers never
 // include it. Each request runs on the caller's thread, as a direct call would.
 #pragma once
 

@@ -1,5 +1,5 @@
-// Where a service is found that one file installs at static initialisation and every thread
-// then uses: the system's in the program, a fake in a test. Any thread.
+// Where a service is found that is installed once at start-up and every thread then uses: the
+// system's in the program, a fake in a test. Any thread.
 #pragma once
 
 #include <atomic>
@@ -11,7 +11,6 @@ class InstalledService {
     void install(Service& service) { installed_ = &service; }
 
   private:
-    // Constant-initialised, so an installer in another file's static initialisation finds it
-    // ready.
+    // Constant-initialised: ready before any code runs.
     std::atomic<Service*> installed_{nullptr};
 };

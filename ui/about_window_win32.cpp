@@ -46,29 +46,29 @@ void createControls(HWND window) {
                         window, idOf(PICTURE_ID), GetModuleHandleA(nullptr), nullptr);
     layOutChild(picture, ChildLayout{.at96 = {0, 0, 620, 415}, .aboutBackground = true},
                 layoutDpiOf(window));
-    blurbText1 = addWideText(window, aboutVersionLine(APP_VERSION), 0, 28, 20, 380, 150, VERSION_ID,
-                             &hFontSegoeBoldM28);
+    addWideText(window, aboutVersionLine(APP_VERSION), 0, 28, 20, 380, 150, VERSION_ID,
+                &hFontSegoeBoldM28);
     addControl(window, "BUTTON", "Exit", 0, 468, 285, 100, 40, EXIT_ID, &hFontSegoeM16);
     const FontSlot* link = &hFontHyperlinkP24;
-    manualHyperLink = addControl(window, "static", "User Manual", SS_NOTIFY, 32, 225, 105, 20,
-                                 ABOUT_MANUAL_LINK_ID, link);
-    faqHyperLink =
-        addControl(window, "static", "F.A.Q", SS_NOTIFY, 166, 225, 50, 20, ABOUT_FAQ_LINK_ID, link);
-    tocHyperLink = addControl(window, "static", "Terms and Conditions", SS_NOTIFY, 241, 225, 180,
-                              20, ABOUT_TERMS_LINK_ID, link);
+    addControl(window, "static", "User Manual", SS_NOTIFY, 32, 225, 105, 20, ABOUT_MANUAL_LINK_ID,
+               link);
+    addControl(window, "static", "F.A.Q", SS_NOTIFY, 166, 225, 50, 20, ABOUT_FAQ_LINK_ID, link);
+    addControl(window, "static", "Terms and Conditions", SS_NOTIFY, 241, 225, 180, 20,
+               ABOUT_TERMS_LINK_ID, link);
     const Corvane* program = Corvane::Instance();
-    modeTextLabel = addWideText(window, aboutModeText(program->serviceMode, program->portableMode),
-                                SS_RIGHT, 400, 10, 180, 20, MODE_ID, &hFontSegoeM14);
+    addWideText(window, aboutModeText(program->serviceMode, program->portableMode), SS_RIGHT, 400,
+                10, 180, 20, MODE_ID, &hFontSegoeM14);
 }
 
-bool isLink(WindowHandle control) {
-    return control != nullptr && (control == manualHyperLink.load() ||
-                                  control == faqHyperLink.load() || control == tocHyperLink.load());
+// Each window's own controls are known by their ids, so a second About window is never taken
+// for the first.
+bool isLink(int controlId) {
+    return controlId == ABOUT_MANUAL_LINK_ID || controlId == ABOUT_FAQ_LINK_ID ||
+           controlId == ABOUT_TERMS_LINK_ID;
 }
 
-bool isTextOverPicture(WindowHandle control) {
-    return isLink(control) || (control != nullptr &&
-                               (control == blurbText1.load() || control == modeTextLabel.load()));
+bool isTextOverPicture(int controlId) {
+    return isLink(controlId) || controlId == VERSION_ID || controlId == MODE_ID;
 }
 
 void closeAbout(HWND window) {
@@ -93,12 +93,12 @@ LRESULT CALLBACK AboutWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             forgetLayouts(window);
             break;
         case WM_CTLCOLORSTATIC: {
-            const WindowHandle control = reinterpret_cast<WindowHandle>(lParam);
-            if (!isTextOverPicture(control)) {
+            const int controlId = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+            if (!isTextOverPicture(controlId)) {
                 break;
             }
             HDC dc = reinterpret_cast<HDC>(wParam);
-            if (isLink(control)) {
+            if (isLink(controlId)) {
                 SetTextColor(dc, LINK_COLOUR);
             }
             SetBkMode(dc, TRANSPARENT);

@@ -5,12 +5,17 @@
 #include <string>
 
 #include "input/ghost_pointer/ghost_pointers.h"
+#include "input/ghost_pointer/ghost_state.h"
 #include "input/hooks/key_hook_binding.h"
+#include "input/hooks/key_hook_logic.h"
+#include "input/hooks/key_query.h"
 #include "input/input_messages.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
+#include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "input/raw_input/listener_windows_win32.h"
 #include "input/raw_input/listeners.h"
 #include "input/watchdogs/hook_reset_win32.h"
+#include "input/watchdogs/watchdogs.h"
 #include "monitors/screens.h"
 #include "state/corvane.h"
 #include "state/device_slots.h"
@@ -164,6 +169,14 @@ void destroyGhostPointers() {
     }
 }
 
+// The input state that its own files keep, given its start values as the program-wide state is.
+void resetInputStateForDefaults() {
+    forgetLastQueriedKey();
+    forgetSystemKeyRelease();
+    resetKeyboardRawInputTime();
+    resetWatchdogCounts();
+}
+
 void restoreDefaults(HWND window) {
     const bool yes =
         MessageBoxA(nullptr, RESTORE_QUESTION, "Confirm Reset All Settings to Defaults",
@@ -175,8 +188,10 @@ void restoreDefaults(HWND window) {
     writeConfigSettings(
         settingsAfterRestoreAnswer(yes, readConfigSettings(), Corvane::Instance()->portableMode));
     resetRuntimeStateForDefaults();
+    resetInputStateForDefaults();
     deleteAllKeyboardAssignments(false);
     initialiseArrays();
+    initialiseGhostArrays();
     checkMonitors();
     setDefaultMonitor();
     resetDeviceStateAfterMonitorCheck(getTimeMillis());

@@ -12,6 +12,7 @@
 #include "state/shell_requests.h"
 #include "state/thread_messages.h"
 #include "state/window_names.h"
+#include "support/task_slots.h"
 #include "support/utils.h"
 #include "ui/config_controls.h"
 #include "ui/config_window_lifecycle.h"
@@ -28,12 +29,18 @@ constexpr COLORREF LINK_COLOUR = RGB(11, 102, 187);
 // One configuration thread at a time: a request while the window opens or is open finds it, and a
 // request while it closes is kept for the thread that ends.
 ConfigWindowLifecycle configWindowLifecycle;
+// Runs the configuration thread.
+TaskSlot configThreadSlot;
 
 void startConfigThread() {
-    futConfigurator.start(showGUI);
+    configThreadSlot.start(showGUI);
 }
 
 }  // namespace
+
+bool waitConfigThreadIdle(int timeoutMs) {
+    return configThreadSlot.waitIdle(timeoutMs);
+}
 
 void configWindowClosing() {
     configWindowLifecycle.closing();

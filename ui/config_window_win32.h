@@ -13,6 +13,9 @@ void showGUI();
 // thread; never waits for an earlier configuration thread. Serves the tray, the first-run
 // dialog, start-up and the instance pipe's "ShowConfig".
 void openOrShowGUI();
+// Waits at most timeoutMs until no configuration thread runs or waits to run; true when none
+// does. For tests.
+bool waitConfigThreadIdle(int timeoutMs);
 // Sets every control of the window from the program-wide settings; changes no setting.
 void setGUIControls(HWND window);
 // Attaches a tooltip with the text to the tool window (its own tooltip window, owned by parent).

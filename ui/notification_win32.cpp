@@ -13,6 +13,7 @@
 #include "state/globals.h"
 #include "state/thread_messages.h"
 #include "support/hook_scope.h"
+#include "support/task_slots.h"
 #include "ui/dpi_layout_win32.h"
 #include "ui/notification_rules.h"
 
@@ -28,6 +29,9 @@ class Win32NotificationRemover : public NotificationRemoverSystem {
         PostMessageA(static_cast<HWND>(window), WM_DESTROY_OWN_WINDOW, 0, 0);
     }
 };
+
+// Runs the timer that removes the popup.
+TaskSlot notificationRemoverSlot;
 
 void removeNotificationLater() {
     Win32NotificationRemover system;
@@ -69,7 +73,7 @@ void createNotification(const std::string& text) {
     UpdateWindow(window);
     drawText(window, text, dpi);
     if (renewNotification(window)) {
-        futNotificationRemover.start(removeNotificationLater);
+        notificationRemoverSlot.start(removeNotificationLater);
     }
 }
 
@@ -102,6 +106,10 @@ LRESULT CALLBACK NotificationWindowProc(HWND window, UINT message, WPARAM wParam
         forgetLayouts(window);
     }
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool waitNotificationRemoverIdle(int timeoutMs) {
+    return notificationRemoverSlot.waitIdle(timeoutMs);
 }
 
 void showNotification(std::string text) {

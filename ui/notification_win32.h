@@ -10,3 +10,6 @@ LRESULT CALLBACK NotificationWindowProc(HWND window, UINT message, WPARAM wParam
 // without taking the focus. The caller makes sure the current mouse is on a screen. The popup
 // belongs to the calling thread, whose message loop must run for it to go away.
 void showNotification(std::string text);
+// Waits at most timeoutMs until no removal timer runs or waits to run; true when none does. For
+// tests.
+bool waitNotificationRemoverIdle(int timeoutMs);

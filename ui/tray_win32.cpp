@@ -4,8 +4,10 @@
 // keyboard hook and the shell may keep a caller waiting.
 #include "ui/tray_win32.h"
 
+#include <shellapi.h>
 #include <wtsapi32.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -13,7 +15,6 @@
 #include "input/watchdogs/hook_reset_win32.h"
 #include "monitors/screens.h"
 #include "state/globals.h"
-#include "state/globals_win32.h"
 #include "state/log_messages.h"
 #include "state/logfile.h"
 #include "state/shell_requests.h"
@@ -38,6 +39,11 @@ constexpr UINT_PTR SESSION_NOTIFICATION_TIMER_ID = 100;
 // Failed attempts in a row; the tray window's thread only.
 int trayAddFailures = 0;
 int sessionRegistrationFailures = 0;
+// The taskbar's "it was made again" message; registered with the tray window, read on its thread.
+std::atomic<uint32_t> taskbarRestartMessage{0};
+// The tray icon's registration, all zero until the icon is first added; under nidMutex.
+NOTIFYICONDATAA nid = {};
+std::mutex nidMutex;
 // How long the shell's tray window gets to show it is alive before an icon call.
 constexpr UINT SHELL_ANSWER_MS = 1000;
 
@@ -117,7 +123,7 @@ VOID CALLBACK registerForSessionNotifications(HWND window, UINT, UINT_PTR, DWORD
 }
 
 void setUpTrayWindow(HWND window) {
-    s_uTaskbarRestart = RegisterWindowMessageA(TASKBAR_CREATED_MESSAGE);
+    taskbarRestartMessage = RegisterWindowMessageA(TASKBAR_CREATED_MESSAGE);
     // Explorer runs with less rights than Corvane as SYSTEM or elevated.
     if (!admitMessagesFromOtherProcesses(window, MessageReceiver::TrayWindow)) {
         writeToLogfile(LOG_LEVEL_WARNING, LOG_TRAY_MESSAGES_NOT_ADMITTED);
@@ -209,7 +215,7 @@ LRESULT CALLBACK TrayIconWndProc(HWND window, UINT message, WPARAM wParam, LPARA
             carryOut(trayIconAction(static_cast<uint32_t>(lParam)), window);
             break;
         default:
-            if (message != 0 && message == s_uTaskbarRestart && showTrayIconOn) {
+            if (message != 0 && message == taskbarRestartMessage && showTrayIconOn) {
                 trayAddFailures = 0;  // a new shell: a new round of attempts
                 showTrayIcon();
             }

@@ -2,6 +2,7 @@
 // and the keyboard raw-input listener. Mouse-input thread, main thread and short tasks.
 #include <windows.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -20,6 +21,14 @@
 namespace {
 
 constexpr DWORD FOCUS_WAIT_MS = 50;
+
+// When changeForegroundLock and the foreground check's busy flag were last taken (s of
+// getTimeSeconds): a flag held longer counts as free.
+std::atomic<int64_t> changeForegroundLockLastSet{0};
+std::atomic<bool> futCheckForegroundLock{false};
+std::atomic<int64_t> futCheckForegroundLockLastSet{0};
+// Runs the foreground checks.
+TaskSlot futCheckForeground;
 
 HWND asWindow(WindowHandle handle) {
     return static_cast<HWND>(handle);

@@ -47,8 +47,7 @@ void captureWorker() {
 void startCursorCaptureWorker() {
     std::call_once(captureWorkerStarted, [] {
         captureRequests();
-        cursorCaptureThread = std::thread(captureWorker);
-        cursorCaptureThread.detach();
+        std::thread(captureWorker).detach();
     });
 }
 

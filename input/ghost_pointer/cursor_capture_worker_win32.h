@@ -1,5 +1,5 @@
 // The capture worker: one thread that captures the pointer shapes behind the ghost pointers,
-// paced. Started once (the thread object is cursorCaptureThread, its id on the program object)
+// paced. Started once (its thread id on the program object)
 // and ended by shutdown. Any thread asks; the worker captures on its own thread.
 #pragma once
 

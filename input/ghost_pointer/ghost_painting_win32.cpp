@@ -3,6 +3,7 @@
 #include "input/ghost_pointer/ghost_painting_win32.h"
 
 #include "input/ghost_pointer/ghost_pointer_shape_win32.h"
+#include "input/ghost_pointer/ghost_state.h"
 #include "state/globals.h"
 #include "support/handles.h"
 #include "support/restracker_win32.h"

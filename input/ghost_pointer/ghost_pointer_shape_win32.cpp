@@ -7,16 +7,19 @@
 
 #include "input/ghost_pointer/cursor_shape_memo.h"
 #include "input/ghost_pointer/ghost_geometry.h"
+#include "input/ghost_pointer/ghost_state.h"
 #include "state/globals.h"
-#include "state/globals_win32.h"
 #include "support/handles.h"
 #include "support/input_win32.h"
 
 namespace {
 
-// The shape of the pointer each mouse's ghost draws, under ghostCursorsMutex. A memo answers
-// only for the pointer handle it was read from, so one left at another index is never wrong.
+// The pointer last captured for each mouse's ghost, and the shape it draws, both under
+// ghostCursorsMutex. A memo answers only for the pointer handle it was read from, so one left at
+// another index is never wrong.
+CURSORINFO ghostCursors[MAX_DEVICES] = {};
 CursorShapeMemo drawnShapes[MAX_DEVICES];
+std::mutex ghostCursorsMutex;
 
 // The icon information of a cursor: readable, colour or not.
 CursorShape readCursorShape(const void* handle) {
@@ -65,12 +68,22 @@ HCURSOR standardArrow() {
     return LoadCursor(nullptr, IDC_ARROW);
 }
 
+HCURSOR capturedCursor(int mouse) {
+    std::lock_guard<std::mutex> lock(ghostCursorsMutex);
+    return ghostCursors[mouse].hCursor;
+}
+
+void setCapturedCursor(int mouse, HCURSOR cursor) {
+    std::lock_guard<std::mutex> lock(ghostCursorsMutex);
+    ghostCursors[mouse] = CURSORINFO{};
+    ghostCursors[mouse].hCursor = cursor;
+}
+
 HCURSOR cursorToDraw(int mouse) {
     if (drawsStandardArrow[mouse].load()) {
         return standardArrow();
     }
-    std::lock_guard<std::mutex> lock(ghostCursorsMutex);
-    return ghostCursors[mouse].hCursor;
+    return capturedCursor(mouse);
 }
 
 BoxI ghostRectOf(int mouse, int screen) {

@@ -11,6 +11,11 @@
 HCURSOR standardArrow();
 // The cursor the mouse's ghost draws: the captured one whenever it can be read.
 HCURSOR cursorToDraw(int mouse);
+// The pointer last captured for the mouse (null: none yet).
+HCURSOR capturedCursor(int mouse);
+// Makes the cursor the mouse's captured pointer, as a capture of it would, without its hot spot
+// and size. For tests.
+void setCapturedCursor(int mouse, HCURSOR cursor);
 // The ghost's box on the screen at the mouse's remembered position, scaled.
 BoxI ghostRectOf(int mouse, int screen);
 // Whether a capture reads a pointer that is the one captured last again: a new mouse's slot may

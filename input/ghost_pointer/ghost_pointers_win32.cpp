@@ -11,6 +11,7 @@
 #include "input/ghost_pointer/ghost_pointer_shape_win32.h"
 #include "input/ghost_pointer/ghost_pointers.h"
 #include "input/ghost_pointer/ghost_pointers_win32.h"
+#include "input/ghost_pointer/ghost_state.h"
 #include "input/ghost_pointer/ghost_window_identity.h"
 #include "input/input_messages.h"
 #include "state/device_slots.h"

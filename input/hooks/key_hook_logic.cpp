@@ -1,6 +1,7 @@
 // The low-level keyboard hook's work for one event. Main thread.
 #include "input/hooks/key_hook_logic.h"
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 
@@ -16,6 +17,10 @@
 #include "support/windows_values.h"
 
 namespace {
+
+// A key was released while Alt was held (a window switch); the next key release remembers the
+// window in front. Main thread.
+std::atomic<bool> lastKeyWasSysKey{false};
 
 bool multiKeyboardActive() {
     return multiKeyboardEnabled.load() && keyboardCount.load() >= 2;
@@ -244,4 +249,8 @@ KeyVerdict handleKeyHookEvent(bool action, uintptr_t message, const KeyHookEvent
         handleHoldingTheLock(message, event, nowSeconds, services).value_or(KeyVerdict::Pass);
     startKeyUpCheckIfDue(message, event, services);
     return verdict;
+}
+
+void forgetSystemKeyRelease() {
+    lastKeyWasSysKey = false;
 }

@@ -21,3 +21,5 @@ enum class KeyVerdict { Pass, Swallow };
 // `action` is false for hook codes other than HC_ACTION, which are only passed on.
 KeyVerdict handleKeyHookEvent(bool action, uintptr_t message, const KeyHookEvent& event,
                               KeyHookServices& services);
+// Forgets a key released while Alt was held, as at start and after Restore Defaults.
+void forgetSystemKeyRelease();

@@ -3,6 +3,7 @@
 #include "input/hooks/key_query.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <optional>
 
@@ -26,6 +27,12 @@ constexpr int32_t WAIT_STEP_MS = 1;
 // key answered it already. Keyboard-input thread only.
 uint16_t keyInQuestion = 0;
 bool questionAnswered = false;
+
+// The last key-down asked about, and when (ms of the services' clock): its auto-repeats within
+// REPEAT_PASS_MS pass.
+std::atomic<bool> lastKeyPressedState{false};
+std::atomic<uint16_t> lastVirtualKeyCode{0};
+std::atomic<int64_t> lastKeyPressedTime{-1};
 
 // Drops decisions older than their lifetime, then takes the first one for the key together with
 // every decision queued before it.
@@ -203,4 +210,10 @@ bool waitForRedirectMoment(uint16_t vk, WindowHandle target, KeyboardInputServic
         }
         services.serveQuestions(WAIT_STEP_MS);
     }
+}
+
+void forgetLastQueriedKey() {
+    lastKeyPressedState = false;
+    lastVirtualKeyCode = 0;
+    lastKeyPressedTime = -1;
 }

@@ -10,6 +10,8 @@
 
 // 1: swallow the key; 0: let it pass. keystrokeFlags are the hook's flags (bit 31: release).
 int answerKeyHookQuery(uint16_t virtualKey, uint32_t keystrokeFlags);
+// Forgets the last key asked about, as at start and after Restore Defaults.
+void forgetLastQueriedKey();
 
 // The longest a redirected key waits for its moment; past it the key is sent anyway and the
 // wait is logged.

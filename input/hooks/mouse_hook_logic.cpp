@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "input/ghost_pointer/ghost_geometry.h"
+#include "input/ghost_pointer/ghost_state.h"
 #include "input/multi_mouse/mouse_decision_queue.h"
 #include "input/multi_mouse/mouse_registry.h"
 #include "input/multi_mouse/speed_calibration.h"

@@ -1,5 +1,5 @@
-// Where the keyboard rules find the program's services. Installed once at static
-// initialisation, read by every thread.
+// Where the keyboard rules find the program's services. Installed once at start-up, read by
+// every thread.
 #include "input/multi_keyboard/keyboard_input_services.h"
 
 #include "support/installed_service.h"

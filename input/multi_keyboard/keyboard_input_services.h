@@ -80,6 +80,6 @@ class KeyboardInputServices {
 };
 
 // The program's services: the system's in the program, a fake in the host tests. Whoever
-// provides them installs them before the first event (at static initialisation).
+// provides them installs them before the first event (the program at the start of WinMain).
 KeyboardInputServices& keyboardInputServices();
 void installKeyboardInputServices(KeyboardInputServices& services);

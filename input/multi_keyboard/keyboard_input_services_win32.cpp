@@ -1,5 +1,7 @@
 // The keyboard rules' services over the real system. Keyboard-input thread, and the key-up
 // check's task.
+#include "input/multi_keyboard/keyboard_input_services_win32.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -16,9 +18,13 @@
 #include "state/logfile.h"
 #include "state/thread_messages.h"
 #include "support/device_names.h"
+#include "support/task_slots.h"
 #include "support/time_and_text.h"
 
 namespace {
+
+// Runs the timer that takes the "assigned" message off the overlay.
+TaskSlot assignedMessageTimer;
 
 INPUT keyboardInput(const KeyInput& key) {
     INPUT input{};
@@ -99,8 +105,7 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
         keyboardAssignmentDisplay().showOverlayMessage(text, format, lineShift);
     }
     void startAssignedMessageRemover() override {
-        futKeyboardAssignedMessageTimer.start(
-            [] { keyboardAssignmentDisplay().blinkAssignedThenPrompt(); });
+        assignedMessageTimer.start([] { keyboardAssignmentDisplay().blinkAssignedThenPrompt(); });
     }
     void closeOverlayAndRestoreConfigWindow() override {
         PostMessageA(static_cast<HWND>(assignKeyboardOverlayWindow.load()), WM_DESTROY_OWN_WINDOW,
@@ -115,7 +120,9 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
     }
 };
 
-SystemKeyboardInputServices systemServices;
-const bool systemServicesInstalled = (installKeyboardInputServices(systemServices), true);
-
 }  // namespace
+
+KeyboardInputServices& systemKeyboardInputServices() {
+    static SystemKeyboardInputServices services;
+    return services;
+}

@@ -3,6 +3,7 @@
 #include "input/multi_keyboard/raw_keyboard_processing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -21,6 +22,9 @@ namespace {
 
 constexpr int32_t WINDOW_ASSIGNED = -2;
 constexpr int64_t MIXED_TYPING_WINDOW_MS = 32;
+
+// When the keyboard of lastKeyboardRawInput was last heard (ms of the services' clock).
+std::atomic<int64_t> lastKeyboardRawInputOccurred{0};
 
 int32_t indexOfKeyboard(DeviceHandle device) {
     const int32_t count = boundedCount(keyboardCount);
@@ -256,4 +260,12 @@ bool processRawKeyboardInput(const RawInputRecord& record) {
         handleAssignmentKey(k, vk);
     }
     return result;
+}
+
+int64_t lastKeyboardRawInputTime() {
+    return lastKeyboardRawInputOccurred.load();
+}
+
+void resetKeyboardRawInputTime() {
+    lastKeyboardRawInputOccurred = 0;
 }

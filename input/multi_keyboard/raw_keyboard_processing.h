@@ -6,3 +6,8 @@
 
 // One keyboard record; true means the key was redirected and the hardware key is swallowed.
 bool processRawKeyboardInput(const RawInputRecord& record);
+
+// When a keyboard record was last processed (ms of the services' clock; 0: none yet).
+int64_t lastKeyboardRawInputTime();
+// Forgets it, as at start and after Restore Defaults.
+void resetKeyboardRawInputTime();

@@ -2,9 +2,11 @@
 #include "input/multi_mouse/mouse_decision_queue.h"
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 
 #include "input/raw_input/raw_input_record.h"
-#include "state/globals.h"
+#include "state/decision_records.h"
 #include "support/input_predicates.h"
 
 namespace {
@@ -17,7 +19,10 @@ constexpr uint16_t LOOKED_UP_FLAGS[] = {
     RawMouseButton::BUTTON_4_DOWN, RawMouseButton::BUTTON_5_DOWN, RawMouseButton::WHEEL,
     RawMouseButton::HWHEEL};
 
-// Records queued since the program started; guarded by mouseDecisionBufferMutex.
+// The decisions in the order they were queued, and how many were queued since the program
+// started; both guarded by queueMutex.
+std::deque<MouseDecisionRecord> queuedDecisions;
+std::mutex queueMutex;
 uint64_t recordsQueued = 0;
 
 bool standsFor(const MouseDecisionRecord& record, uint16_t message) {
@@ -26,7 +31,7 @@ bool standsFor(const MouseDecisionRecord& record, uint16_t message) {
 
 // Caller holds the lock.
 void pushRecord(uint16_t buttonFlags, int32_t mouse, bool block, int64_t now) {
-    auto& queue = mouseDecisionBuffer;
+    auto& queue = queuedDecisions;
     // Records nobody looked up (the hook passes some events without asking) go as they age.
     while (!queue.empty() && queue.front().timeMs < now - RECORD_LIFETIME_MS) {
         queue.pop_front();
@@ -38,7 +43,7 @@ void pushRecord(uint16_t buttonFlags, int32_t mouse, bool block, int64_t now) {
 }  // namespace
 
 void queueMouseDecision(uint16_t buttonFlags, int32_t mouse, bool block, int64_t now) {
-    std::lock_guard<std::mutex> lock(mouseDecisionBufferMutex);
+    std::lock_guard<std::mutex> lock(queueMutex);
     pushRecord(buttonFlags, mouse, block, now);
 }
 
@@ -46,7 +51,7 @@ void queueMouseDecisions(uint16_t buttonFlags, int32_t mouse, bool block, int64_
     if (buttonFlags == 0) {
         return;
     }
-    std::lock_guard<std::mutex> lock(mouseDecisionBufferMutex);
+    std::lock_guard<std::mutex> lock(queueMutex);
     for (const uint16_t flag : LOOKED_UP_FLAGS) {
         if ((buttonFlags & flag) != 0) {
             pushRecord(flag, mouse, block, now);
@@ -55,8 +60,8 @@ void queueMouseDecisions(uint16_t buttonFlags, int32_t mouse, bool block, int64_
 }
 
 std::optional<bool> takeMouseDecision(uintptr_t hookMessage, int64_t now) {
-    std::lock_guard<std::mutex> lock(mouseDecisionBufferMutex);
-    auto& queue = mouseDecisionBuffer;
+    std::lock_guard<std::mutex> lock(queueMutex);
+    auto& queue = queuedDecisions;
     queue.erase(std::remove_if(queue.begin(), queue.end(),
                                [now](const MouseDecisionRecord& record) {
                                    return record.timeMs < now - RECORD_LIFETIME_MS;
@@ -74,13 +79,13 @@ std::optional<bool> takeMouseDecision(uintptr_t hookMessage, int64_t now) {
 }
 
 uint64_t mouseDecisionMark() {
-    std::lock_guard<std::mutex> lock(mouseDecisionBufferMutex);
+    std::lock_guard<std::mutex> lock(queueMutex);
     return recordsQueued;
 }
 
 std::optional<bool> takeMouseDecisionQueuedSince(uint64_t mark, uintptr_t hookMessage) {
-    std::lock_guard<std::mutex> lock(mouseDecisionBufferMutex);
-    auto& queue = mouseDecisionBuffer;
+    std::lock_guard<std::mutex> lock(queueMutex);
+    auto& queue = queuedDecisions;
     // Records are only ever added at the back: the newest ones are the last.
     const uint64_t since = std::min<uint64_t>(recordsQueued - mark, queue.size());
     const uint16_t message = static_cast<uint16_t>(hookMessage & 0xFFFF);
@@ -95,6 +100,11 @@ std::optional<bool> takeMouseDecisionQueuedSince(uint64_t mark, uintptr_t hookMe
 }
 
 void clearMouseDecisions() {
-    std::lock_guard<std::mutex> lock(mouseDecisionBufferMutex);
-    mouseDecisionBuffer.clear();
+    std::lock_guard<std::mutex> lock(queueMutex);
+    queuedDecisions.clear();
+}
+
+size_t queuedMouseDecisionCount() {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    return queuedDecisions.size();
 }

@@ -2,6 +2,7 @@
 // which sees the same physical event separately. Mouse-input thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -24,3 +25,5 @@ std::optional<bool> takeMouseDecisionQueuedSince(uint64_t mark, uintptr_t hookMe
 
 // Empties the queue.
 void clearMouseDecisions();
+// The number of records queued and not yet taken or aged out.
+size_t queuedMouseDecisionCount();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "input/ghost_pointer/ghost_state.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
 #include "monitors/monitor_rects.h"
 #include "monitors/screens.h"

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "input/ghost_pointer/ghost_pointer_shape_win32.h"
+#include "input/ghost_pointer/ghost_state.h"
 #include "input/input_messages.h"
 #include "input/mouse_input_services.h"
 #include "input/multi_mouse/mixed_movement.h"

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "input/ghost_pointer/ghost_geometry.h"
+#include "input/ghost_pointer/ghost_state.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
 #include "input/multi_mouse/mixed_movement.h"
 #include "input/multi_mouse/mouse_decision_queue.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "input/ghost_pointer/ghost_state.h"
 #include "input/ghost_pointer/ghost_window_identity.h"
 #include "input/multi_mouse/mouse_monitor_assignments.h"
 #include "input/multi_mouse/mouse_registry.h"
@@ -36,6 +37,7 @@ void closeMouseGap(int m, int count, DeviceChangeSystem& system) {
     for (int i = m; i < count - 1; ++i) {
         const int next = i + 1;
         CORVANE_PER_MOUSE(CORVANE_MOVE_DOWN)
+        CORVANE_GHOST_PER_MOUSE(CORVANE_MOVE_DOWN)
         CORVANE_PER_MOUSE_LOCKED(CORVANE_MOVE_DOWN_LOCKED)
         system.moveGhostCursor(next, i);
         for (int s = 0; s < screensInUse; ++s) {

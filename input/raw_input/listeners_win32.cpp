@@ -1,5 +1,6 @@
 // Starting the listener threads, creating their windows and registering raw input. Main
 // thread (start-up, reset) and the two input threads (their own windows).
+#include "input/ghost_pointer/ghost_state.h"
 #include "input/raw_input/listeners.h"
 
 #include <algorithm>
@@ -229,17 +230,16 @@ void createInputWindowThread(const std::string& className, const std::string& ti
 }
 
 void startMouseInputThread() {
-    mouseInputWindowThread = std::thread(createInputWindowThread, std::string(MOUSE_LISTENER_CLASS),
-                                         std::string(MOUSE_LISTENER_TITLE), RawInputMouseWindowProc,
-                                         std::string("mouse"));
-    mouseInputWindowThread.detach();
+    std::thread(createInputWindowThread, std::string(MOUSE_LISTENER_CLASS),
+                std::string(MOUSE_LISTENER_TITLE), RawInputMouseWindowProc, std::string("mouse"))
+        .detach();
 }
 
 void startKeyboardInputThread() {
-    keyboardInputWindowThread = std::thread(
-        createInputWindowThread, std::string(KEYBOARD_LISTENER_CLASS),
-        std::string(KEYBOARD_LISTENER_TITLE), RawInputKeyboardWindowProc, std::string("keyboard"));
-    keyboardInputWindowThread.detach();
+    std::thread(createInputWindowThread, std::string(KEYBOARD_LISTENER_CLASS),
+                std::string(KEYBOARD_LISTENER_TITLE), RawInputKeyboardWindowProc,
+                std::string("keyboard"))
+        .detach();
 }
 
 void rawInputListenerSetup() {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "input/ghost_pointer/ghost_pointers.h"
+#include "input/ghost_pointer/ghost_state.h"
 #include "input/ghost_pointer/ghost_window_identity.h"
 #include "input/input_messages.h"
 #include "input/raw_input/device_changes.h"

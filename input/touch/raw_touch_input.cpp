@@ -1,7 +1,10 @@
 // Raw input of HID touch digitizers. Mouse-input thread.
 #include "input/touch/raw_touch_input.h"
 
+#include <atomic>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "input/hooks/mouse_hook_logic.h"
 #include "input/raw_input/raw_input_processing.h"
@@ -11,6 +14,12 @@
 #include "state/mouse_screen.h"
 
 namespace {
+
+// Each digitizer contact's tip state, under its mutex.
+std::unordered_map<std::string, bool> hidTouchStates;
+std::mutex hidTouchStatesMutex;
+// A contact is held and its one-time steps have run.
+std::atomic<bool> hidTrackPenDown{false};
 
 uint64_t handleValue(DeviceHandle device) {
     return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(device));
@@ -112,4 +121,21 @@ void processRawHidInput(const RawInputRecord& record) {
     block.data = record.hid.reports.data();
     block.dataSize = record.hid.reports.size();
     processHidTouchInput(block, mouseInputServices());
+}
+
+bool touchContactHeld() {
+    return hidTrackPenDown.load();
+}
+
+size_t trackedTouchContactCount() {
+    std::lock_guard<std::mutex> lock(hidTouchStatesMutex);
+    return hidTouchStates.size();
+}
+
+void forgetTouchContacts() {
+    {
+        std::lock_guard<std::mutex> lock(hidTouchStatesMutex);
+        hidTouchStates.clear();
+    }
+    hidTrackPenDown = false;
 }

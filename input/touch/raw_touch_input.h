@@ -22,3 +22,10 @@ struct HidInputBlock {
 
 // Handles every report of the block (nothing in touch-delay mode).
 void processHidTouchInput(const HidInputBlock& block, MouseInputServices& services);
+
+// A digitizer contact is held (its one-time steps have run).
+bool touchContactHeld();
+// The number of contacts whose tip state is tracked.
+size_t trackedTouchContactCount();
+// Forgets every tracked contact, as at start.
+void forgetTouchContacts();

@@ -58,10 +58,12 @@ class Win32WatchdogReporter : public WatchdogReporter {
     void requestReset() override { sendResetHooksAndListenersMsg(); }
 };
 
-Win32WatchdogReporter systemReporter;
-const bool systemReporterInstalled = (installWatchdogReporter(systemReporter), true);
-
 }  // namespace
+
+WatchdogReporter& systemWatchdogReporter() {
+    static Win32WatchdogReporter reporter;
+    return reporter;
+}
 
 void removeAllProgramHooks() {
     Corvane* program = Corvane::Instance();

@@ -19,6 +19,24 @@ class SilentReporter : public WatchdogReporter {
     void requestReset() override {}
 };
 
+// Events one path saw while the other stayed silent (the key path's raw-input side is
+// program-wide: the key hook clears it too).
+std::atomic<int32_t> mouseHookEventsWithoutRawInput{0};
+std::atomic<int32_t> mouseRawInputEventsWithoutHook{0};
+std::atomic<int32_t> keyHookEventsWithoutRawInput{0};
+
+std::atomic<int32_t>& counter(WatchdogCounter which) {
+    switch (which) {
+        case WatchdogCounter::MouseHookEventsWithoutRawInput:
+            return mouseHookEventsWithoutRawInput;
+        case WatchdogCounter::MouseRawInputEventsWithoutHook:
+            return mouseRawInputEventsWithoutHook;
+        case WatchdogCounter::KeyHookEventsWithoutRawInput:
+            break;
+    }
+    return keyHookEventsWithoutRawInput;
+}
+
 SilentReporter silentReporter;
 std::atomic<WatchdogReporter*> installedReporter{&silentReporter};
 
@@ -89,4 +107,18 @@ bool mouseHookWatchdog(int64_t nowMs) {
     }
     noBlockMouseHookUntil = 0;
     return false;
+}
+
+int32_t watchdogCount(WatchdogCounter which) {
+    return counter(which).load();
+}
+
+void setWatchdogCount(WatchdogCounter which, int32_t count) {
+    counter(which) = count;
+}
+
+void resetWatchdogCounts() {
+    mouseHookEventsWithoutRawInput = 0;
+    mouseRawInputEventsWithoutHook = 0;
+    keyHookEventsWithoutRawInput = 0;
 }

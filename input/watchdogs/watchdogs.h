@@ -1,8 +1,8 @@
 // Watchdogs over the two paths of every input event (low-level hook and raw input): each side
 // counts the events it sees while the other stays silent. A counter past its threshold means
 // the other path has failed; its detector then logs a warning and asks the main thread to
-// rebuild hooks and listeners, at most once per reset interval. The counters are the
-// program-wide ones. Main, mouse-input and keyboard-input threads.
+// rebuild hooks and listeners, at most once per reset interval. Main, mouse-input and
+// keyboard-input threads.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,8 @@ constexpr int32_t CLICK_WEIGHT = 10;                   // a lone left or right b
 constexpr int64_t MOUSE_PASS_THROUGH_MS = 10000;       // mouse blocking suspended after raw loss
 
 // Where detectors report: the clock, the log and the request to the main thread. The
-// program's reporter is installed at static initialisation; tests install a recording one.
+// program installs its reporter at start-up; tests install a recording one. Until then reports
+// go nowhere.
 class WatchdogReporter {
   public:
     virtual ~WatchdogReporter() = default;
@@ -55,3 +56,15 @@ void mouseHookCalled();
 // The low-level mouse hook's event while multi mouse is on with two or more mice, not paused.
 // True (LOG_MOUSE_RAW_INPUT_FAILURE): the hook passes the event on unprocessed.
 bool mouseHookWatchdog(int64_t nowMs);
+
+// The counters this file keeps (keyRawInputEventsWithoutHook is program-wide).
+enum class WatchdogCounter {
+    MouseHookEventsWithoutRawInput,
+    MouseRawInputEventsWithoutHook,
+    KeyHookEventsWithoutRawInput
+};
+int32_t watchdogCount(WatchdogCounter which);
+// Sets a counter, as a run of events would have. For tests.
+void setWatchdogCount(WatchdogCounter which, int32_t count);
+// Zeroes the counters, as at start and after Restore Defaults.
+void resetWatchdogCounts();

@@ -17,6 +17,7 @@
 #include "input/multi_mouse/mouse_decision_queue.h"
 #include "input/raw_input/raw_input_processing.h"
 #include "input/touch/raw_touch_input.h"
+#include "input/watchdogs/watchdogs.h"
 #include "state/globals.h"
 #include "tests/input/raw_input/raw_input_player.h"
 
@@ -94,7 +95,7 @@ void startState(int32_t mice, QuietServices& services) {
     runescapeMode = false;
     programPaused = false;
     lastMouseMoveRawInputOccurred = services.clock;
-    mouseHookEventsWithoutRawInput = 0;
+    setWatchdogCount(WatchdogCounter::MouseHookEventsWithoutRawInput, 0);
     noBlockMouseHookUntil = 0;
 }
 
@@ -107,7 +108,7 @@ void hookEvents(benchmark::State& state, int32_t mice, bool click) {
         x = x >= 1500 ? 400 : x + 1;
         event.point = {x, 500};
         lastMouseMoveRawInputOccurred = services.clock;
-        mouseHookEventsWithoutRawInput = 0;
+        setWatchdogCount(WatchdogCounter::MouseHookEventsWithoutRawInput, 0);
         if (click) {
             benchmark::DoNotOptimize(handleMouseHookEvent(HOOK_LBUTTONDOWN, event, services));
             benchmark::DoNotOptimize(handleMouseHookEvent(HOOK_LBUTTONUP, event, services));
@@ -352,11 +353,10 @@ BENCHMARK(BM_RawMixedMovementTwoMice);
 BENCHMARK(BM_RawMixedMovementThreeMice);
 BENCHMARK(BM_ClickOfNonCurrentMouse);
 
-const bool quietServicesInstalled = (installMouseInputServices(quietServices()), true);
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    installMouseInputServices(quietServices());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

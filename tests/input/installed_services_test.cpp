@@ -9,6 +9,11 @@ FakeMouseInputServices& installedFakeServices() {
 
 namespace {
 
-const bool fakeServicesInstalled = (installMouseInputServices(installedFakeServices()), true);
+class InstallFakeServices : public ::testing::Environment {
+    void SetUp() override { installMouseInputServices(installedFakeServices()); }
+};
+
+[[maybe_unused]] ::testing::Environment* const installed =
+    ::testing::AddGlobalTestEnvironment(new InstallFakeServices);
 
 }  // namespace

@@ -156,12 +156,12 @@ TEST_F(MultiKeyboardInTheConfigurationWindow, TheHookItInstallsOutlivesTheWindow
                                  "the keyboard listener to be enabled"));
     // Wine starts delivering keyboard raw input to a listener registered while the foreground
     // changes only some time later: type a key nobody decides on until the listener hears one.
-    const int64_t heardBefore = lastKeyboardRawInputOccurred;
+    const int64_t heardBefore = lastKeyboardRawInputTime();
     ASSERT_TRUE(waits::waitUntil(
         [heardBefore] {
             driver::injectKeyCombination({VK_F13});
             return waits::pollUntil(
-                [heardBefore] { return lastKeyboardRawInputOccurred != heardBefore; }, 200);
+                [heardBefore] { return lastKeyboardRawInputTime() != heardBefore; }, 200);
         },
         WAIT_MS, "the keyboard listener to hear a key"));
 

@@ -1,3 +1,4 @@
+#include "input/ghost_pointer/ghost_state.h"
 #include "shell/pause.h"
 
 #include <gtest/gtest.h>

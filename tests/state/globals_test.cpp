@@ -9,7 +9,6 @@ void dirtyEverything() {
     for (int i = 0; i < MAX_DEVICES; ++i) {
         onScreen[i] = 5;
         mouseSpeedBenchmarks[i] = 3.0f;
-        iconWidth[i] = 64;
         keyboardAssignedToMouse[i] = 2;
         kbKeystrokeCount[i] = 9;
         screenLastMouse[i][i] = PointI{1, 2};
@@ -27,9 +26,6 @@ void expectStartValues() {
     for (int i = 0; i < MAX_DEVICES; ++i) {
         EXPECT_EQ(onScreen[i], 0);
         EXPECT_FLOAT_EQ(mouseSpeedBenchmarks[i], 1.0f);
-        EXPECT_EQ(iconWidth[i], 32);
-        EXPECT_EQ(iconHeight[i], 32);
-        EXPECT_TRUE(isGhostCursorVisible[i]);
         EXPECT_EQ(keyboardAssignedToMouse[i], -1);
         EXPECT_EQ(kbKeystrokeCount[i], 0);
         EXPECT_TRUE(windowRestorePositions[i].empty());

@@ -1,12 +1,19 @@
 // Puts the program-wide state back the way the program starts it, for tests that change it: every
-// row of the state's lists at its start value, initialiseArrays, the settings defaults and empty
-// device maps.
+// row of the state's lists and the ghosts' list at its start value, initialiseArrays, the
+// settings defaults, empty
+// device maps, and the input state that its own files keep.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <mutex>
 
+#include "input/ghost_pointer/ghost_state.h"
+#include "input/hooks/key_hook_logic.h"
+#include "input/hooks/key_query.h"
+#include "input/multi_keyboard/raw_keyboard_processing.h"
+#include "input/touch/raw_touch_input.h"
+#include "input/watchdogs/watchdogs.h"
 #include "state/globals.h"
 #include "state/settings_globals.h"
 
@@ -45,11 +52,16 @@ inline const SettingsState& settingsAtProgramStart() {
 inline void resetProgramState() {
     initialiseArrays();
     CORVANE_PER_MOUSE(CORVANE_TEST_START_ARRAY)
+    CORVANE_GHOST_PER_MOUSE(CORVANE_TEST_START_ARRAY)
     CORVANE_PER_KEYBOARD(CORVANE_TEST_START_ARRAY)
     CORVANE_RUNTIME_VALUES(CORVANE_TEST_START_VALUE)
     applySettings(SettingsState{});
     using program_state_detail::clearUnder;
-    clearUnder(hidTouchStatesMutex, hidTouchStates);
+    forgetTouchContacts();
+    forgetLastQueriedKey();
+    forgetSystemKeyRelease();
+    resetKeyboardRawInputTime();
+    resetWatchdogCounts();
     clearUnder(mapHidDeviceHandlesToScreensMutex, mapHidDeviceHandlesToScreens);
     clearUnder(mapHidDeviceHandlesToDescriptionsMutex, mapHidDeviceHandlesToDescriptions);
 }

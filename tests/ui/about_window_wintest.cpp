@@ -49,7 +49,6 @@ TEST_F(AboutWindow, ShowsVersionModeAndLinksAndClosingBringsTheConfigurationBack
     EXPECT_EQ(driver::controlText(about, MODE_ID), "Portable Mode");
     EXPECT_EQ(driver::controlText(about, VERSION_ID),
               driver::narrow(aboutVersionLine(APP_VERSION)));
-    EXPECT_EQ(GetDlgItem(about, VERSION_ID), static_cast<HWND>(blurbText1.load()));
     for (int link : {ABOUT_MANUAL_LINK_ID, ABOUT_FAQ_LINK_ID, ABOUT_TERMS_LINK_ID}) {
         EXPECT_TRUE(GetWindowLongA(GetDlgItem(about, link), GWL_STYLE) & SS_NOTIFY) << link;
     }
@@ -63,15 +62,15 @@ TEST_F(AboutWindow, ShowsVersionModeAndLinksAndClosingBringsTheConfigurationBack
 TEST_F(AboutWindow, ASecondOpeningGetsNewControlsAndServiceModeReadsEnterprise) {
     HWND first = openAbout();
     ASSERT_NE(first, nullptr);
-    const WindowHandle firstMode = modeTextLabel.load();
+    const HWND firstMode = GetDlgItem(first, MODE_ID);
+    ASSERT_NE(firstMode, nullptr);
     SendMessageA(first, WM_COMMAND, EXIT_ID, 0);
     EXPECT_FALSE(IsWindow(first));
 
     Corvane::Instance()->serviceMode = true;
     HWND second = openAbout();
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(modeTextLabel.load(), firstMode);
-    EXPECT_EQ(GetDlgItem(second, MODE_ID), static_cast<HWND>(modeTextLabel.load()));
+    EXPECT_NE(GetDlgItem(second, MODE_ID), firstMode);
     EXPECT_EQ(driver::controlText(second, MODE_ID), "Enterprise Mode");
     DestroyWindow(second);
 }

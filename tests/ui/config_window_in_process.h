@@ -49,7 +49,7 @@ class ConfigWindowInProcessTest : public ScratchRoamingTest {
     }
     // The configuration thread has left its loop once its task is done.
     static bool waitUntilClosed() {
-        return futConfigurator.waitIdle(configtest::CONFIG_WAIT_MS) &&
+        return waitConfigThreadIdle(configtest::CONFIG_WAIT_MS) &&
                configtest::configWindow() == nullptr;
     }
 };

@@ -3,6 +3,7 @@
 // the next, closing asks for a reset only ten seconds after the last, pairing is refused while
 // paused with a word to the user, every tooltip carries its text, and Restore Defaults destroys
 // the ghost-pointer windows it takes away.
+#include "input/ghost_pointer/ghost_state.h"
 #include "state/window_names.h"
 #include "ui/config_window_win32.h"
 

@@ -81,7 +81,7 @@ class DpiChange : public ScratchRoamingTest {
     void TearDown() override {
         if (HWND window = configWindow()) {
             PostMessageA(window, WM_CLOSE, 0, 0);
-            futConfigurator.waitIdle(WAIT_MS);
+            waitConfigThreadIdle(WAIT_MS);
         }
         ScratchRoamingTest::TearDown();
     }

@@ -230,7 +230,7 @@ TEST_F(NotificationTest, AThousandPauseResumeCyclesLeaveNothingBehind) {
     };
     const auto settle = [] {
         wintest::serveMainThreadMessages(1500);  // the last popup goes, the remover ends
-        EXPECT_TRUE(futNotificationRemover.waitIdle(5000));
+        EXPECT_TRUE(waitNotificationRemoverIdle(5000));
         wintest::serveMainThreadMessages(200);
     };
     for (int i = 0; i < 20; ++i) {

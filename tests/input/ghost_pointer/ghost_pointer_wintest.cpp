@@ -5,10 +5,11 @@
 #include <mutex>
 
 #include "input/ghost_pointer/ghost_pointers.h"
+#include "input/ghost_pointer/ghost_state.h"
+#include "input/ghost_pointer/ghost_pointer_shape_win32.h"
 #include "input/raw_input/listener_windows_win32.h"
 #include "input/raw_input/listeners.h"
 #include "state/globals.h"
-#include "state/globals_win32.h"
 #include "state/window_names.h"
 #include "support/hook_scope.h"
 #include "tests/input/mouse_event_recorder.h"
@@ -152,20 +153,12 @@ PointerImage imageOf(HCURSOR cursor) {
     return image;
 }
 
-HCURSOR capturedCursor(int mouse) {
-    std::lock_guard<std::mutex> lock(ghostCursorsMutex);
-    return ghostCursors[mouse].hCursor;
-}
-
 // The pointer on screen, once captured, gives the ghost its size and hotspot: the ghost covers
 // the captured pointer's image with the hotspot on the remembered point.
 TEST_F(GhostPointerTest, CaptureReadsTheCursorOnScreen) {
     const OwnWindowInFront front;
     ASSERT_TRUE(front.inFront());
-    {
-        std::lock_guard<std::mutex> lock(ghostCursorsMutex);
-        ghostCursors[0] = CURSORINFO{};  // nothing captured yet
-    }
+    setCapturedCursor(0, nullptr);  // nothing captured yet
     isGhostCursorVisible[0] = false;
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
     checkAndUpdateMouseCursor(0);

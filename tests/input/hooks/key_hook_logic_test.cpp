@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "state/log_messages.h"
+#include "input/watchdogs/watchdogs.h"
 #include "tests/input/hooks/fake_key_hook_services.h"
 
 namespace {
@@ -267,12 +268,15 @@ TEST_F(KeyHookTest, NoFocusReturnWhilePausedOrWithTheOptionOff) {
 TEST_F(KeyHookTest, TheWindowBroughtUpByAnAltSequenceIsRememberedAtTheNextKeyRelease) {
     lastMoveWasPen = true;
     EXPECT_EQ(send(HOOK_SYSKEYUP, 0x09, true), KeyVerdict::Pass);  // Tab released, Alt held
-    EXPECT_TRUE(lastKeyWasSysKey);
+    EXPECT_FALSE(services.called("checkForeground"));
     EXPECT_FALSE(lastMoveWasPen);
     EXPECT_EQ(keysUpSinceLastPen, 1);
     EXPECT_EQ(send(HOOK_KEYUP, 0x12), KeyVerdict::Pass);  // Alt released
     EXPECT_TRUE(services.called("checkForeground"));
-    EXPECT_FALSE(lastKeyWasSysKey);
+    // Remembered once: the next release is an ordinary one.
+    services.calls.clear();
+    EXPECT_EQ(send(HOOK_KEYUP, 0x41), KeyVerdict::Pass);
+    EXPECT_FALSE(services.called("checkForeground"));
 }
 
 TEST_F(KeyHookTest, AltF4IsNoMacroEvenWithAnEmptyMacroKey) {
@@ -310,7 +314,7 @@ TEST_F(KeyHookTest, KeyUpCheckStartsAfterReleasesWithTwoKeyboardsEvenWhenBusy) {
     EXPECT_FALSE(services.called("keyUpCheck"));
     multiKeyboardEnabled = true;
     keyboardCount = 2;
-    keyHookEventsWithoutRawInput = -100;  // raw input keeps up
+    setWatchdogCount(WatchdogCounter::KeyHookEventsWithoutRawInput, -100);  // raw input keeps up
     send(HOOK_KEYUP, VK_A);
     EXPECT_TRUE(services.called("keyUpCheck"));
     services.calls.clear();

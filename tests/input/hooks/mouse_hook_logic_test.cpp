@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "input/watchdogs/watchdogs.h"
 #include "tests/input/fake_mouse_input_services.h"
 
 namespace {
@@ -258,11 +259,11 @@ TEST_F(MultiMouseHookTest, NewCurrentMouseTakesTheRealPointer) {
 }
 
 TEST_F(MultiMouseHookTest, WatchdogPassesEverythingAfter400EventsWithoutRawInput) {
-    mouseHookEventsWithoutRawInput = 400;
+    setWatchdogCount(WatchdogCounter::MouseHookEventsWithoutRawInput, 400);
     EXPECT_EQ(send(HOOK_MOUSEMOVE, {700, 700}), HookVerdict::Pass);
     EXPECT_EQ(noBlockMouseHookUntil, services.clock + 10000);
     EXPECT_TRUE(services.called("rawInputLost"));
-    mouseHookEventsWithoutRawInput = 0;
+    setWatchdogCount(WatchdogCounter::MouseHookEventsWithoutRawInput, 0);
     EXPECT_EQ(send(HOOK_MOUSEMOVE, {700, 700}), HookVerdict::Pass);
     EXPECT_EQ(screenLastMouse[0][0].load(), (PointI{500, 400}));
     services.clock += 10001;

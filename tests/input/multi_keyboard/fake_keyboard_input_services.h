@@ -169,7 +169,6 @@ class KeyboardStateTest : public ::testing::Test {
         foregroundWindows[0] = window0;
         foregroundWindows[1] = window1;
         services.front = window0;
-        lastKeyPressedTime = 0;
         {
             std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
             keyDecisionBuffer.clear();

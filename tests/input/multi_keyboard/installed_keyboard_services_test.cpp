@@ -9,7 +9,11 @@ FakeKeyboardInputServices& installedFakeKeyboardServices() {
 
 namespace {
 
-const bool fakeServicesInstalled =
-    (installKeyboardInputServices(installedFakeKeyboardServices()), true);
+class InstallFakeServices : public ::testing::Environment {
+    void SetUp() override { installKeyboardInputServices(installedFakeKeyboardServices()); }
+};
+
+[[maybe_unused]] ::testing::Environment* const installed =
+    ::testing::AddGlobalTestEnvironment(new InstallFakeServices);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "input/hooks/key_hook_logic.h"
 #include "input/hooks/key_query.h"
 #include "input/watchdogs/hook_reset.h"
+#include "input/watchdogs/watchdogs.h"
 #include "state/globals.h"
 #include "tests/input/hooks/fake_key_hook_services.h"
 #include "tests/input/multi_keyboard/fake_keyboard_input_services.h"
@@ -53,7 +54,7 @@ class LibraryHookCheck : public KeyboardStateTest {
 
     // A key-down the low-level hook sees, with raw input keeping up.
     void lowLevelKeyDown() {
-        keyHookEventsWithoutRawInput = 0;
+        setWatchdogCount(WatchdogCounter::KeyHookEventsWithoutRawInput, 0);
         KeyHookEvent event;
         event.virtualKey = VK_A;
         handleKeyHookEvent(true, HOOK_KEYDOWN, event, hookServices);

@@ -6,6 +6,7 @@
 #include "input/multi_keyboard/keyboard_pairing.h"
 #include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "support/input_predicates.h"
+#include "input/watchdogs/watchdogs.h"
 #include "tests/input/multi_keyboard/fake_keyboard_input_services.h"
 #include "tests/input/multi_keyboard/keyboard_test_devices.h"
 
@@ -239,7 +240,7 @@ TEST_F(RawKeyboard, ElevenEventsWithoutTheLowLevelHookDropTheEventOutsideAnAssig
     EXPECT_TRUE(keyDecisionBuffer.empty());
     setKeyboardAssignmentPhase(PHASE_SELECT_KEYBOARD);
     EXPECT_TRUE(processRawKeyboardInput(press));  // an assignment keeps raw keys working
-    EXPECT_EQ(keyHookEventsWithoutRawInput, 0);
+    EXPECT_EQ(watchdogCount(WatchdogCounter::KeyHookEventsWithoutRawInput), 0);
 }
 
 TEST_F(RawKeyboard, TheConfigurationWindowInFrontDoesNotCountTowardsTheWatchdog) {

@@ -3,6 +3,7 @@
 // be read.
 #include <gtest/gtest.h>
 
+#include "input/ghost_pointer/ghost_state.h"
 #include "input/multi_mouse/mouse_registry.h"
 #include "input/multi_mouse/speed_calibration.h"
 #include "state/globals.h"

@@ -6,6 +6,7 @@
 
 #include "input/multi_mouse/mouse_decision_queue.h"
 #include "input/raw_input/raw_input_processing.h"
+#include "input/watchdogs/watchdogs.h"
 #include "tests/input/fake_mouse_input_services.h"
 #include "tests/input/raw_input/raw_input_player.h"
 
@@ -35,7 +36,7 @@ class MultiMouseTest : public MouseInputStateTest {
         currentMouseIsAmbiguous = false;
         currentFocusedMouse = 0;
         lastMouseMoved = 0;
-        mouseRawInputEventsWithoutHook = 0;
+        setWatchdogCount(WatchdogCounter::MouseRawInputEventsWithoutHook, 0);
         lastPenEventOccurred = 0;
         mouseBenchingSince = 0;
         confineMouseToCurrentScreen = false;

@@ -2,6 +2,7 @@
 // movement, clicks replayed at a mouse's own position, wheels, and the queue the hook reads.
 #include <gtest/gtest.h>
 
+#include "input/ghost_pointer/ghost_state.h"
 #include "input/hooks/mouse_hook_logic.h"
 #include "input/multi_mouse/mouse_decision_queue.h"
 #include "input/multi_mouse/raw_mouse_input.h"
@@ -358,7 +359,7 @@ TEST_F(RawMouseDecisions, EveryDecisionTheHookLooksUpHasItsRecord) {
 TEST_F(RawMouseDecisions, AReleaseQueuesNothingAndTheQueueDoesNotGrowWithoutLookups) {
     registerMice(2);
     play(raw::mouseButtons(testMouse(0), RawMouseButton::LEFT_UP));
-    EXPECT_TRUE(mouseDecisionBuffer.empty());
+    EXPECT_EQ(queuedMouseDecisionCount(), 0u);
     // With multi mouse off the hook never looks up: old records go as new ones come.
     multiMouseEnabled = false;
     for (int i = 0; i < 1000; ++i) {
@@ -366,7 +367,7 @@ TEST_F(RawMouseDecisions, AReleaseQueuesNothingAndTheQueueDoesNotGrowWithoutLook
         play(raw::mouseButtons(testMouse(0), RawMouseButton::LEFT_DOWN));
         play(raw::mouseButtons(testMouse(0), RawMouseButton::LEFT_UP));
     }
-    EXPECT_LE(mouseDecisionBuffer.size(), 4u);
+    EXPECT_LE(queuedMouseDecisionCount(), 4u);
 }
 
 TEST_F(RawMouseDecisions, ThePullTakesOnlyTheRecordItAnswers) {

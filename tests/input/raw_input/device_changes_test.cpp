@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "input/ghost_pointer/ghost_state.h"
 #include "input/raw_input/device_changes.h"
 #include "monitors/screens.h"
 #include "state/globals.h"
@@ -488,10 +489,12 @@ TEST_F(DeviceChangesTest, EveryPerMouseEntryStaysWithItsMouse) {
         for (int marked = 0; marked < MICE; ++marked) {
             SetUp();
             CORVANE_PER_MOUSE(FILL_ROW)
+            CORVANE_GHOST_PER_MOUSE(FILL_ROW)
             CORVANE_PER_MOUSE_LOCKED(FILL_LOCKED_ROW)
             removeMouse(tagOf<DeviceHandle>(removed, marked), devices);
             EXPECT_EQ(mouseCount, MICE - 1);
             CORVANE_PER_MOUSE(CHECK_ROW)
+            CORVANE_GHOST_PER_MOUSE(CHECK_ROW)
             CORVANE_PER_MOUSE_LOCKED(CHECK_LOCKED_ROW)
             for (int slot = 0; slot < MICE - 1; ++slot) {
                 for (int s = 0; s < 3; ++s) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "input/ghost_pointer/ghost_pointers_win32.h"
+#include "input/ghost_pointer/ghost_state.h"
 #include "input/raw_input/listener_windows_win32.h"
 #include "input/raw_input/listeners.h"
 #include "state/corvane.h"

@@ -11,6 +11,7 @@
 #include "hooklib/key_hook.h"
 #include "input/ghost_pointer/ghost_pointer_shape_win32.h"
 #include "input/ghost_pointer/ghost_pointers.h"
+#include "input/ghost_pointer/ghost_state.h"
 #include "input/hooks/hooks_win32.h"
 #include "input/input_messages.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
@@ -18,8 +19,8 @@
 #include "input/raw_input/raw_input_win32.h"
 #include "input/watchdogs/hook_reset_win32.h"
 #include "state/corvane.h"
+#include "input/watchdogs/watchdogs.h"
 #include "state/globals.h"
-#include "state/globals_win32.h"
 #include "state/window_names.h"
 #include "support/device_names.h"
 #include "tests/common/wait_checks.h"
@@ -167,16 +168,18 @@ TEST_F(Listeners, RawInputIsRegisteredForTheListenerWindows) {
 TEST_F(Listeners, InjectedMouseInputReachesTheHookAndTheRawInputSide) {
     ASSERT_NE(Corvane::Instance()->mouseHookHandle.load(), nullptr);
     twoMiceWithTheSystemsMouseFirst();  // the hook counts for the watchdog only with two mice
-    mouseRawInputEventsWithoutHook = 33;
-    mouseHookEventsWithoutRawInput = 55;
+    setWatchdogCount(WatchdogCounter::MouseRawInputEventsWithoutHook, 33);
+    setWatchdogCount(WatchdogCounter::MouseHookEventsWithoutRawInput, 55);
     const POINT start = driver::cursorPosition();
     driver::injectMouseMove(start.x + 5, start.y + 5);
     // Each side clears the other's count and raises its own, in either order: both end at 0 or
     // 1 once both have seen the move.
-    EXPECT_TRUE(waits::waitUntil([] { return mouseRawInputEventsWithoutHook <= 1; }, 5000,
-                                 "the raw mouse events counted without a hook to fall to 1"));
-    EXPECT_TRUE(waits::waitUntil([] { return mouseHookEventsWithoutRawInput <= 1; }, 5000,
-                                 "the hook events counted without raw input to fall to 1"));
+    EXPECT_TRUE(waits::waitUntil(
+        [] { return watchdogCount(WatchdogCounter::MouseRawInputEventsWithoutHook) <= 1; }, 5000,
+        "the raw mouse events counted without a hook to fall to 1"));
+    EXPECT_TRUE(waits::waitUntil(
+        [] { return watchdogCount(WatchdogCounter::MouseHookEventsWithoutRawInput) <= 1; }, 5000,
+        "the hook events counted without raw input to fall to 1"));
 }
 
 TEST_F(Listeners, CreatingGhostPointersAgainDestroysTheOldPair) {
@@ -254,10 +257,7 @@ TEST_F(Listeners, AMouseRemovedWhileItsGhostIsDrawnLeavesTheNextMouseItsOwnShape
     hotspotY[1] = 0;
     iconWidth[1] = 32;
     iconHeight[1] = 32;
-    {
-        std::lock_guard<std::mutex> lock(ghostCursorsMutex);
-        ghostCursors[2].hCursor = hand;
-    }
+    setCapturedCursor(2, hand);
     drawsStandardArrow[2] = false;
     ghostOverWhite[2] = false;
     hotspotX[2] = 5;
@@ -371,12 +371,13 @@ TEST_F(Listeners, HooksAreInstalledAndRemovedOnTheMainThread) {
     ASSERT_TRUE(waits::waitUntil([program] { return program->mouseHookHandle.load() != nullptr; },
                                  5000, "the mouse hook to be installed"));
     twoMiceWithTheSystemsMouseFirst();
-    mouseRawInputEventsWithoutHook = 21;
+    setWatchdogCount(WatchdogCounter::MouseRawInputEventsWithoutHook, 21);
     const POINT start = driver::cursorPosition();
     driver::injectMouseMove(start.x - 3, start.y);
     // The hook clears the count; the move's own raw event, handled after the hook, counts 1.
-    EXPECT_TRUE(waits::waitUntil([] { return mouseRawInputEventsWithoutHook <= 1; }, 5000,
-                                 "the raw mouse events counted without a hook to fall to 1"));
+    EXPECT_TRUE(waits::waitUntil(
+        [] { return watchdogCount(WatchdogCounter::MouseRawInputEventsWithoutHook) <= 1; }, 5000,
+        "the raw mouse events counted without a hook to fall to 1"));
 }
 
 // Any program can post the install request: however often it comes, one hook is held, so
@@ -396,14 +397,16 @@ TEST_F(Listeners, RepeatedHookInstallRequestsHoldOneHook) {
     removeAllProgramHooks();
 
     twoMiceWithTheSystemsMouseFirst();
-    mouseRawInputEventsWithoutHook = 21;
+    setWatchdogCount(WatchdogCounter::MouseRawInputEventsWithoutHook, 21);
     const POINT start = driver::cursorPosition();
     // The system hands the move to every low-level hook before the injection returns.
     driver::injectMouseMove(start.x + 4, start.y);
-    EXPECT_TRUE(waits::waitUntil([] { return mouseRawInputEventsWithoutHook >= 22; }, 5000,
-                                 "the raw mouse events counted without a hook to reach 22"));
+    EXPECT_TRUE(waits::waitUntil(
+        [] { return watchdogCount(WatchdogCounter::MouseRawInputEventsWithoutHook) >= 22; }, 5000,
+        "the raw mouse events counted without a hook to reach 22"));
     SendMessageA(mouseWindow(), WM_NULL, 0, 0);
-    EXPECT_EQ(mouseRawInputEventsWithoutHook, 22);  // no hook of ours cleared the count
+    EXPECT_EQ(watchdogCount(WatchdogCounter::MouseRawInputEventsWithoutHook),
+              22);  // no hook of ours cleared the count
 
     // The program's own request installs it again.
     EXPECT_EQ(getInputWindow(MOUSE_LISTENER_CLASS, MOUSE_LISTENER_TITLE, "mouse"), mouseWindow());

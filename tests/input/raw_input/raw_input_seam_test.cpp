@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "input/watchdogs/watchdogs.h"
 #include "state/globals.h"
 #include "support/device_names.h"
 #include "tests/input/raw_input/raw_input_player.h"
@@ -101,9 +102,9 @@ TEST_F(RawInputSeam, DigitizerReportsAreIgnoredInTouchDelayMode) {
 
 TEST(RawInputProcessing, AMouseRecordTellsTheHookWatchdogRawInputArrives) {
     programPaused = false;
-    mouseHookEventsWithoutRawInput = 17;
+    setWatchdogCount(WatchdogCounter::MouseHookEventsWithoutRawInput, 17);
     raw::play({raw::mouseMove(raw::device(0x11, "MOUSE-A"), 1, 1)});
-    EXPECT_EQ(mouseHookEventsWithoutRawInput, 0);
+    EXPECT_EQ(watchdogCount(WatchdogCounter::MouseHookEventsWithoutRawInput), 0);
 }
 
 }  // namespace

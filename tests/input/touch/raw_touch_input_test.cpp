@@ -35,13 +35,13 @@ TEST_F(RawTouchTest, DownDownUpUpRunsTheHeldAndReleaseStepsOnce) {
     EXPECT_EQ(services.count("searchHidMonitors"), 1u);
     EXPECT_EQ(services.count("showGhost(0)"), 1u);
     EXPECT_TRUE(lastMoveWasPen);
-    EXPECT_TRUE(hidTrackPenDown);
+    EXPECT_TRUE(touchContactHeld());
     EXPECT_EQ(lastPenScreen, 1);
     EXPECT_EQ(lastPenEventOccurred, services.clock);
     contacts({false, false});
     EXPECT_EQ(services.count("learnHidMonitor(119)"), 1u);
     EXPECT_EQ(services.count("instantFocus(10)"), 1u);
-    EXPECT_FALSE(hidTrackPenDown);
+    EXPECT_FALSE(touchContactHeld());
     std::lock_guard<std::mutex> lock(mapHidDeviceHandlesToDescriptionsMutex);
     ASSERT_EQ(mapHidDeviceHandlesToDescriptions.size(), 1u);
     EXPECT_EQ(mapHidDeviceHandlesToDescriptions[DIGITIZER.handle], DIGITIZER.name);
@@ -64,8 +64,7 @@ TEST_F(RawTouchTest, ShortReportsAreIgnored) {
         processRawInputRecord(record);
     }
     EXPECT_TRUE(services.calls.empty());
-    std::lock_guard<std::mutex> lock(hidTouchStatesMutex);
-    EXPECT_TRUE(hidTouchStates.empty());
+    EXPECT_EQ(trackedTouchContactCount(), 0u);
 }
 
 TEST_F(RawTouchTest, ReleaseWithoutSeparationRemembersTheWindowInFront) {

@@ -7,6 +7,7 @@
 #include "input/hooks/mouse_hook_logic.h"
 #include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "input/raw_input/raw_input_processing.h"
+#include "input/watchdogs/watchdogs.h"
 #include "state/globals.h"
 #include "tests/input/fake_mouse_input_services.h"
 #include "tests/input/hooks/fake_key_hook_services.h"
@@ -34,7 +35,7 @@ class OneMouseOneKeyboardWatchdog : public MouseInputStateTest {
         returnKeyboardFocus = false;
         returnFocusOnMouseChange = false;
         programPaused = false;
-        mouseRawInputEventsWithoutHook = 0;
+        setWatchdogCount(WatchdogCounter::MouseRawInputEventsWithoutHook, 0);
         keyRawInputEventsWithoutHook = 0;
         lastAttemptedHookAndRawInputInstall = 0;
     }

@@ -71,18 +71,18 @@ TEST_F(WatchdogTest, EachSideClearsTheOtherSidesCounter) {
     keyRawInputEventsWithoutHook = 10;
     keyHookWatchdog(false);
     EXPECT_EQ(keyRawInputEventsWithoutHook, 0);
-    keyHookEventsWithoutRawInput = 20;
+    setWatchdogCount(WatchdogCounter::KeyHookEventsWithoutRawInput, 20);
     keyRawInputWatchdog(false);
-    EXPECT_EQ(keyHookEventsWithoutRawInput, 0);
-    mouseRawInputEventsWithoutHook = 40;
+    EXPECT_EQ(watchdogCount(WatchdogCounter::KeyHookEventsWithoutRawInput), 0);
+    setWatchdogCount(WatchdogCounter::MouseRawInputEventsWithoutHook, 40);
     mouseHookWatchdog(START);
-    EXPECT_EQ(mouseRawInputEventsWithoutHook, 0);
-    mouseHookEventsWithoutRawInput = 400;
+    EXPECT_EQ(watchdogCount(WatchdogCounter::MouseRawInputEventsWithoutHook), 0);
+    setWatchdogCount(WatchdogCounter::MouseHookEventsWithoutRawInput, 400);
     mouseRawInputWatchdog(false, 0);
-    EXPECT_EQ(mouseHookEventsWithoutRawInput, 0);
-    mouseRawInputEventsWithoutHook = 40;
+    EXPECT_EQ(watchdogCount(WatchdogCounter::MouseHookEventsWithoutRawInput), 0);
+    setWatchdogCount(WatchdogCounter::MouseRawInputEventsWithoutHook, 40);
     mouseHookCalled();
-    EXPECT_EQ(mouseRawInputEventsWithoutHook, 0);
+    EXPECT_EQ(watchdogCount(WatchdogCounter::MouseRawInputEventsWithoutHook), 0);
 }
 
 TEST_F(WatchdogTest, ALoneLeftOrRightButtonDownCountsTenTowardsTheMouseHookCheck) {
@@ -93,18 +93,18 @@ TEST_F(WatchdogTest, ALoneLeftOrRightButtonDownCountsTenTowardsTheMouseHookCheck
     for (const Click& c :
          {Click{.down = RawMouseButton::LEFT_DOWN, .up = RawMouseButton::LEFT_UP},
           Click{.down = RawMouseButton::RIGHT_DOWN, .up = RawMouseButton::RIGHT_UP}}) {
-        mouseRawInputEventsWithoutHook = 0;
+        setWatchdogCount(WatchdogCounter::MouseRawInputEventsWithoutHook, 0);
         for (int click = 0; click < 3; ++click) {
             EXPECT_FALSE(mouseRawInputWatchdog(true, c.down));
             EXPECT_FALSE(mouseRawInputWatchdog(true, c.up));
         }
-        EXPECT_EQ(mouseRawInputEventsWithoutHook, 33);
+        EXPECT_EQ(watchdogCount(WatchdogCounter::MouseRawInputEventsWithoutHook), 33);
         EXPECT_TRUE(mouseRawInputWatchdog(true, c.down));  // the fourth click's press
     }
     // Two buttons in one report count 1.
-    mouseRawInputEventsWithoutHook = 0;
+    setWatchdogCount(WatchdogCounter::MouseRawInputEventsWithoutHook, 0);
     mouseRawInputWatchdog(true, RawMouseButton::LEFT_DOWN | RawMouseButton::RIGHT_DOWN);
-    EXPECT_EQ(mouseRawInputEventsWithoutHook, 1);
+    EXPECT_EQ(watchdogCount(WatchdogCounter::MouseRawInputEventsWithoutHook), 1);
 }
 
 TEST_F(WatchdogTest, InjectedInputAndTheKeyHookWithOneKeyboardAreNotCounted) {
@@ -112,8 +112,8 @@ TEST_F(WatchdogTest, InjectedInputAndTheKeyHookWithOneKeyboardAreNotCounted) {
         mouseRawInputWatchdog(false, RawMouseButton::LEFT_DOWN);  // no device handle
         keyHookWatchdog(false);                                   // one keyboard
     }
-    EXPECT_EQ(mouseRawInputEventsWithoutHook, 0);
-    EXPECT_EQ(keyHookEventsWithoutRawInput, 0);
+    EXPECT_EQ(watchdogCount(WatchdogCounter::MouseRawInputEventsWithoutHook), 0);
+    EXPECT_EQ(watchdogCount(WatchdogCounter::KeyHookEventsWithoutRawInput), 0);
 }
 
 TEST_F(WatchdogTest, RawKeysAreNotCountedWhileTheConfigurationWindowIsInFrontButStillChecked) {
@@ -129,10 +129,10 @@ TEST_F(WatchdogTest, RawKeysArePassedOnWhileKeyboardsAreAssigned) {
 }
 
 TEST_F(WatchdogTest, MouseBlockingIsSuspendedForTenSecondsAfterRawInputIsLost) {
-    mouseHookEventsWithoutRawInput = 400;
+    setWatchdogCount(WatchdogCounter::MouseHookEventsWithoutRawInput, 400);
     EXPECT_TRUE(mouseHookWatchdog(START));
     EXPECT_EQ(noBlockMouseHookUntil, START + 10000);
-    mouseHookEventsWithoutRawInput = 0;  // raw input is back
+    setWatchdogCount(WatchdogCounter::MouseHookEventsWithoutRawInput, 0);  // raw input is back
     EXPECT_TRUE(mouseHookWatchdog(START + 9999));
     EXPECT_FALSE(mouseHookWatchdog(START + 10000));
     EXPECT_EQ(noBlockMouseHookUntil, 0);
