@@ -234,6 +234,9 @@ class EventPlayer {
         const double start = secondsNow();
         SendInput(1, &input, sizeof input);
         const double seconds = secondsNow() - start;
+        // Outside the time measured: what the event left for this thread must not pile up and
+        // slow every later event's wait for the hook (tests/driver/driver.h).
+        driver::dispatchWaitingMessages();
         if (seconds * 1000.0 > round_.slowestMs) {
             round_.slowestMs = seconds * 1000.0;
             round_.slowest = std::string(what) + (index == 0 ? " (the first event)" : "") + " #" +
@@ -316,6 +319,7 @@ void playKeyTaps(int taps) {
             input.ki.wVk = BENCHMARK_KEY;
             input.ki.dwFlags = flags;
             SendInput(1, &input, sizeof input);
+            driver::dispatchWaitingMessages();
         }
     }
 }
