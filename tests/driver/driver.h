@@ -71,6 +71,11 @@ POINT cursorPosition();
 // Unlike cursorPosition it never falls back to the display's pointer, which injected input
 // leaves behind while a low-level mouse hook is installed.
 POINT routedPointerPosition();
+// Dispatches every message waiting for the calling thread. Under Wine this also lets the display
+// driver read what the display sent the thread (a pointer moved to a place injects such); a
+// thread that injects input and never reads its messages piles that up, and every later wait of
+// the thread (for a hook's answer, for a reply to a message) walks the pile.
+void dispatchWaitingMessages();
 // Pumps the calling thread's messages (for the windows it owns) until the condition holds or
 // the time is up; the condition's last answer.
 bool pumpUntil(const std::function<bool()>& condition, DWORD timeoutMs);

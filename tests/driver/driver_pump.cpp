@@ -4,8 +4,6 @@
 
 namespace driver {
 
-namespace {
-
 void dispatchWaitingMessages() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -13,8 +11,6 @@ void dispatchWaitingMessages() {
         DispatchMessageA(&msg);
     }
 }
-
-}  // namespace
 
 void pumpMessages(int ms) {
     dispatchWaitingMessages();

@@ -32,34 +32,20 @@ inline Spread spreadOfValues(std::vector<double> values) {
     return Spread{median, values.front(), values.back()};
 }
 
-// The rounds (by index) that agree with each other: the largest group whose highest value is at
-// most ROUNDS_AGREE_WITHIN times its lowest; of equal groups, the one with the lowest values
-// (what disturbs a round makes it slower, never faster). A value of 0 or less never agrees.
+// The rounds (by index) that agree with the fastest round: those at most ROUNDS_AGREE_WITHIN
+// times its value. What disturbs a round (another job, something built up between rounds) makes
+// it slower, never faster, so the fastest round is the one to trust even when most rounds were
+// slowed alike. A value of 0 or less never agrees.
 inline std::vector<bool> agreeingRounds(const std::vector<double>& values) {
-    std::vector<size_t> order;
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (values[i] > 0.0) {
-            order.push_back(i);
-        }
-    }
-    std::sort(order.begin(), order.end(),
-              [&](size_t a, size_t b) { return values[a] < values[b]; });
-    size_t bestFirst = 0;
-    size_t bestCount = 0;
-    for (size_t first = 0, last = 0; first < order.size(); ++first) {
-        last = std::max(last, first);
-        while (last + 1 < order.size() &&
-               values[order[last + 1]] <= values[order[first]] * ROUNDS_AGREE_WITHIN) {
-            ++last;
-        }
-        if (last - first + 1 > bestCount) {
-            bestFirst = first;
-            bestCount = last - first + 1;
+    double lowest = 0.0;
+    for (double value : values) {
+        if (value > 0.0 && (lowest <= 0.0 || value < lowest)) {
+            lowest = value;
         }
     }
     std::vector<bool> agree(values.size(), false);
-    for (size_t i = bestFirst; i < bestFirst + bestCount; ++i) {
-        agree[order[i]] = true;
+    for (size_t i = 0; i < values.size(); ++i) {
+        agree[i] = values[i] > 0.0 && values[i] <= lowest * ROUNDS_AGREE_WITHIN;
     }
     return agree;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(BenchmarkRounds, RoundsWithin1Point5TimesOfEachOtherAgree) {
+TEST(BenchmarkRounds, RoundsWithin1Point5TimesOfTheFastestAgree) {
     struct Case {
         const char* name;
         std::vector<double> values;
@@ -24,6 +24,9 @@ TEST(BenchmarkRounds, RoundsWithin1Point5TimesOfEachOtherAgree) {
         {.name = "one round disturbed",
          .values = {100, 104, 400, 98},
          .agree = {true, true, false, true}},
+        {.name = "most rounds slowed alike: the fast ones are kept, not the majority",
+         .values = {250, 900, 1000, 1100, 240},
+         .agree = {true, false, false, false, true}},
         {.name = "of two equal groups the lower one",
          .values = {100, 110, 300, 310},
          .agree = {true, true, false, false}},

@@ -24,10 +24,12 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "input/hooks/hook_timing.h"
@@ -163,8 +165,18 @@ struct Memory {
     double committedMb = -1.0;   // private committed regions, counted here
 };
 
+// The machine's own speed just before a round: a fixed piece of arithmetic on this thread (its CPU
+// time) and messages sent to a window of another thread of this process, each waiting for the
+// reply as a hooked SendInput waits for the hook's answer. When these drift from round to round,
+// the machine changed under the programs, not the programs themselves.
+struct MachineCheck {
+    double arithmeticCpuUs = 0.0;
+    double messageRoundTripUs = 0.0;
+};
+
 struct Round {
     bool ran = false;
+    MachineCheck machine;
     double latencyUs = 0.0;  // SendInput time per event
     double cpuUs = -1.0;     // the hooking process's CPU time per event; negative: none
     double slowestMs = 0.0;
@@ -222,6 +234,9 @@ class EventPlayer {
         const double start = secondsNow();
         SendInput(1, &input, sizeof input);
         const double seconds = secondsNow() - start;
+        // Outside the time measured: what the event left for this thread must not pile up and
+        // slow every later event's wait for the hook (tests/driver/driver.h).
+        driver::dispatchWaitingMessages();
         if (seconds * 1000.0 > round_.slowestMs) {
             round_.slowestMs = seconds * 1000.0;
             round_.slowest = std::string(what) + (index == 0 ? " (the first event)" : "") + " #" +
@@ -304,6 +319,7 @@ void playKeyTaps(int taps) {
             input.ki.wVk = BENCHMARK_KEY;
             input.ki.dwFlags = flags;
             SendInput(1, &input, sizeof input);
+            driver::dispatchWaitingMessages();
         }
     }
 }
@@ -333,9 +349,74 @@ std::unique_ptr<HookingProgram> programFor(Setup setup, const Options& options) 
     return nullptr;
 }
 
+constexpr char ECHO_WINDOW_CLASS[] = "CvnBenchmarkEchoWindow";
+constexpr int ARITHMETIC_STEPS = 100000000;  // long against Wine's 10 ms CPU clock
+constexpr int ROUND_TRIPS = 2000;
+
+double threadCpuMicroseconds() {
+    FILETIME created;
+    FILETIME ended;
+    FILETIME kernel;
+    FILETIME user;
+    GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
+    const auto hundredNanoseconds = [](const FILETIME& t) {
+        return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    return static_cast<double>(hundredNanoseconds(kernel) + hundredNanoseconds(user)) / 10.0;
+}
+
+// A window on a thread of its own that answers every message at once.
+class EchoThread {
+  public:
+    EchoThread() {
+        driver::registerWindowClass(ECHO_WINDOW_CLASS, DefWindowProcA);
+        thread_ = std::thread([this] {
+            HWND window = CreateWindowExA(0, ECHO_WINDOW_CLASS, "", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                          nullptr, GetModuleHandleA(nullptr), nullptr);
+            window_.store(window);
+            MSG msg;
+            while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+                DispatchMessageA(&msg);
+            }
+            DestroyWindow(window);
+        });
+        while (window_.load() == nullptr) {
+            Sleep(1);
+        }
+    }
+    ~EchoThread() {
+        PostMessageA(window_.load(), WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    EchoThread(const EchoThread&) = delete;
+    EchoThread& operator=(const EchoThread&) = delete;
+    HWND window() const { return window_.load(); }
+
+  private:
+    std::atomic<HWND> window_{nullptr};
+    std::thread thread_;
+};
+
+MachineCheck checkMachine(const EchoThread& echo) {
+    MachineCheck check;
+    const double cpuAtStart = threadCpuMicroseconds();
+    volatile unsigned state = 1;
+    for (int i = 0; i < ARITHMETIC_STEPS; ++i) {
+        state = state * 1664525u + 1013904223u;
+    }
+    check.arithmeticCpuUs = threadCpuMicroseconds() - cpuAtStart;
+    const double start = secondsNow();
+    for (int i = 0; i < ROUND_TRIPS; ++i) {
+        SendMessageA(echo.window(), WM_NULL, 0, 0);
+    }
+    check.messageRoundTripUs = (secondsNow() - start) * 1e6 / ROUND_TRIPS;
+    return check;
+}
+
 // One round of a setup; prints why when it cannot run.
-Round runRound(Setup setup, const Options& options) {
+Round runRound(Setup setup, const Options& options, const EchoThread& echo) {
     Round round;
+    round.machine = checkMachine(echo);
     // Wine makes raw input only while some window is in front; the program of the last round
     // may have taken the front with it.
     driver::putDesktopInFront(2000);
@@ -570,7 +651,8 @@ std::string hookTimesReport(const std::vector<Round>& corvane) {
 }
 
 // Whether a setup's rounds agree on a figure; when they do not, which rounds differ.
-std::string agreementText(const std::vector<double>& values, const char* figure) {
+std::string agreementText(const std::vector<double>& values, const char* figure,
+                          const char* outlierNote = " left out of the ratios") {
     const Spread spread = spreadOfValues(values);
     const std::vector<bool> agree = bench::agreeingRounds(values);
     std::string outliers;
@@ -586,7 +668,7 @@ std::string agreementText(const std::vector<double>& values, const char* figure)
     return std::string("    ROUNDS DISAGREE on ") + figure +
            format(": highest %.2f times the lowest (more than %.1f); round(s) ", spread.factor(),
                   bench::ROUNDS_AGREE_WITHIN) +
-           outliers + " left out of the ratios\n";
+           outliers + outlierNote + "\n";
 }
 
 std::string ratioText(const char* figure, const std::vector<double>& corvane,
@@ -657,6 +739,28 @@ std::string report(const Options& options, const std::vector<Round> (&bySetup)[S
     return text + hookTimesReport(corvane) + memoryReport(options, bySetup);
 }
 
+// Whether the machine kept its speed through the run, from the checks before each round.
+std::string machineReport(const std::vector<MachineCheck>& checks) {
+    std::vector<double> arithmetic;
+    std::vector<double> roundTrips;
+    for (const MachineCheck& check : checks) {
+        arithmetic.push_back(check.arithmeticCpuUs);
+        roundTrips.push_back(check.messageRoundTripUs);
+    }
+    std::string text =
+        "the machine before each round, in the order the rounds ran: median [lowest - highest]\n";
+    text += "  fixed arithmetic, CPU      " + spreadText(spreadOfValues(arithmetic), "us") + "\n";
+    text += agreementText(arithmetic, "fixed arithmetic", " slower");
+    text += "  message to another thread  " + spreadText(spreadOfValues(roundTrips), "us") + "\n";
+    text += agreementText(roundTrips, "message to another thread", " slower");
+    if (!bench::allAgree(arithmetic) || !bench::allAgree(roundTrips)) {
+        text +=
+            "THE MACHINE CHANGED SPEED DURING THE RUN: the figures below follow it, not the "
+            "programs; not to be trusted\n";
+    }
+    return text;
+}
+
 Options optionsFrom(int argc, char** argv) {
     Options options;
     if (argc > 1) {
@@ -692,22 +796,28 @@ int main(int argc, char** argv) {
     SetEnvironmentVariableA("CORVANE_HOOK_TIMES", "1");
     driver::cursorPosition();  // loads the display driver before the first pointer move
     std::vector<Round> bySetup[SETUP_COUNT];
+    std::vector<MachineCheck> machine;  // in the order the rounds ran
+    const EchoThread echo;
     for (int r = 0; r < options.rounds; ++r) {
         // Each round starts with another setup, so that a drift of the machine's speed or an
         // after-effect of the previous program favours none of them.
         for (int s = 0; s < SETUP_COUNT; ++s) {
             const Setup setup = SETUPS[(r + s) % SETUP_COUNT];
-            Round round = runRound(setup, options);
+            Round round = runRound(setup, options, echo);
             if (!round.ran) {
                 return 1;
             }
-            std::printf("round %d, %s: %.1f us per event, slowest %.2f ms\n", r + 1, nameOf(setup),
-                        round.latencyUs, round.slowestMs);
+            std::printf(
+                "round %d, %s: %.1f us per event, slowest %.2f ms; machine check before it: "
+                "arithmetic %.0f us CPU, message round trip %.1f us\n",
+                r + 1, nameOf(setup), round.latencyUs, round.slowestMs,
+                round.machine.arithmeticCpuUs, round.machine.messageRoundTripUs);
+            machine.push_back(round.machine);
             std::fflush(stdout);
             bySetup[static_cast<int>(setup)].push_back(round);
         }
     }
-    const std::string text = report(options, bySetup);
+    const std::string text = machineReport(machine) + report(options, bySetup);
     std::fputs(text.c_str(), stdout);
     driver::writeFile(driver::artifactPath(L"hook_benchmark.txt"), text);
     return 0;
