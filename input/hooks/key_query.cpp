@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int64_t REPEAT_PASS_MS = 49;
-constexpr int64_t DECISION_LIFETIME_MS = 50;
 constexpr int64_t PULL_LIMIT_MS = 50;
 constexpr int32_t WAIT_STEP_MS = 1;
 
@@ -34,14 +33,19 @@ std::atomic<bool> lastKeyPressedState{false};
 std::atomic<uint16_t> lastVirtualKeyCode{0};
 std::atomic<int64_t> lastKeyPressedTime{-1};
 
+bool agedOut(const KeyboardDecisionRecord& record, int64_t now) {
+    const int64_t lifetime =
+        record.decision != 0 ? SWALLOW_DECISION_LIFETIME_MS : PASS_DECISION_LIFETIME_MS;
+    return !record.held && record.timeMs < now - lifetime;
+}
+
 // Drops decisions older than their lifetime, then takes the first one for the key together with
 // every decision queued before it.
 std::optional<int32_t> takeDecision(uint16_t vk, int64_t now) {
     std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
     keyDecisionBuffer.erase(std::remove_if(keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
                                            [now](const KeyboardDecisionRecord& record) {
-                                               return !record.held &&
-                                                      record.timeMs < now - DECISION_LIFETIME_MS;
+                                               return agedOut(record, now);
                                            }),
                             keyDecisionBuffer.end());
     const auto found = std::find_if(

@@ -13,6 +13,14 @@ int answerKeyHookQuery(uint16_t virtualKey, uint32_t keystrokeFlags);
 // Forgets the last key asked about, as at start and after Restore Defaults.
 void forgetLastQueriedKey();
 
+// How long a decision waits for the question of its key. The application asks only once it takes
+// the key from its queue, which a busy machine delays far past 50 ms: a swallow decision that
+// aged out first would let the key be typed, so it waits as long as a redirect may. A pass
+// decision that ages out costs only the pull's wait, and a stale one must not answer a later
+// press of the same key that is to be swallowed.
+inline constexpr int64_t PASS_DECISION_LIFETIME_MS = 50;
+inline constexpr int64_t SWALLOW_DECISION_LIFETIME_MS = 1000;
+
 // The longest a redirected key waits for its moment; past it the key is sent anyway and the
 // wait is logged.
 inline constexpr int64_t REDIRECT_WAIT_LIMIT_MS = 1000;

@@ -115,6 +115,11 @@ std::wstring roamingFolder();  // %APPDATA%
 std::wstring productFolder();  // %APPDATA%\Corvane
 // A fresh, empty folder below the temporary folder, for one scenario.
 std::wstring scratchFolder(const std::wstring& name);
+// A new folder below the temporary folder that no earlier user of the name has touched. Under
+// Wine a file that another process still holds open can be "deleted" and overwritten while its
+// name stays marked for removal: once that process lets go, the new file vanishes too. Folders
+// of the name that earlier test programs left are removed as far as they can be.
+std::wstring folderOfItsOwn(const std::wstring& name);
 bool copyInto(const std::wstring& file, const std::wstring& folder, const std::wstring& as = L"");
 void removeTree(const std::wstring& folder);
 

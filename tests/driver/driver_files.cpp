@@ -1,6 +1,9 @@
 // Driver verbs: files, folders and text conversion.
 #include "tests/driver/driver.h"
 
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -84,6 +87,60 @@ std::wstring scratchFolder(const std::wstring& name) {
     removeTree(folder);
     CreateDirectoryW(folder.c_str(), nullptr);
     return folder;
+}
+
+namespace {
+
+// This program among all that ran in the prefix: Wine hands out the same process ids again soon.
+std::wstring thisProgramsMark() {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    return std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring((static_cast<uint64_t>(created.dwHighDateTime) << 32) |
+                           created.dwLowDateTime) +
+           L".";
+}
+
+// Folders "<stem><mark>.<n>" that earlier test programs left: removed as far as nothing holds
+// them any more. This program's own are kept.
+void removeFoldersLeftByOthers(const std::wstring& parent, const std::wstring& stem,
+                               const std::wstring& ours) {
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW((parent + stem + L"*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        const std::wstring name = entry.cFileName;
+        const bool folder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (folder && name.compare(stem.size(), ours.size(), ours) != 0) {
+            removeTree(parent + name);
+        }
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+}
+
+}  // namespace
+
+std::wstring folderOfItsOwn(const std::wstring& name) {
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring stem = L"cvn_" + name + L".";
+    const std::wstring ours = thisProgramsMark();
+    removeFoldersLeftByOthers(temp, stem, ours);
+    static std::atomic<unsigned> made{0};
+    for (;;) {
+        const std::wstring folder = std::wstring(temp) + stem + ours + std::to_wstring(++made);
+        if (CreateDirectoryW(folder.c_str(), nullptr)) {
+            return folder;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_ALREADY_EXISTS) {
+            std::fprintf(stderr, "the folder %s could not be made: error %lu\n",
+                         narrow(folder).c_str(), error);
+            return folder;
+        }
+    }
 }
 
 bool copyInto(const std::wstring& file, const std::wstring& folder, const std::wstring& as) {

@@ -1,4 +1,4 @@
-// A portable copy of Corvane in a scratch folder, with a settings file that already knows the
+// A portable copy of Corvane in a folder of its own, with a settings file that already knows the
 // installation type, so that it starts its input threads at once. Ends the process it started.
 #pragma once
 
@@ -28,14 +28,11 @@ class PortableCorvane {
   public:
     explicit PortableCorvane(const std::wstring& scenario,
                              const std::string& settings = classicSettings())
-        : folder_(driver::scratchFolder(scenario)) {
+        : folder_(driver::folderOfItsOwn(scenario)) {
         const std::wstring bin = driver::folderOfThisProgram();
-        // The library may still be mapped in an application a scenario typed into; its copy
-        // from the same build then stays.
-        const bool library = driver::copyInto(bin + L"\\CorvaneHelper.dll", folder_) ||
-                             driver::fileExists(folder_ + L"\\CorvaneHelper.dll");
-        copied_ = driver::copyInto(bin + L"\\Corvane.exe", folder_, L"Corvaneportable.exe") &&
-                  library && driver::writeFile(settingsPath(), settings);
+        copied_ = driver::copyInto(bin + L"\\CorvaneHelper.dll", folder_) &&
+                  driver::copyInto(bin + L"\\Corvane.exe", folder_, L"Corvaneportable.exe") &&
+                  driver::writeFile(settingsPath(), settings);
     }
     ~PortableCorvane() {
         kill();
@@ -52,10 +49,11 @@ class PortableCorvane {
             return false;
         }
         process_ = driver::startProcess(folder_ + L"\\Corvaneportable.exe", arguments);
+        const DWORD error = GetLastError();
         processId_ = process_ != nullptr ? GetProcessId(process_) : 0;
         if (process_ == nullptr) {
             std::fprintf(stderr, "Corvane in %s not started: error %lu\n",
-                         driver::narrow(folder_).c_str(), GetLastError());
+                         driver::narrow(folder_).c_str(), error);
         }
         return process_ != nullptr;
     }

@@ -5,6 +5,8 @@
 // window has the keyboard-input thread install the hook too, so it outlives the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "state/globals.h"
 #include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
+#include "tests/e2e/suspended_thread.h"
 #include "tests/hooklib/key_target.h"
 #include "tests/hooklib/session_key_target.h"
 #include "tests/input/raw_input/listener_fixtures_win32.h"
@@ -78,6 +81,15 @@ void registerTwoKeyboardsAndTheLibrary(const keytarget::KeyTarget& typing) {
                                  "the library's key hook to be installed"));
 }
 
+// Two keyboards and the library; then the system's keyboard holds no key, and its next key comes
+// longer apart than mixed typing.
+void twoKeyboardsReadyForAKey(const keytarget::KeyTarget& typing) {
+    ASSERT_NO_FATAL_FAILURE(registerTwoKeyboardsAndTheLibrary(typing));
+    ASSERT_TRUE(waits::waitUntil([] { return !systemKeyboardHoldsAKey(); }, 2000,
+                                 "the system's keyboard to hold no key"));
+    Sleep(100);
+}
+
 TEST(SeveralKeyboardsAndAnApplication, AKeyTheProgramSwallowsNeverReachesItAndOthersDo) {
     wintest::startListenersOnce();
     multiMouseEnabled = false;  // keys stay where the focus is unless a decision says otherwise
@@ -103,6 +115,43 @@ TEST(SeveralKeyboardsAndAnApplication, AKeyTheProgramSwallowsNeverReachesItAndOt
     driver::injectKeyCombination({'S'});
     EXPECT_TRUE(target.waitForLine("up 83", 5000));  // releases are never swallowed
     EXPECT_FALSE(target.has("down 83"));
+    EXPECT_FALSE(target.has("char 115"));  // s
+}
+
+// The application asks about a key only once it takes the key from its queue, which a busy
+// machine can delay far past the moment the key was decided: its thread is held here for 300 ms
+// after the decision. The key decided "swallow" is still never typed.
+TEST(SeveralKeyboardsAndAnApplication, AKeyDecidedSwallowStaysSwallowedWhenAskedLate) {
+    wintest::startListenersOnce();
+    multiMouseEnabled = false;
+    keytarget::KeyTarget target(L"swallow_asked_late");
+    ASSERT_TRUE(target.start());
+    const LibraryHookRemovedAtEnd tidy;
+
+    twoKeyboardsReadyForAKey(target);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+
+    // The second keyboard is the current one and still holds a key: a key of the system's
+    // keyboard is swallowed in the application and not sent again.
+    currentKeyboard = 1;
+    kbIsAnyKeyDown[1] = true;
+    {
+        const e2e::SuspendedThread application(GetWindowThreadProcessId(target.window(), nullptr));
+        ASSERT_TRUE(application.suspended());
+        driver::injectKeyCombination({'S'});
+        ASSERT_TRUE(waits::waitUntil(
+            [] {
+                std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
+                return std::any_of(keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
+                                   [](const KeyboardDecisionRecord& record) {
+                                       return record.virtualKeyCode == 'S' && record.decision != 0;
+                                   });
+            },
+            WAIT_MS, "the key to be decided as swallowed"));
+        Sleep(300);  // the application is busy: its question comes long after the decision
+    }
+    EXPECT_TRUE(target.waitForLine("up 83", WAIT_MS));  // releases are never swallowed
+    EXPECT_FALSE(target.has("down 83")) << recorded(target);
     EXPECT_FALSE(target.has("char 115"));  // s
 }
 
@@ -192,11 +241,8 @@ TEST(SeveralKeyboardsAndAnApplication, ARedirectedKeyArrivesOnceInTheKeyboardsOw
     ASSERT_TRUE(other.start());
     const LibraryHookRemovedAtEnd tidy;
 
-    registerTwoKeyboardsAndTheLibrary(other);
+    twoKeyboardsReadyForAKey(other);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    ASSERT_TRUE(waits::waitUntil([] { return !systemKeyboardHoldsAKey(); }, 2000,
-                                 "the system's keyboard to hold no key"));
-    Sleep(100);  // the next key comes longer apart than mixed typing
 
     // The system's keyboard belongs to the paired window; the second keyboard typed last, with
     // another Scroll Lock state.

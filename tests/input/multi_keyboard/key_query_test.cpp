@@ -31,14 +31,43 @@ class KeyQuery : public KeyboardStateTest {
     }
 };
 
-TEST_F(KeyQuery, AnswersFromTheQueueOnlyWithDecisionsAtMost50MsOld) {
-    queue(kb::VK_A, 1, 50);
-    EXPECT_EQ(answerKeyHookQuery(kb::VK_A, PRESS), 1);
+// The application asks only once it takes the key from its queue, which a busy machine delays:
+// a swallow decision still answers a question that comes long after it; a decision past its
+// lifetime is dropped, and with no raw input arriving within 50 ms the key passes.
+TEST_F(KeyQuery, ADecisionAnswersItsQuestionWithinItsLifetime) {
+    struct Case {
+        const char* name;
+        int32_t decision;
+        int64_t age;
+        int answer;
+    };
+    const Case cases[] = {
+        {.name = "swallow, 50 ms old", .decision = 1, .age = 50, .answer = 1},
+        {.name = "swallow asked late on a busy machine", .decision = 1, .age = 400, .answer = 1},
+        {.name = "swallow at its lifetime",
+         .decision = 1,
+         .age = SWALLOW_DECISION_LIFETIME_MS,
+         .answer = 1},
+        {.name = "swallow past its lifetime",
+         .decision = 1,
+         .age = SWALLOW_DECISION_LIFETIME_MS + 1,
+         .answer = 0},
+    };
+    services.clockStepPerRead = 1;  // a pull finds no raw input and ends after 50 ms
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.clock += 1000;  // longer apart than the repeat rule
+        queue(kb::VK_A, c.decision, c.age);
+        EXPECT_EQ(answerKeyHookQuery(kb::VK_A, PRESS), c.answer);
+        EXPECT_TRUE(keyDecisionBuffer.empty());
+    }
+}
 
-    services.clock += 1000;
-    queue(kb::VK_A, 1, 51);  // too old: dropped, and no raw input arrives within 50 ms
-    services.clockStepPerRead = 1;
-    EXPECT_EQ(answerKeyHookQuery(kb::VK_A, PRESS), 0);
+// A stale pass decision must not answer a later press of the same key that is to be swallowed.
+TEST_F(KeyQuery, APassDecisionPastItsLifetimeGivesWayToTheNextOne) {
+    queue(kb::VK_A, 0, PASS_DECISION_LIFETIME_MS + 1);
+    queue(kb::VK_A, 1, 0);
+    EXPECT_EQ(answerKeyHookQuery(kb::VK_A, PRESS), 1);
     EXPECT_TRUE(keyDecisionBuffer.empty());
 }
 
