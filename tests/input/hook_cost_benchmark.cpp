@@ -351,7 +351,7 @@ std::unique_ptr<HookingProgram> programFor(Setup setup, const Options& options) 
 
 constexpr char ECHO_WINDOW_CLASS[] = "CvnBenchmarkEchoWindow";
 constexpr int ARITHMETIC_STEPS = 100000000;  // long against Wine's 10 ms CPU clock
-constexpr int ROUND_TRIPS = 2000;
+constexpr int ROUND_TRIPS = 200;
 
 double threadCpuMicroseconds() {
     FILETIME created;

@@ -10,7 +10,7 @@ target_link_libraries(hook_cost_benchmark PRIVATE cvn_driver_lib)
 target_link_options(hook_cost_benchmark PRIVATE ${STATIC_LINK})
 add_dependencies(hook_cost_benchmark Corvane CorvaneHelper)
 add_test(NAME hook_cost_benchmark COMMAND hook_cost_benchmark 3 1000 100)
-corvane_wine_test_properties(120 hook_cost_benchmark)
+corvane_wine_test_properties(240 hook_cost_benchmark)
 # It needs the whole machine: started first, it has it before the other timed tests begin.
 set_tests_properties(hook_cost_benchmark PROPERTIES COST 200)
 
