@@ -351,7 +351,10 @@ std::unique_ptr<HookingProgram> programFor(Setup setup, const Options& options) 
 
 constexpr char ECHO_WINDOW_CLASS[] = "CvnBenchmarkEchoWindow";
 constexpr int ARITHMETIC_STEPS = 100000000;  // long against Wine's 10 ms CPU clock
-constexpr int ROUND_TRIPS = 200;
+// Round trips in batches; the median batch counts, so that one moment another process took the
+// processor does not pass for a change of the machine's speed.
+constexpr int ROUND_TRIP_BATCHES = 15;
+constexpr int ROUND_TRIPS_PER_BATCH = 20;
 
 double threadCpuMicroseconds() {
     FILETIME created;
@@ -405,11 +408,15 @@ MachineCheck checkMachine(const EchoThread& echo) {
         state = state * 1664525u + 1013904223u;
     }
     check.arithmeticCpuUs = threadCpuMicroseconds() - cpuAtStart;
-    const double start = secondsNow();
-    for (int i = 0; i < ROUND_TRIPS; ++i) {
-        SendMessageA(echo.window(), WM_NULL, 0, 0);
+    std::vector<double> batches;
+    for (int batch = 0; batch < ROUND_TRIP_BATCHES; ++batch) {
+        const double start = secondsNow();
+        for (int i = 0; i < ROUND_TRIPS_PER_BATCH; ++i) {
+            SendMessageA(echo.window(), WM_NULL, 0, 0);
+        }
+        batches.push_back((secondsNow() - start) * 1e6 / ROUND_TRIPS_PER_BATCH);
     }
-    check.messageRoundTripUs = (secondsNow() - start) * 1e6 / ROUND_TRIPS;
+    check.messageRoundTripUs = bench::spreadOfValues(batches).median;
     return check;
 }
 
@@ -651,8 +658,7 @@ std::string hookTimesReport(const std::vector<Round>& corvane) {
 }
 
 // Whether a setup's rounds agree on a figure; when they do not, which rounds differ.
-std::string agreementText(const std::vector<double>& values, const char* figure,
-                          const char* outlierNote = " left out of the ratios") {
+std::string agreementText(const std::vector<double>& values, const char* figure) {
     const Spread spread = spreadOfValues(values);
     const std::vector<bool> agree = bench::agreeingRounds(values);
     std::string outliers;
@@ -668,7 +674,7 @@ std::string agreementText(const std::vector<double>& values, const char* figure,
     return std::string("    ROUNDS DISAGREE on ") + figure +
            format(": highest %.2f times the lowest (more than %.1f); round(s) ", spread.factor(),
                   bench::ROUNDS_AGREE_WITHIN) +
-           outliers + outlierNote + "\n";
+           outliers + " left out of the ratios\n";
 }
 
 std::string ratioText(const char* figure, const std::vector<double>& corvane,
@@ -739,7 +745,19 @@ std::string report(const Options& options, const std::vector<Round> (&bySetup)[S
     return text + hookTimesReport(corvane) + memoryReport(options, bySetup);
 }
 
-// Whether the machine kept its speed through the run, from the checks before each round.
+// Whether the machine kept its speed through the run, from the checks before each round. A
+// message to another thread varies up to about 1.6 times between quiet rounds (which processor
+// wakes the other thread); a build-up or another job slows it several times over.
+constexpr double MACHINE_KEPT_SPEED_WITHIN = 2.0;
+
+std::string machineFigureText(const char* figure, const std::vector<double>& values, bool& kept) {
+    const Spread spread = spreadOfValues(values);
+    std::string text = std::string("  ") + figure + spreadText(spread, "us") +
+                       format(", highest %.2f times the lowest\n", spread.factor());
+    kept = kept && spread.factor() <= MACHINE_KEPT_SPEED_WITHIN;
+    return text;
+}
+
 std::string machineReport(const std::vector<MachineCheck>& checks) {
     std::vector<double> arithmetic;
     std::vector<double> roundTrips;
@@ -747,16 +765,16 @@ std::string machineReport(const std::vector<MachineCheck>& checks) {
         arithmetic.push_back(check.arithmeticCpuUs);
         roundTrips.push_back(check.messageRoundTripUs);
     }
+    bool kept = true;
     std::string text =
         "the machine before each round, in the order the rounds ran: median [lowest - highest]\n";
-    text += "  fixed arithmetic, CPU      " + spreadText(spreadOfValues(arithmetic), "us") + "\n";
-    text += agreementText(arithmetic, "fixed arithmetic", " slower");
-    text += "  message to another thread  " + spreadText(spreadOfValues(roundTrips), "us") + "\n";
-    text += agreementText(roundTrips, "message to another thread", " slower");
-    if (!bench::allAgree(arithmetic) || !bench::allAgree(roundTrips)) {
-        text +=
-            "THE MACHINE CHANGED SPEED DURING THE RUN: the figures below follow it, not the "
-            "programs; not to be trusted\n";
+    text += machineFigureText("fixed arithmetic, CPU     ", arithmetic, kept);
+    text += machineFigureText("message to another thread ", roundTrips, kept);
+    if (!kept) {
+        text += format(
+            "THE MACHINE CHANGED SPEED DURING THE RUN (a check more than %.0f times its lowest): "
+            "the figures below follow it, not the programs; not to be trusted\n",
+            MACHINE_KEPT_SPEED_WITHIN);
     }
     return text;
 }
