@@ -356,18 +356,6 @@ constexpr int ARITHMETIC_STEPS = 100000000;  // long against Wine's 10 ms CPU cl
 constexpr int ROUND_TRIP_BATCHES = 15;
 constexpr int ROUND_TRIPS_PER_BATCH = 20;
 
-double threadCpuMicroseconds() {
-    FILETIME created;
-    FILETIME ended;
-    FILETIME kernel;
-    FILETIME user;
-    GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
-    const auto hundredNanoseconds = [](const FILETIME& t) {
-        return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-    };
-    return static_cast<double>(hundredNanoseconds(kernel) + hundredNanoseconds(user)) / 10.0;
-}
-
 // A window on a thread of its own that answers every message at once.
 class EchoThread {
   public:
@@ -402,12 +390,12 @@ class EchoThread {
 
 MachineCheck checkMachine(const EchoThread& echo) {
     MachineCheck check;
-    const double cpuAtStart = threadCpuMicroseconds();
+    const double cpuAtStart = bench::threadCpuMicroseconds();
     volatile unsigned state = 1;
     for (int i = 0; i < ARITHMETIC_STEPS; ++i) {
         state = state * 1664525u + 1013904223u;
     }
-    check.arithmeticCpuUs = threadCpuMicroseconds() - cpuAtStart;
+    check.arithmeticCpuUs = bench::threadCpuMicroseconds() - cpuAtStart;
     std::vector<double> batches;
     for (int batch = 0; batch < ROUND_TRIP_BATCHES; ++batch) {
         const double start = secondsNow();
