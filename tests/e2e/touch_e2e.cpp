@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,21 +171,31 @@ class TouchScenario : public ::testing::Test {
         }
     }
 
-    void startCorvane(const std::string& settings) {
+    struct WindowsToWaitFor {
+        const char* className;
+        size_t count;
+    };
+
+    // Starts Corvane and waits for its windows; its hooks come with them.
+    void startCorvaneWith(const std::string& settings,
+                          std::initializer_list<WindowsToWaitFor> windows) {
         corvane_ = std::make_unique<e2e::PortableCorvane>(L"touch_scenario", settings);
         ASSERT_TRUE(corvane_->start());
-        ASSERT_EQ(corvane_->waitForWindows("CorvaneGhostPointer", 2, 20000).size(), 2u);
-        ASSERT_EQ(corvane_->waitForWindows("CorvaneRawInput_mouse", 1, 20000).size(), 1u);
-        pumpFor(500);  // the mouse hook is installed when the listener window is created
+        for (const WindowsToWaitFor& wanted : windows) {
+            ASSERT_EQ(corvane_->waitForWindows(wanted.className, wanted.count, 20000).size(),
+                      wanted.count)
+                << wanted.className;
+        }
+        pumpFor(500);  // the hooks are installed when the listener windows are created
+    }
+
+    void startCorvane(const std::string& settings) {
+        startCorvaneWith(settings, {{"CorvaneGhostPointer", 2}, {"CorvaneRawInput_mouse", 1}});
     }
 
     // Corvane started with both input threads' windows there, whatever the setup shows.
     void startCorvaneWithListeners(const std::string& settings) {
-        corvane_ = std::make_unique<e2e::PortableCorvane>(L"touch_scenario", settings);
-        ASSERT_TRUE(corvane_->start());
-        ASSERT_EQ(corvane_->waitForWindows(KEYBOARD_LISTENER_CLASS, 1, 20000).size(), 1u);
-        ASSERT_EQ(corvane_->waitForWindows(MOUSE_LISTENER_CLASS, 1, 20000).size(), 1u);
-        pumpFor(500);  // the hooks are installed with the listener windows
+        startCorvaneWith(settings, {{KEYBOARD_LISTENER_CLASS, 1}, {MOUSE_LISTENER_CLASS, 1}});
     }
 
     // The user clicks A with the mouse; Corvane remembers it as the mouse's window.
