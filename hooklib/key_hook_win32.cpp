@@ -417,9 +417,10 @@ static LRESULT CALLBACK KeyHookProc(int code, WPARAM wParam, LPARAM lParam) {
         const KeyTargetDecision decision = decideKeyTarget(gatherKeyTargetFacts());
         DWORD_PTR answer = 0;
         if (decision.verdict == KeyTargetVerdict::Ask &&
-            SendMessageTimeoutA(windowFromRecord(decision.window), WM_KEY_HOOK_QUERY, wParam,
-                                lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG, QUESTION_TIME_LIMIT_MS,
-                                &answer) != 0 &&
+            SendMessageTimeoutA(
+                windowFromRecord(decision.window), WM_KEY_HOOK_QUERY, GetCurrentThreadId(),
+                keyHookQuestionLParam(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam)),
+                SMTO_NORMAL | SMTO_ABORTIFHUNG, QUESTION_TIME_LIMIT_MS, &answer) != 0 &&
             answer != 0) {
             return 1;
         }

@@ -15,8 +15,9 @@ inline constexpr wchar_t KEY_TARGET_MAPPING_LOCAL_NAME[] = L"Local\\CorvaneKeyHo
 // "Session\<session id>\" followed by this.
 inline constexpr wchar_t KEY_TARGET_MAPPING_BASE_NAME[] = L"CorvaneKeyHookTarget";
 
-// Changes whenever the layout does: a reader never trusts a record it does not know.
-inline constexpr uint32_t KEY_TARGET_LAYOUT = 0x4B480001u;
+// Changes whenever the layout, or the question the record's window answers (WM_KEY_HOOK_QUERY),
+// does: a reader never trusts a record it does not know.
+inline constexpr uint32_t KEY_TARGET_LAYOUT = 0x4B480002u;
 inline constexpr size_t KEY_TARGET_FOLDER_UNITS = 1024;
 
 struct KeyTargetRecord {

@@ -67,7 +67,7 @@ class SystemMouseInputServices : public MouseInputServices {
 
     void startFocusReturn(WindowHandle window) override { changeForegroundWindowAsync(window); }
     void startInstantFocusReturn(WindowHandle window) override {
-        fut.start([window] { ::changeForegroundWindow(window, true); });
+        changeForegroundWindowSoon(window);
     }
     void checkForegroundWindowAsync() override { ::checkForegroundWindowAsync(false); }
     void focusOnMouseChange() override { ::focusOnMouseChange(); }

@@ -9,9 +9,9 @@ struct KeyboardDecisionRecord {
     uint16_t virtualKeyCode = 0;
     int32_t decision = 0;  // 1 swallow, 0 pass
     int64_t timeMs = 0;
-    // The key is being redirected and its question has not come yet: the record does not age
-    // until the redirect is done (bringing a window forward can take longer than a lifetime).
-    bool held = false;
+    // The thread that had the keyboard focus when the key was decided: only its question about
+    // the key takes the decision. 0 when no thread had it; then any thread's question does.
+    uint32_t thread = 0;
 };
 
 struct MouseDecisionRecord {

@@ -41,7 +41,6 @@ std::mutex keyDecisionBufferMutex;
 std::mutex fileMutex;
 
 // ---- task slots and thread objects (short tasks and the worker threads) ----
-TaskSlot fut;
 TaskSlot futMoveMouse;
 
 // ---- the configuration window's link ----

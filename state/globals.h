@@ -267,9 +267,9 @@ extern std::mutex keyDecisionBufferMutex;
 extern std::mutex fileMutex;  // orders writers of CONFIG.ini
 
 // ---- task slots and thread objects (short tasks and the worker threads) ----
-// The task slots: fut the focus returns, futMoveMouse the pointer moves. Any thread hands them
-// tasks without waiting.
-extern TaskSlot fut;
+// The pointer moves' task slot: any thread hands it tasks without waiting. Focus returns each
+// run on a thread of their own (focus_return.h), so that one hung on a hung application holds no
+// other back.
 extern TaskSlot futMoveMouse;
 
 // ---- the configuration window's link (made with its window) ----

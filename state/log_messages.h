@@ -64,13 +64,10 @@ inline constexpr char LOG_KEY_LIBRARY_NOT_REMOVED_SUFFIX[] = ").";
 // info: an input thread left its loop at shutdown, as asked
 inline constexpr char LOG_MOUSE_LISTENER_CLOSED[] = "Mouse input thread closed.";
 inline constexpr char LOG_KEYBOARD_LISTENER_CLOSED[] = "Keyboard input thread closed.";
-// warning: a key redirected to its keyboard's window was sent after the longest wait for its
-// moment (its window in front, the application that had the key answered)
-inline constexpr char LOG_REDIRECT_NOT_IN_FRONT[] =
-    "Redirected key sent after 1000 ms although its window did not come in front.";
-inline constexpr char LOG_REDIRECT_UNASKED[] =
-    "Redirected key sent 250 ms after its window came in front without a question from the "
-    "application that had it.";
+// warning: the copy of a key redirected to its keyboard's window was not sent, because that
+// window did not come in front in time; it is never typed into another window
+inline constexpr char LOG_REDIRECT_DROPPED[] =
+    "Redirected key dropped: its window did not come in front within 1000 ms.";
 
 // warning: an input thread left its loop while the program runs (another program posted it a
 // WM_QUIT); the main thread starts it again

@@ -10,9 +10,29 @@
 
 #include "support/windows_values.h"
 
-// The keyboard-hook library's question from its hook in other applications: wParam the
-// virtual-key code, lParam the keystroke flags; the answer 1 swallows the key. WM_APP + 2.
+// The keyboard-hook library's question from its hook in other applications; the answer 1
+// swallows the key. WM_APP + 2. A decision belongs to the application whose key it decided, so
+// the question says who asks: wParam is the asking thread's id; lParam holds the hook's
+// keystroke flags with the virtual-key code in place of the repeat count (bits 0-15), which
+// nobody reads. Both fit 32 bits, as the x86 build's parameters do. The session's record names
+// the layout (KEY_TARGET_LAYOUT), so a library and a program that disagree never ask each other.
 inline constexpr uint32_t WM_KEY_HOOK_QUERY = WM_APP_BASE + 2;
+
+struct KeyHookQuestion {
+    uint32_t thread = 0;
+    uint16_t virtualKey = 0;
+    uint32_t keystrokeFlags = 0;  // bit 31: the key is being released
+};
+
+inline uint32_t keyHookQuestionLParam(uint32_t virtualKey, uint32_t keystrokeFlags) {
+    return (keystrokeFlags & 0xFFFF0000u) | (virtualKey & 0xFFFFu);
+}
+
+inline KeyHookQuestion readKeyHookQuestion(uint64_t wParam, uint64_t lParam) {
+    const auto flags = static_cast<uint32_t>(lParam);
+    return KeyHookQuestion{static_cast<uint32_t>(wParam), static_cast<uint16_t>(flags & 0xFFFFu),
+                           flags & 0xFFFF0000u};
+}
 // The tray icon's callback from the shell; lParam carries the mouse message. WM_USER + 1.
 inline constexpr uint32_t WM_TRAY_ICON_CALLBACK = WM_USER_BASE + 1;
 // Registered by name: the shell broadcasts it when it has re-created the taskbar.

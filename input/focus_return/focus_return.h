@@ -5,14 +5,25 @@
 
 #include <string>
 
+#include "input/focus_return/focus_return_keys.h"
 #include "support/handles.h"
 
 // Returns focus to the window after the touch tests; with wait, 50 ms first and the input
-// detach at once. A call while another runs (lock younger than 4 s) does nothing.
+// detach at once. A call while another runs does nothing; one that hangs on a hung application
+// holds the others back for FOCUS_RETURN_HANG_LIMIT_MS at most.
 void changeForegroundWindow(WindowHandle window, bool wait);
 // The same without the wait, for a caller that must answer at once (the mouse hook): the tests
-// run now, the focus change runs as a task in fut. Never waits.
+// run now, the focus change runs on a thread of its own. Never waits.
 void changeForegroundWindowAsync(WindowHandle window);
+// The instant return at a touch's release: the tests and the change, with the wait, on a thread
+// of their own. Never waits.
+void changeForegroundWindowSoon(WindowHandle window);
+// The keyboard hook's focus return for a key press: the tests run now; when focus goes back the
+// key is taken (true) and sent again, with every key typed meanwhile, by the thread that gives
+// the focus back, once the window has it (focus_return_keys.h). Never waits.
+bool returnFocusWithKey(WindowHandle window, const HeldKey& key);
+// While a focus return holds keys, a key typed joins them (true). Never waits.
+bool holdKeyForFocusReturn(const HeldKey& key);
 // Brings the window to the front with keyboard focus, attaching thread input for the change.
 void setForegroundAndFocus(WindowHandle window, bool detachNow);
 // Starts checkForegroundWindow(force) as a task unless one is pending.

@@ -22,9 +22,12 @@ namespace {
 
 constexpr DWORD FOCUS_WAIT_MS = 50;
 
-// When changeForegroundLock and the foreground check's busy flag were last taken (s of
-// getTimeSeconds): a flag held longer counts as free.
+// When changeForegroundLock was last taken (ms of getTimeMillis), and which focus return took it:
+// only that one frees it, not one that hung and ended after the lock was taken over.
 std::atomic<int64_t> changeForegroundLockLastSet{0};
+std::atomic<uint64_t> changeForegroundLockOwner{0};
+// When the foreground check's busy flag was last taken (s of getTimeSeconds): held longer, it
+// counts as free.
 std::atomic<bool> futCheckForegroundLock{false};
 std::atomic<int64_t> futCheckForegroundLockLastSet{0};
 // Runs the foreground checks.
@@ -61,19 +64,46 @@ std::wstring foregroundClassName() {
 
 namespace {
 
-// The tests of a focus return after a touch, made at the moment of the call (the hook clears
-// lastMoveWasPen right after it asks). True when focus is to go back; the busy flag is then
-// held until finishFocusReturn frees it.
-bool takeFocusReturnDecision(WindowHandle window) {
-    if (isBusyFlagHeld(changeForegroundLock.load(), changeForegroundLockLastSet.load(),
-                       getTimeSeconds())) {
-        return false;
-    }
-    if (window == nullptr) {
-        return false;
+// The keys typed while a key press gives the focus back.
+HeldKeysOfFocusReturn heldKeys;
+
+// Taking and freeing changeForegroundLock, which two threads may try at once (the instant return
+// is asked for twice for one touch). Held for a few instructions only.
+std::mutex focusReturnLockMutex;
+
+// Takes changeForegroundLock unless another focus return holds it; the taker's number, 0 when
+// held.
+uint64_t takeFocusReturnLock() {
+    static uint64_t takers = 0;
+    const int64_t now = getTimeMillis();
+    std::lock_guard<std::mutex> lock(focusReturnLockMutex);
+    if (focusReturnLockHeld(changeForegroundLock.load(), changeForegroundLockLastSet.load(), now)) {
+        return 0;
     }
     changeForegroundLock = true;
-    changeForegroundLockLastSet = getTimeSeconds();
+    changeForegroundLockLastSet = now;
+    changeForegroundLockOwner = ++takers;
+    return changeForegroundLockOwner;
+}
+
+void freeFocusReturnLock(uint64_t owner) {
+    std::lock_guard<std::mutex> lock(focusReturnLockMutex);
+    if (changeForegroundLockOwner.load() == owner) {
+        changeForegroundLock = false;
+    }
+}
+
+// The tests of a focus return after a touch, made at the moment of the call (the hook clears
+// lastMoveWasPen right after it asks). The lock's owner when focus is to go back; the lock is
+// then held until finishFocusReturn frees it. 0 when it does not go back.
+uint64_t takeFocusReturnDecision(WindowHandle window) {
+    if (window == nullptr) {
+        return 0;
+    }
+    const uint64_t owner = takeFocusReturnLock();
+    if (owner == 0) {
+        return 0;
+    }
 
     FocusReturnInput in;
     in.monitorReadable = monitorTopLeftOf(asWindow(window), in.monitorTopLeft);
@@ -89,18 +119,18 @@ bool takeFocusReturnDecision(WindowHandle window) {
 
     const FocusReturnStep step = decideFocusReturn(in);
     if (step == FocusReturnStep::ReturnFocus) {
-        return true;
+        return owner;
     }
     if (step == FocusReturnStep::RememberTouchedWindow) {
         checkForegroundWindowAsync(true);
     }
     foregroundChangeEventOccurred = false;
-    changeForegroundLock = false;
-    return false;
+    freeFocusReturnLock(owner);
+    return 0;
 }
 
 // The focus change itself, once decided; frees the busy flag.
-void finishFocusReturn(WindowHandle window, bool pauseFirst, bool detachNow) {
+void finishFocusReturn(WindowHandle window, uint64_t owner, bool pauseFirst, bool detachNow) {
     if (pauseFirst) {
         Sleep(FOCUS_WAIT_MS);
     }
@@ -108,24 +138,68 @@ void finishFocusReturn(WindowHandle window, bool pauseFirst, bool detachNow) {
         setForegroundAndFocus(window, detachNow);
     }
     foregroundChangeEventOccurred = false;
-    changeForegroundLock = false;
+    freeFocusReturnLock(owner);
+}
+
+void sendHeldKeys(const std::vector<HeldKey>& keys) {
+    std::vector<INPUT> inputs;
+    inputs.reserve(keys.size());
+    for (const HeldKey& key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = static_cast<WORD>(key.virtualKey);
+        input.ki.wScan = static_cast<WORD>(key.scanCode);
+        input.ki.dwFlags =
+            (key.keyUp ? KEYEVENTF_KEYUP : 0) | (key.extended ? KEYEVENTF_EXTENDEDKEY : 0);
+        input.ki.dwExtraInfo = static_cast<ULONG_PTR>(RETURNED_KEY_MARKER);
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 }  // namespace
 
 void changeForegroundWindow(WindowHandle window, bool wait) {
-    if (takeFocusReturnDecision(window)) {
-        finishFocusReturn(window, wait, wait);
+    if (const uint64_t owner = takeFocusReturnDecision(window)) {
+        finishFocusReturn(window, owner, wait, wait);
     }
 }
 
 void changeForegroundWindowAsync(WindowHandle window) {
-    if (!takeFocusReturnDecision(window)) {
+    const uint64_t owner = takeFocusReturnDecision(window);
+    if (owner == 0) {
         return;
     }
-    // Activating a window of another thread waits for that thread; the caller must not. The task
-    // may wait, so it undoes the input attachment itself.
-    fut.start([window] { finishFocusReturn(window, false, true); });
+    // Activating a window of another thread waits for that thread; the caller must not. Each
+    // change has a thread of its own, so one that hangs holds no later one back past the lock's
+    // limit. The thread undoes the input attachment itself.
+    startDetachedSoon([window, owner] { finishFocusReturn(window, owner, false, true); });
+}
+
+void changeForegroundWindowSoon(WindowHandle window) {
+    startDetachedSoon([window] { changeForegroundWindow(window, true); });
+}
+
+bool returnFocusWithKey(WindowHandle window, const HeldKey& key) {
+    const uint64_t owner = takeFocusReturnDecision(window);
+    if (owner == 0) {
+        return false;
+    }
+    const uint64_t hold = heldKeys.begin(key);
+    startDetachedSoon([window, owner, hold] {
+        finishFocusReturn(window, owner, false, true);
+        heldKeys.release(hold, sendHeldKeys);
+    });
+    // Should the change hang, the keys go where the focus is.
+    startDetachedSoon([hold] {
+        Sleep(static_cast<DWORD>(KEY_HOLD_LIMIT_MS));
+        heldKeys.release(hold, sendHeldKeys);
+    });
+    return true;
+}
+
+bool holdKeyForFocusReturn(const HeldKey& key) {
+    return heldKeys.join(key);
 }
 
 void setForegroundAndFocus(WindowHandle handle, bool detachNow) {

@@ -75,3 +75,7 @@ KeyboardListenerChange keyboardListenerChange(bool ownWindowInFront, bool keyboa
     }
     return KeyboardListenerChange::None;
 }
+
+bool focusReturnLockHeld(bool set, int64_t takenMs, int64_t nowMs) {
+    return set && nowMs - takenMs <= FOCUS_RETURN_HANG_LIMIT_MS;
+}

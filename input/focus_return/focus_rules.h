@@ -30,6 +30,13 @@ struct FocusReturnInput {
 
 FocusReturnStep decideFocusReturn(const FocusReturnInput& in);
 
+// How long a focus return that hangs on a hung application (activation waits for the threads
+// whose windows lose and gain the focus) holds every other focus return back.
+inline constexpr int64_t FOCUS_RETURN_HANG_LIMIT_MS = 1000;
+// changeForegroundLock counts as held while set and taken at most FOCUS_RETURN_HANG_LIMIT_MS ago
+// (ms of getTimeMillis, which follows the steady clock).
+bool focusReturnLockHeld(bool set, int64_t takenMs, int64_t nowMs);
+
 // Start menus, system panels and shell flyouts keep the focus: class names beginning
 // "OpenShell.", "ClassicShell.", "Windows.UI.Core." or "Shell_Flyout".
 bool shellKeepsFocus(const std::wstring& foregroundClassName);

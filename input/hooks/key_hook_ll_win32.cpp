@@ -15,6 +15,7 @@ LRESULT CALLBACK MyKeyCallback(int code, WPARAM message, LPARAM event) {
         if (code == HC_ACTION && event != 0) {
             const auto* record = reinterpret_cast<const KBDLLHOOKSTRUCT*>(event);
             plain.virtualKey = record->vkCode;
+            plain.scanCode = record->scanCode;
             plain.flags = record->flags;
             // Wine leaves LLKHF_ALTDOWN out of the hook's flags; the key state says the same.
             if ((message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) &&

@@ -77,24 +77,37 @@ bool keyBelongsToCurrentMouse() {
     return multiMouseEnabled.load() && !currentMouseIsAmbiguous.load();
 }
 
+HeldKey heldKeyOf(uintptr_t message, const KeyHookEvent& event) {
+    HeldKey key;
+    key.virtualKey = event.virtualKey;
+    key.scanCode = event.scanCode;
+    key.keyUp = message == HOOK_KEYUP || message == HOOK_SYSKEYUP;
+    key.extended = (event.flags & HOOK_FLAG_EXTENDED) != 0;
+    return key;
+}
+
 // The first key press after a touch, or after another program came to the front on another
 // monitor, gives focus back to the current mouse's window. A system key press (no macro) also
-// does so for the foreground change while another program confines the pointer.
-void returnFocusOnKeyDown(bool systemKey, KeyHookServices& services) {
+// does so for the foreground change while another program confines the pointer. The window gets
+// the key once it has the focus: Swallow here means the key goes along with the focus.
+KeyVerdict returnFocusOnKeyDown(bool systemKey, uintptr_t message, const KeyHookEvent& event,
+                                KeyHookServices& services) {
     const int32_t cm = currentMouse.load();
     if (programPaused.load() || !returnKeyboardFocus.load() || !keyBelongsToCurrentMouse() ||
-        !isValidIndex(cm)) {
-        return;
+        !isValidIndex(cm) || event.extraInfo == RETURNED_KEY_MARKER) {
+        return KeyVerdict::Pass;
     }
     const bool afterTouch = lastMoveWasPen.load() && keysUpSinceLastPen.load() <= 1;
     const bool afterForegroundChange = foregroundChangeEventOccurred.load();
     if (!afterTouch && !afterForegroundChange) {
-        return;
+        return KeyVerdict::Pass;
     }
     const bool bounded = services.isMouseBounded();
-    if ((afterTouch && !bounded) || (afterForegroundChange && (systemKey || !bounded))) {
-        services.changeForegroundWindow(foregroundWindows[cm].load());
+    if (((afterTouch && !bounded) || (afterForegroundChange && (systemKey || !bounded))) &&
+        services.returnFocusWithKey(foregroundWindows[cm].load(), heldKeyOf(message, event))) {
+        return KeyVerdict::Swallow;
     }
+    return KeyVerdict::Pass;
 }
 
 std::vector<bool> excludedFromSwitch(KeyHookServices& services) {
@@ -156,8 +169,7 @@ KeyVerdict systemKeyDown(const KeyHookEvent& event, KeyHookServices& services) {
             break;
     }
     lastKeyWasSysKey = false;
-    returnFocusOnKeyDown(true, services);
-    return KeyVerdict::Pass;
+    return returnFocusOnKeyDown(true, HOOK_SYSKEYDOWN, event, services);
 }
 
 KeyVerdict systemKeyUp(const KeyHookEvent& event, KeyHookServices& services) {
@@ -204,8 +216,7 @@ KeyVerdict handleMessage(uintptr_t message, const KeyHookEvent& event, KeyHookSe
         case HOOK_KEYDOWN:
             keyDownWithoutLibraryQuestion();
             lastKeyWasSysKey = false;
-            returnFocusOnKeyDown(false, services);
-            return KeyVerdict::Pass;
+            return returnFocusOnKeyDown(false, HOOK_KEYDOWN, event, services);
         case HOOK_SYSKEYDOWN:
             return systemKeyDown(event, services);
         case HOOK_KEYUP:
@@ -243,6 +254,12 @@ KeyVerdict handleKeyHookEvent(bool action, uintptr_t message, const KeyHookEvent
     releaseStaleBusyFlag(hookCallbackLock, hookCallbackLockLastSet, nowSeconds);
     if (!action) {
         return KeyVerdict::Pass;
+    }
+    // Keys typed while the focus goes back follow the key that sent it back; they are handled
+    // here when they come again.
+    if (event.extraInfo != RETURNED_KEY_MARKER &&
+        services.holdKeyForFocusReturn(heldKeyOf(message, event))) {
+        return KeyVerdict::Swallow;
     }
     // While the mouse hook holds the lock the key passes unprocessed.
     const KeyVerdict verdict =

@@ -12,6 +12,7 @@
 // The hook's record in plain form.
 struct KeyHookEvent {
     uint32_t virtualKey = 0;
+    uint32_t scanCode = 0;
     uint32_t flags = 0;
     uint64_t extraInfo = 0;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "input/focus_return/focus_return_keys.h"
 #include "support/geometry.h"
 #include "support/handles.h"
 
@@ -37,8 +38,13 @@ class KeyHookServices {
     virtual void startCursorCapture(int32_t mouse) = 0;
 
     // ---- focus, pause, keyboards and the watchdog ----
-    virtual void changeForegroundWindow(WindowHandle window) = 0;  // without the wait
-    virtual void checkForegroundWindowAsync() = 0;                 // with force
+    // The focus return of a key press: decided now; when focus goes back, the key is taken
+    // (true: the hook swallows it) and sent again, with the keys typed meanwhile, once the window
+    // has the focus. Never waits.
+    virtual bool returnFocusWithKey(WindowHandle window, const HeldKey& key) = 0;
+    // While a focus return holds keys, the key joins them (true: the hook swallows it).
+    virtual bool holdKeyForFocusReturn(const HeldKey& key) = 0;
+    virtual void checkForegroundWindowAsync() = 0;  // with force
     virtual void setProgramPaused(bool paused) = 0;
     virtual void startKeyUpCheck() = 0;
     // The watchdog's detector step: logs the warning and asks the main thread to reset hooks

@@ -64,9 +64,10 @@ class SystemKeyHookServices : public KeyHookServices {
     void hideGhostCursor(int32_t mouse) override { ::hideGhostCursor(mouse); }
     void startCursorCapture(int32_t mouse) override { requestCursorCapture(mouse); }
 
-    void changeForegroundWindow(WindowHandle window) override {
-        ::changeForegroundWindow(window, false);
+    bool returnFocusWithKey(WindowHandle window, const HeldKey& key) override {
+        return ::returnFocusWithKey(window, key);
     }
+    bool holdKeyForFocusReturn(const HeldKey& key) override { return ::holdKeyForFocusReturn(key); }
     void checkForegroundWindowAsync() override { ::checkForegroundWindowAsync(true); }
     void setProgramPaused(bool paused) override { shellRequests().setPaused(paused); }
     // Starting a thread takes milliseconds under load; the starter thread pays for it.

@@ -1,5 +1,10 @@
 // The answer to the keyboard-hook library's question whether to swallow a key. The question
 // itself shows that the library's hook is alive. Keyboard-input thread.
+//
+// Questions of different applications come in no set order, and an application without the
+// library never asks: a decision is therefore kept for the thread that had the keyboard focus
+// when its key was decided, and only that thread's question about that key takes it. One
+// thread asks about its keys in the order it takes them from its queue.
 #include "input/hooks/key_query.h"
 
 #include <algorithm>
@@ -22,112 +27,91 @@ constexpr int64_t REPEAT_PASS_MS = 49;
 constexpr int64_t PULL_LIMIT_MS = 50;
 constexpr int32_t WAIT_STEP_MS = 1;
 
-// The key whose question the pull loop is answering (0: none), and whether the redirect of that
-// key answered it already. Keyboard-input thread only.
-uint16_t keyInQuestion = 0;
-bool questionAnswered = false;
+// The question the pull loop is answering (key 0: none), and whether the redirect of its key
+// answered it already. Keyboard-input thread only.
+struct QuestionInHand {
+    uint32_t thread = 0;
+    uint16_t virtualKey = 0;
+    bool answered = false;
+};
+QuestionInHand inHand;
 
-// The last key-down asked about, and when (ms of the services' clock): its auto-repeats within
-// REPEAT_PASS_MS pass.
+// The last key-down asked about, by whom and when (ms of the services' clock): its auto-repeats
+// within REPEAT_PASS_MS pass without a pull when no decision waits for them.
 std::atomic<bool> lastKeyPressedState{false};
 std::atomic<uint16_t> lastVirtualKeyCode{0};
+std::atomic<uint32_t> lastKeyPressedThread{0};
 std::atomic<int64_t> lastKeyPressedTime{-1};
 
 bool agedOut(const KeyboardDecisionRecord& record, int64_t now) {
     const int64_t lifetime =
         record.decision != 0 ? SWALLOW_DECISION_LIFETIME_MS : PASS_DECISION_LIFETIME_MS;
-    return !record.held && record.timeMs < now - lifetime;
+    return record.timeMs < now - lifetime;
 }
 
-// Drops decisions older than their lifetime, then takes the first one for the key together with
-// every decision queued before it.
-std::optional<int32_t> takeDecision(uint16_t vk, int64_t now) {
+// A decision made while no thread had the focus answers whoever asks first.
+bool madeFor(const KeyboardDecisionRecord& record, uint32_t thread) {
+    return record.thread == 0 || record.thread == thread;
+}
+
+// Drops decisions older than their lifetime, then takes the thread's first decision for the key
+// together with the thread's decisions queued before it: the thread asks in order, so those were
+// never asked about. Other threads' decisions stay for their own questions.
+std::optional<int32_t> takeDecision(uint32_t thread, uint16_t vk, int64_t now) {
     std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
     keyDecisionBuffer.erase(std::remove_if(keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
                                            [now](const KeyboardDecisionRecord& record) {
                                                return agedOut(record, now);
                                            }),
                             keyDecisionBuffer.end());
-    const auto found = std::find_if(
-        keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
-        [vk](const KeyboardDecisionRecord& record) { return record.virtualKeyCode == vk; });
+    const auto found =
+        std::find_if(keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
+                     [thread, vk](const KeyboardDecisionRecord& record) {
+                         return record.virtualKeyCode == vk && madeFor(record, thread);
+                     });
     if (found == keyDecisionBuffer.end()) {
         return std::nullopt;
     }
     const int32_t decision = found->decision;
-    keyDecisionBuffer.erase(keyDecisionBuffer.begin(), found + 1);
+    const auto end = std::remove_if(
+        keyDecisionBuffer.begin(), found + 1,
+        [thread](const KeyboardDecisionRecord& record) { return madeFor(record, thread); });
+    keyDecisionBuffer.erase(end, found + 1);
     return decision;
 }
 
-// Removes the one decision queued for the key while it was pulled: it is answered now and must
-// not answer a later question. Every decision before it stays for the questions it belongs to.
-void forgetPulledDecision(uint16_t vk) {
+// Removes the decision just queued for the pulled key: the pull answers with it now, although
+// the focus had moved to another thread when it was decided.
+void forgetNewestDecision(uint16_t vk) {
     std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
     const auto found = std::find_if(
-        keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
+        keyDecisionBuffer.rbegin(), keyDecisionBuffer.rend(),
         [vk](const KeyboardDecisionRecord& record) { return record.virtualKeyCode == vk; });
-    if (found != keyDecisionBuffer.end()) {
-        keyDecisionBuffer.erase(found);
+    if (found != keyDecisionBuffer.rend()) {
+        keyDecisionBuffer.erase(std::next(found).base());
     }
 }
 
-// The held decision of a redirected key; null when its question took it.
-KeyboardDecisionRecord* heldDecision(uint16_t vk) {
-    for (KeyboardDecisionRecord& record : keyDecisionBuffer) {
-        if (record.held && record.virtualKeyCode == vk) {
-            return &record;
-        }
-    }
-    return nullptr;
-}
-
-bool decisionHeld(uint16_t vk) {
-    std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
-    return heldDecision(vk) != nullptr;
-}
-
-// The held decision ages from now on, like any other.
-void releaseDecision(uint16_t vk, int64_t now) {
-    std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
-    if (KeyboardDecisionRecord* record = heldDecision(vk)) {
-        record->held = false;
-        record->timeMs = now;
-    }
-}
-
-void forgetHeldDecision(uint16_t vk) {
-    std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
-    keyDecisionBuffer.erase(std::remove_if(keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
-                                           [vk](const KeyboardDecisionRecord& record) {
-                                               return record.held && record.virtualKeyCode == vk;
-                                           }),
-                            keyDecisionBuffer.end());
-}
-
-// The pull loop's key for the time of one pull; a question answered while waiting nests its own.
+// The pull loop's question for the time of one pull; a question answered while waiting nests its
+// own.
 class QuestionInPull {
   public:
-    explicit QuestionInPull(uint16_t vk) : key_(keyInQuestion), answered_(questionAnswered) {
-        keyInQuestion = vk;
-        questionAnswered = false;
+    QuestionInPull(uint32_t thread, uint16_t vk) : outer_(inHand) {
+        inHand = QuestionInHand{thread, vk, false};
     }
-    ~QuestionInPull() {
-        keyInQuestion = key_;
-        questionAnswered = answered_;
-    }
+    ~QuestionInPull() { inHand = outer_; }
     QuestionInPull(const QuestionInPull&) = delete;
     QuestionInPull& operator=(const QuestionInPull&) = delete;
 
   private:
-    uint16_t key_;
-    bool answered_;
+    QuestionInHand outer_;
 };
 
 // Raw input of the key may still wait in the queue: process what arrives for up to 50 ms. The
 // time passed counts only forward steps of the clock, so a clock set back cannot hold the asking
 // application longer.
-int pullDecision(uint16_t vk, KeyboardInputServices& services) {
-    const QuestionInPull question(vk);
+int pullDecision(uint32_t thread, uint16_t vk, KeyboardInputServices& services) {
+    const QuestionInPull question(thread, vk);
     ElapsedTime elapsed(services.nowMs());
     for (;;) {
         const std::optional<RawInputRecord> record = services.takePendingKeyboardInput();
@@ -141,21 +125,32 @@ int pullDecision(uint16_t vk, KeyboardInputServices& services) {
             continue;
         }
         const bool redirected = processRawKeyboardInput(*record);
-        if (record->keyboard.virtualKey == vk) {
-            if (questionAnswered) {
-                return 1;  // the redirect answered and took its decision already
-            }
-            forgetPulledDecision(vk);
-            return redirected ? 1 : 0;
+        if (record->keyboard.virtualKey != vk) {
+            continue;
         }
+        if (inHand.answered) {
+            return 1;  // the redirect answered and took its decision already
+        }
+        if (const std::optional<int32_t> decision = takeDecision(thread, vk, services.nowMs())) {
+            return *decision != 0 ? 1 : 0;
+        }
+        forgetNewestDecision(vk);
+        return redirected ? 1 : 0;
     }
+}
+
+bool repeatOfLastQuestion(uint32_t thread, uint16_t vk, int64_t now) {
+    return lastKeyPressedState && vk == lastVirtualKeyCode && thread == lastKeyPressedThread &&
+           now - lastKeyPressedTime <= REPEAT_PASS_MS;
 }
 
 }  // namespace
 
-int answerKeyHookQuery(uint16_t vk, uint32_t keystrokeFlags) {
+int answerKeyHookQuery(const KeyHookQuestion& question) {
     lowLevelKeyHookEventsWithoutDllHookEvent = 0;
-    if (keyboardCount < 2 || (keystrokeFlags & KEY_RELEASE_FLAG) != 0 || ignoreThisKey(vk)) {
+    const uint16_t vk = question.virtualKey;
+    if (keyboardCount < 2 || (question.keystrokeFlags & KEY_RELEASE_FLAG) != 0 ||
+        ignoreThisKey(vk)) {
         return 0;
     }
     if (mixedKeyboardActions) {
@@ -163,61 +158,58 @@ int answerKeyHookQuery(uint16_t vk, uint32_t keystrokeFlags) {
     }
     KeyboardInputServices& services = keyboardInputServices();
     const int64_t now = services.nowMs();
-    if (lastKeyPressedState && vk == lastVirtualKeyCode &&
-        now - lastKeyPressedTime <= REPEAT_PASS_MS) {
-        return 0;
+    // Every question takes its own decision, a repeat's too, so none is left for a later one.
+    const std::optional<int32_t> decision = takeDecision(question.thread, vk, now);
+    const bool repeat = repeatOfLastQuestion(question.thread, vk, now);
+    if (!repeat) {
+        lastKeyPressedState = true;
+        lastVirtualKeyCode = vk;
+        lastKeyPressedThread = question.thread;
+        lastKeyPressedTime = now;
     }
-    lastKeyPressedState = true;
-    lastVirtualKeyCode = vk;
-    lastKeyPressedTime = now;
-    const std::optional<int32_t> decision = takeDecision(vk, now);
     if (isLockKey(vk)) {
         return 0;
     }
     if (decision) {
         return *decision != 0 ? 1 : 0;
     }
-    return pullDecision(vk, services);
+    if (repeat) {
+        return 0;
+    }
+    return pullDecision(question.thread, vk, services);
 }
 
-bool waitForRedirectMoment(uint16_t vk, WindowHandle target, KeyboardInputServices& services) {
-    if (keyInQuestion == vk && !questionAnswered) {
-        // The application asking about this key waits for the answer: give it now, not after the
-        // window came forward.
-        forgetHeldDecision(vk);
-        services.answerQuestionNow(1);
-        questionAnswered = true;
-    } else if (keyInQuestion != 0) {
-        // Inside the question of another key the asking application cannot ask about this one.
-        releaseDecision(vk, services.nowMs());
+void answerQuestionOfRedirectedKey(uint32_t thread, uint16_t vk, KeyboardInputServices& services) {
+    if (inHand.virtualKey != vk || inHand.answered || !(thread == 0 || thread == inHand.thread)) {
+        return;
     }
-    ElapsedTime elapsed(services.nowMs());
-    std::optional<ElapsedTime> inFrontFor;
+    takeDecision(inHand.thread, vk, services.nowMs());
+    services.answerQuestionNow(1);
+    inHand.answered = true;
+}
+
+bool waitForRedirectWindow(WindowHandle target, int64_t queuedMs, KeyboardInputServices& services) {
+    ElapsedTime elapsed(queuedMs);
     for (;;) {
-        const int64_t now = services.nowMs();
-        const bool inFront = target == nullptr || services.foregroundWindow() == target;
-        if (inFront && !decisionHeld(vk)) {
+        if (target == nullptr || services.foregroundWindow() == target) {
             return true;
         }
-        if (inFront && !inFrontFor) {
-            inFrontFor.emplace(now);
-        }
-        // An application without the library (another bitness, a higher integrity level)
-        // never asks: once the window is in front its question is waited for only briefly, so
-        // such an application costs each redirected key a short pause, not a second.
-        const bool unasked = inFrontFor && inFrontFor->advance(now) > REDIRECT_QUESTION_WAIT_MS;
-        if (unasked || elapsed.advance(now) > REDIRECT_WAIT_LIMIT_MS) {
-            // The copy's question must not take the decision of a question that never came.
-            forgetHeldDecision(vk);
-            services.logWarning(inFront ? LOG_REDIRECT_UNASKED : LOG_REDIRECT_NOT_IN_FRONT);
+        if (elapsed.advance(services.nowMs()) > REDIRECT_WAIT_LIMIT_MS) {
+            services.logWarning(LOG_REDIRECT_DROPPED);
             return false;
         }
         services.serveQuestions(WAIT_STEP_MS);
     }
 }
 
+void queueKeyDecision(uint16_t vk, int32_t decision, int64_t now, uint32_t thread) {
+    std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
+    keyDecisionBuffer.push_back(KeyboardDecisionRecord{vk, decision, now, thread});
+}
+
 void forgetLastQueriedKey() {
     lastKeyPressedState = false;
     lastVirtualKeyCode = 0;
+    lastKeyPressedThread = 0;
     lastKeyPressedTime = -1;
 }

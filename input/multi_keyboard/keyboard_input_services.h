@@ -45,6 +45,9 @@ class KeyboardInputServices {
     virtual WindowHandle foregroundWindow() = 0;
     // Class name of the window in front; "NOT FOUND" when it cannot be read.
     virtual std::wstring foregroundClassName() = 0;
+    // The thread whose window has the keyboard focus, where a key typed now goes; 0 for none.
+    // Read off the system's own record: it never waits for that thread.
+    virtual uint32_t keyboardFocusThread() = 0;
     virtual void setForegroundAndFocus(WindowHandle window) = 0;
     // All inputs in one uninterrupted batch.
     virtual void sendKeys(const std::vector<KeyInput>& inputs) = 0;

@@ -56,6 +56,18 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
 
     WindowHandle foregroundWindow() override { return GetForegroundWindow(); }
     std::wstring foregroundClassName() override { return ::foregroundClassName(); }
+    uint32_t keyboardFocusThread() override {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        HWND focus = nullptr;
+        if (GetGUIThreadInfo(0, &info)) {
+            focus = info.hwndFocus != nullptr ? info.hwndFocus : info.hwndActive;
+        }
+        if (focus == nullptr) {
+            focus = GetForegroundWindow();
+        }
+        return focus != nullptr ? GetWindowThreadProcessId(focus, nullptr) : 0;
+    }
     // The redirected key follows, so it must find the window's own input in front: the inputs
     // are detached first (a later detach could leave the key in the shared input).
     void setForegroundAndFocus(WindowHandle window) override {

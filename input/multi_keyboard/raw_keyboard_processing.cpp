@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <string>
 
@@ -106,11 +107,6 @@ void detectTypingSwitch(int32_t k, int64_t now) {
     lastKeyboardRawInput = k;
 }
 
-void queueDecision(uint16_t vk, int32_t decision, int64_t now, bool held) {
-    std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
-    keyDecisionBuffer.push_back(KeyboardDecisionRecord{vk, decision, now, held});
-}
-
 bool anotherKeyboardHoldsAKey(int32_t k) {
     const int32_t count = boundedCount(keyboardCount);
     for (int32_t other = 0; other < count; ++other) {
@@ -158,24 +154,72 @@ WindowHandle bringKeyboardWindowForward(int32_t k, KeyboardInputServices& servic
     return nullptr;
 }
 
-void redirect(int32_t k, const RawInputRecord& record, KeyboardInputServices& services) {
+// A redirected key's copy, waiting for its turn and for its window.
+struct PendingCopy {
+    int32_t keyboard = -1;
+    RedirectedKey key;
+    WindowHandle target = nullptr;
+    int64_t queuedMs = 0;
+};
+
+// Copies go out in the order their keys were typed. A key decided while an earlier copy waits for
+// its window (its question is answered meanwhile) queues its copy behind that one. Keyboard-input
+// thread only.
+std::deque<PendingCopy> pendingCopies;
+bool sendingCopies = false;
+
+// The lock presses and the key, with the lock states turned from keyboard `shown`'s to the
+// copy's keyboard's. Then the copy's own question finds a pass decision for the thread it goes
+// to, and the original's decision stays for the original's thread.
+void sendCopy(const PendingCopy& copy, int32_t shown, KeyboardInputServices& services) {
+    if (shown < 0 || shown >= MAX_DEVICES ||
+        refusesRedirectedKeys(services.foregroundClassName())) {
+        return;
+    }
+    const std::vector<KeyInput> inputs =
+        redirectInputs(lockStatesOf(shown), lockStatesOf(copy.keyboard), copy.key);
+    if (inputs.empty()) {
+        return;
+    }
+    if (!isLockKey(copy.key.virtualKey)) {
+        queueKeyDecision(copy.key.virtualKey, 0, services.nowMs(), services.keyboardFocusThread());
+    }
+    services.sendKeys(inputs);
+}
+
+// Sends every queued copy once its window is in front; a copy whose window does not come is
+// dropped (and logged), never sent to another window.
+void sendPendingCopies(KeyboardInputServices& services) {
+    sendingCopies = true;
+    int32_t shown = currentKeyboard;
+    while (!pendingCopies.empty()) {
+        const PendingCopy copy = pendingCopies.front();
+        if (waitForRedirectWindow(copy.target, copy.queuedMs, services)) {
+            sendCopy(copy, shown, services);
+            shown = copy.keyboard;
+        }
+        pendingCopies.pop_front();
+    }
+    sendingCopies = false;
+}
+
+void redirect(int32_t k, const RawInputRecord& record, uint32_t decidedFor,
+              KeyboardInputServices& services) {
     if (returnFocusOnMouseChange && !dontReturnKeyboardFocusOnMouseMoveSameScreen) {
         currentFocusedMouse = currentMouse.load();
     }
+    const uint16_t vk = record.keyboard.virtualKey;
     const WindowHandle target = bringKeyboardWindowForward(k, services);
-    // The copy goes out once its window is in front and the original is settled.
-    waitForRedirectMoment(record.keyboard.virtualKey, target, services);
-    const int32_t shown = currentKeyboard;
-    if (shown >= 0 && shown < MAX_DEVICES &&
-        !refusesRedirectedKeys(services.foregroundClassName())) {
-        const RedirectedKey key{record.keyboard.virtualKey, record.keyboard.makeCode,
-                                (record.keyboard.flags & RawKey::KEY_E0) != 0};
-        const std::vector<KeyInput> inputs =
-            redirectInputs(lockStatesOf(shown), lockStatesOf(k), key);
-        if (!inputs.empty()) {
-            services.sendKeys(inputs);
-        }
+    // The application that had the key may be waiting for this answer.
+    answerQuestionOfRedirectedKey(decidedFor, vk, services);
+    pendingCopies.push_back(PendingCopy{
+        k,
+        RedirectedKey{vk, record.keyboard.makeCode, (record.keyboard.flags & RawKey::KEY_E0) != 0},
+        target, services.nowMs()});
+    if (sendingCopies) {
+        return;  // the copies before it are still waiting; it follows them
     }
+    sendPendingCopies(services);
     services.sleepMs(1);
 }
 
@@ -193,11 +237,12 @@ bool decideKeyDown(int32_t k, const RawInputRecord& record, int64_t now,
     }
     switchWindowAssignedKeyboard = false;
     const bool redirected = keyboardNeedsSimulatedEvent(k);
+    // The decision belongs to the application the key went to: the one with the focus now.
+    const uint32_t decidedFor = services.keyboardFocusThread();
+    queueKeyDecision(vk, redirected ? 1 : 0, now, decidedFor);
     // While another keyboard still holds a key the key is swallowed and not re-sent.
-    const bool resent = redirected && !anotherKeyboardHoldsAKey(k);
-    queueDecision(vk, redirected ? 1 : 0, now, resent);
-    if (resent) {
-        redirect(k, record, services);
+    if (redirected && !anotherKeyboardHoldsAKey(k)) {
+        redirect(k, record, decidedFor, services);
         currentKeyboard = k;
     }
     lastKeyWasScreenSwitch = false;

@@ -55,7 +55,7 @@ LRESULT CALLBACK RawInputKeyboardWindowProc(HWND window, UINT message, WPARAM wP
     }
     switch (message) {
         case WM_KEY_HOOK_QUERY:
-            return answerKeyHookQuery(static_cast<uint16_t>(wParam), static_cast<uint32_t>(lParam));
+            return answerKeyHookQuery(readKeyHookQuestion(wParam, static_cast<uint64_t>(lParam)));
         case WM_INPUT_DEVICE_CHANGE:
             if (wParam == GIDC_REMOVAL) {
                 removeKeyboard(reinterpret_cast<DeviceHandle>(lParam), win32DeviceChangeSystem());

@@ -20,11 +20,11 @@ namespace {
 
 constexpr char ANSWERING_CLASS[] = "CvnKeyHookAnswering";
 constexpr WPARAM SWALLOWED_KEY = 'S';
-constexpr LPARAM RELEASE_FLAG = static_cast<LPARAM>(0x80000000u);
 
 struct Question {
     WPARAM key = 0;
     bool release = false;
+    DWORD thread = 0;  // who asked; not compared
     bool operator==(const Question& other) const {
         return key == other.key && release == other.release;
     }
@@ -45,9 +45,12 @@ LRESULT CALLBACK AnsweringWindowProc(HWND window, UINT message, WPARAM wParam, L
     if (message != WM_KEY_HOOK_QUERY) {
         return DefWindowProcA(window, message, wParam, lParam);
     }
+    const KeyHookQuestion question = readKeyHookQuestion(wParam, static_cast<uint64_t>(lParam));
     std::lock_guard<std::mutex> lock(questionsMutex);
-    questions.push_back(Question{wParam, (lParam & RELEASE_FLAG) != 0});
-    return wParam == SWALLOWED_KEY ? 1 : 0;
+    questions.push_back(Question{question.virtualKey,
+                                 (question.keystrokeFlags & KEY_RELEASE_FLAG) != 0,
+                                 question.thread});
+    return question.virtualKey == SWALLOWED_KEY ? 1 : 0;
 }
 
 // Creates the answering window on the thread and installs the hook there: the hook belongs to
@@ -82,6 +85,11 @@ TEST(KeyHookInAnApplication, AsksOncePerKeystrokeAndSwallowsWhatIsAnsweredNonzer
     const std::vector<Question> expected{{'P', false}, {'P', true},  {'S', false},
                                          {'S', true},  {'Q', false}, {'Q', true}};
     EXPECT_EQ(questionsSoFar(), expected);
+    // Each question names the application's thread that took the key.
+    const DWORD typingThread = GetWindowThreadProcessId(target.window(), nullptr);
+    for (const Question& question : questionsSoFar()) {
+        EXPECT_EQ(question.thread, typingThread);
+    }
     EXPECT_TRUE(target.has("down 80"));
     EXPECT_TRUE(target.has("char 112"));  // p
     EXPECT_FALSE(target.has("down 83"));

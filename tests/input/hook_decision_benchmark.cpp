@@ -269,7 +269,8 @@ class QuietKeyServices : public KeyHookServices {
     void moveMouse(PointI) override {}
     void hideGhostCursor(int32_t) override {}
     void startCursorCapture(int32_t) override {}
-    void changeForegroundWindow(WindowHandle) override {}
+    bool returnFocusWithKey(WindowHandle, const HeldKey&) override { return false; }
+    bool holdKeyForFocusReturn(const HeldKey&) override { return false; }
     void checkForegroundWindowAsync() override {}
     void setProgramPaused(bool) override {}
     void startKeyUpCheck() override {}

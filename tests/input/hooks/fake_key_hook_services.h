@@ -50,8 +50,24 @@ class FakeKeyHookServices : public KeyHookServices {
     void moveMouse(PointI p) override { calls.push_back(at("moveMouse", p)); }
     void hideGhostCursor(int32_t m) override { calls.push_back(of("hideGhost", m)); }
     void startCursorCapture(int32_t m) override { calls.push_back(of("capture", m)); }
-    void changeForegroundWindow(WindowHandle w) override {
+    // The focus return takes the key unless told it is refused; keys held meanwhile, in order.
+    bool refusesFocusReturn = false;
+    bool holdingKeys = false;
+    std::vector<HeldKey> held;
+    bool returnFocusWithKey(WindowHandle w, const HeldKey& key) override {
         calls.push_back(of("focus", reinterpret_cast<intptr_t>(w)));
+        if (refusesFocusReturn) {
+            return false;
+        }
+        holdingKeys = true;
+        held.push_back(key);
+        return true;
+    }
+    bool holdKeyForFocusReturn(const HeldKey& key) override {
+        if (holdingKeys) {
+            held.push_back(key);
+        }
+        return holdingKeys;
     }
     void checkForegroundWindowAsync() override { calls.push_back("checkForeground"); }
     void setProgramPaused(bool paused) override {

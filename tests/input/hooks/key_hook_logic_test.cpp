@@ -109,18 +109,50 @@ TEST_F(KeyHookTest, MacroKeyReleasesAreSwallowedOnlyWithTwoKeyboardsInMultiKeybo
     EXPECT_EQ(send(HOOK_SYSKEYUP, VK_Q, true), KeyVerdict::Pass);
 }
 
+// The focus return takes the key along: the hook swallows it, and the return's thread sends it
+// again (marked) once the window has the focus; the hook lets that one through.
 TEST_F(KeyHookTest, TheFirstKeyPressAfterATouchReturnsFocusButNotAfterTwoReleases) {
     lastMoveWasPen = true;
-    EXPECT_EQ(send(HOOK_KEYDOWN, VK_A), KeyVerdict::Pass);
+    EXPECT_EQ(send(HOOK_KEYDOWN, VK_A), KeyVerdict::Swallow);
     EXPECT_TRUE(services.called("focus(10)"));
+    services.holdingKeys = false;  // the return sent the keys it held
+    EXPECT_EQ(send(HOOK_KEYDOWN, VK_A, false, RETURNED_KEY_MARKER), KeyVerdict::Pass);
     EXPECT_EQ(send(HOOK_KEYUP, VK_A), KeyVerdict::Pass);
     services.calls.clear();
-    EXPECT_EQ(send(HOOK_KEYDOWN, VK_A), KeyVerdict::Pass);
+    EXPECT_EQ(send(HOOK_KEYDOWN, VK_A), KeyVerdict::Swallow);
     EXPECT_TRUE(services.called("focus(10)"));  // one release so far
+    services.holdingKeys = false;
     send(HOOK_KEYUP, VK_A);
     services.calls.clear();
-    send(HOOK_KEYDOWN, VK_A);
+    EXPECT_EQ(send(HOOK_KEYDOWN, VK_A), KeyVerdict::Pass);
     EXPECT_FALSE(services.called("focus(10)"));
+}
+
+// Keys typed while the focus goes back must not overtake the key that sent it back: each is held
+// with its release, in order, until the return has sent them; none runs a rule of its own
+// before it comes again. A refused return leaves the key where it is.
+TEST_F(KeyHookTest, KeysTypedWhileTheFocusGoesBackFollowTheKeyThatSentItBack) {
+    lastMoveWasPen = true;
+    EXPECT_EQ(send(HOOK_KEYDOWN, VK_A), KeyVerdict::Swallow);
+    EXPECT_EQ(send(HOOK_KEYUP, VK_A), KeyVerdict::Swallow);
+    EXPECT_EQ(send(HOOK_SYSKEYDOWN, VK_Q, true), KeyVerdict::Swallow);  // a macro, held too
+    EXPECT_EQ(onScreen[0], 0);                                          // not switched yet
+    ASSERT_EQ(services.held.size(), 3u);
+    EXPECT_EQ(services.held[0].virtualKey, VK_A);
+    EXPECT_FALSE(services.held[0].keyUp);
+    EXPECT_TRUE(services.held[1].keyUp);
+    EXPECT_EQ(services.held[2].virtualKey, VK_Q);
+    // Sent again, the macro works.
+    services.holdingKeys = false;
+    EXPECT_EQ(send(HOOK_SYSKEYDOWN, VK_Q, true, RETURNED_KEY_MARKER), KeyVerdict::Swallow);
+    EXPECT_EQ(onScreen[0], 1);
+
+    SetUp();
+    services.held.clear();
+    lastMoveWasPen = true;
+    services.refusesFocusReturn = true;  // another return runs, or the window is elsewhere
+    EXPECT_EQ(send(HOOK_KEYDOWN, VK_A), KeyVerdict::Pass);
+    EXPECT_TRUE(services.held.empty());
 }
 
 struct FocusRow {
@@ -183,8 +215,11 @@ TEST_F(KeyHookTest, FocusReturnTriggersOfKeyPresses) {
         foregroundChangeEventOccurred = row.foregroundChanged;
         services.bounded = row.bounded;
         services.calls.clear();
-        send(row.message, VK_A, row.message == HOOK_SYSKEYDOWN);
+        services.holdingKeys = false;
+        const KeyVerdict verdict = send(row.message, VK_A, row.message == HOOK_SYSKEYDOWN);
         EXPECT_EQ(services.called("focus(10)"), row.focusReturns) << row.name;
+        // The key goes along with the focus.
+        EXPECT_EQ(verdict == KeyVerdict::Swallow, row.focusReturns) << row.name;
         EXPECT_FALSE(foregroundChangeEventOccurred) << row.name;  // counts for one key only
     }
 }
@@ -248,6 +283,7 @@ TEST_F(KeyHookTest, FocusReturnOfKeyPressesFollowsTheTypingSetup) {
             lastMoveWasPen = afterTouch;
             foregroundChangeEventOccurred = !afterTouch;
             services.calls.clear();
+            services.holdingKeys = false;
             send(HOOK_KEYDOWN, VK_A);
             EXPECT_EQ(services.called("focus(10)"), row.focusReturns)
                 << row.name << (afterTouch ? ", after a touch" : ", after a foreground change");

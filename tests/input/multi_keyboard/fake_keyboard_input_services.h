@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "input/hooks/key_hook_binding.h"
+#include "input/hooks/key_query.h"
 #include "input/multi_keyboard/assignment_phase.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "input/multi_keyboard/raw_keyboard_processing.h"
@@ -85,6 +86,11 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
     void sleepMs(int32_t ms) override { calls.push_back("sleep " + std::to_string(ms)); }
     WindowHandle foregroundWindow() override { return front; }
     std::wstring foregroundClassName() override { return frontClass; }
+    // Each window has a thread of its own, numbered like the window.
+    static uint32_t threadOf(WindowHandle window) {
+        return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window));
+    }
+    uint32_t keyboardFocusThread() override { return threadOf(front); }
     void setForegroundAndFocus(WindowHandle window) override {
         calls.push_back("focus " + std::to_string(reinterpret_cast<uintptr_t>(window)));
         if (frontAfterServes > 0) {
@@ -135,6 +141,12 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
     void startAssignedMessageRemover() override { calls.push_back("remover"); }
     void closeOverlayAndRestoreConfigWindow() override { calls.push_back("closeOverlay"); }
 };
+
+// The library's question about a key from the thread of a window.
+inline int askFrom(WindowHandle window, uint16_t vk, uint32_t keystrokeFlags = 0x00000001) {
+    return answerKeyHookQuery(
+        KeyHookQuestion{FakeKeyboardInputServices::threadOf(window), vk, keystrokeFlags});
+}
 
 // The fake that keyboardInputServices() answers in the host tests.
 FakeKeyboardInputServices& installedFakeKeyboardServices();

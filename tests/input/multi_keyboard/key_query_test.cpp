@@ -1,5 +1,5 @@
 // The answer to the keyboard-hook library's question, fed by raw input of two and three
-// keyboards through the raw-input seam.
+// keyboards through the raw-input seam. Each window of the fake has a thread of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,10 @@ constexpr uint32_t RELEASE = 0xC0000001;  // transition and previous state set
 
 class KeyQuery : public KeyboardStateTest {
   protected:
+    // Windows of two more applications, each with a thread of its own.
+    WindowHandle windowX = reinterpret_cast<WindowHandle>(0xB0);
+    WindowHandle windowY = reinterpret_cast<WindowHandle>(0xB1);
+
     // Keyboard A types first and is paired with mouse 0, keyboard B with mouse 1.
     void SetUp() override {
         KeyboardStateTest::SetUp();
@@ -24,10 +28,16 @@ class KeyQuery : public KeyboardStateTest {
         ASSERT_EQ(keyboardAssignedToMouse[0], 0);
         ASSERT_EQ(keyboardAssignedToMouse[1], 1);
         services.clock += 1000;
-    }
-    void queue(uint16_t vk, int32_t decision, int64_t age) {
         std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
-        keyDecisionBuffer.push_back({vk, decision, services.clock - age});
+        keyDecisionBuffer.clear();
+    }
+    void queue(WindowHandle decidedFor, uint16_t vk, int32_t decision, int64_t age = 0) {
+        queueKeyDecision(vk, decision, services.clock - age,
+                         FakeKeyboardInputServices::threadOf(decidedFor));
+    }
+    size_t decisionsLeft() {
+        std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
+        return keyDecisionBuffer.size();
     }
 };
 
@@ -52,85 +62,136 @@ TEST_F(KeyQuery, ADecisionAnswersItsQuestionWithinItsLifetime) {
          .decision = 1,
          .age = SWALLOW_DECISION_LIFETIME_MS + 1,
          .answer = 0},
+        {.name = "pass past its lifetime", .decision = 0, .age = 51, .answer = 0},
     };
     services.clockStepPerRead = 1;  // a pull finds no raw input and ends after 50 ms
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         services.clock += 1000;  // longer apart than the repeat rule
-        queue(kb::VK_A, c.decision, c.age);
-        EXPECT_EQ(answerKeyHookQuery(kb::VK_A, PRESS), c.answer);
-        EXPECT_TRUE(keyDecisionBuffer.empty());
+        queue(windowX, kb::VK_A, c.decision, c.age);
+        EXPECT_EQ(askFrom(windowX, kb::VK_A), c.answer);
+        EXPECT_EQ(decisionsLeft(), 0u);
     }
 }
 
-// A stale pass decision must not answer a later press of the same key that is to be swallowed.
-TEST_F(KeyQuery, APassDecisionPastItsLifetimeGivesWayToTheNextOne) {
-    queue(kb::VK_A, 0, PASS_DECISION_LIFETIME_MS + 1);
-    queue(kb::VK_A, 1, 0);
-    EXPECT_EQ(answerKeyHookQuery(kb::VK_A, PRESS), 1);
-    EXPECT_TRUE(keyDecisionBuffer.empty());
+// Which question takes a decision. The decisions are queued in order, then the questions come in
+// order; each row says what every question was answered and what was left.
+TEST_F(KeyQuery, ADecisionAnswersOnlyTheQuestionOfItsOwnApplication) {
+    struct Queued {
+        WindowHandle decidedFor;
+        uint16_t vk;
+        int32_t decision;
+        int64_t age;
+    };
+    struct Asked {
+        WindowHandle from;
+        uint16_t vk;
+        int64_t after;  // ms after the question before
+        int answer;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Queued> queued;
+        std::vector<Asked> asked;
+        size_t left;
+    };
+    const Case cases[] = {
+        {.name = "an application that never asks keeps its decision from the next one's key",
+         .queued = {{.decidedFor = windowX, .vk = kb::VK_A, .decision = 1, .age = 300},
+                    {.decidedFor = windowY, .vk = kb::VK_A, .decision = 0, .age = 0}},
+         .asked = {{.from = windowY, .vk = kb::VK_A, .after = 0, .answer = 0}},
+         .left = 1},
+        {.name = "two applications ask in the other order",
+         .queued = {{.decidedFor = windowX, .vk = kb::VK_A, .decision = 1, .age = 10},
+                    {.decidedFor = windowY, .vk = kb::VK_A, .decision = 0, .age = 0}},
+         .asked = {{.from = windowY, .vk = kb::VK_A, .after = 0, .answer = 0},
+                   {.from = windowX, .vk = kb::VK_A, .after = 100, .answer = 1}},
+         .left = 0},
+        {.name = "a question from a thread the key was not decided for",
+         .queued = {{.decidedFor = windowX, .vk = kb::VK_A, .decision = 1, .age = 0}},
+         .asked = {{.from = windowY, .vk = kb::VK_A, .after = 0, .answer = 0},
+                   {.from = windowX, .vk = kb::VK_A, .after = 100, .answer = 1}},
+         .left = 0},
+        {.name = "auto-repeat: each repeat within 49 ms takes its own decision",
+         .queued = {{.decidedFor = windowX, .vk = kb::VK_A, .decision = 0, .age = 2},
+                    {.decidedFor = windowX, .vk = kb::VK_A, .decision = 0, .age = 1},
+                    {.decidedFor = windowX, .vk = kb::VK_A, .decision = 1, .age = 0}},
+         .asked = {{.from = windowX, .vk = kb::VK_A, .after = 0, .answer = 0},
+                   {.from = windowX, .vk = kb::VK_A, .after = 20, .answer = 0},
+                   {.from = windowX, .vk = kb::VK_A, .after = 20, .answer = 1}},
+         .left = 0},
+        {.name = "a decision found takes its thread's earlier ones, not another thread's",
+         .queued = {{.decidedFor = windowX, .vk = 0x42, .decision = 1, .age = 10},
+                    {.decidedFor = windowY, .vk = 0x43, .decision = 1, .age = 5},
+                    {.decidedFor = windowX, .vk = kb::VK_A, .decision = 0, .age = 0}},
+         .asked = {{.from = windowX, .vk = kb::VK_A, .after = 0, .answer = 0},
+                   {.from = windowY, .vk = 0x43, .after = 100, .answer = 1}},
+         .left = 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (const Queued& q : c.queued) {
+            queue(q.decidedFor, q.vk, q.decision, q.age);
+        }
+        services.clockStepPerRead = 1;  // a pull finds no raw input and ends after 50 ms
+        for (const Asked& a : c.asked) {
+            services.clock += a.after;
+            EXPECT_EQ(askFrom(a.from, a.vk), a.answer);
+        }
+        EXPECT_EQ(decisionsLeft(), c.left);
+    }
 }
 
-TEST_F(KeyQuery, TheSameKeyAskedAgainWithin49MsPasses) {
-    queue(kb::VK_A, 1, 0);
-    queue(kb::VK_A, 1, 0);
-    EXPECT_EQ(answerKeyHookQuery(kb::VK_A, PRESS), 1);
+TEST_F(KeyQuery, TheSameKeyAskedAgainWithin49MsWithoutADecisionPasses) {
+    queue(windowX, kb::VK_A, 1);
+    EXPECT_EQ(askFrom(windowX, kb::VK_A), 1);
     services.clock += 49;
-    EXPECT_EQ(answerKeyHookQuery(kb::VK_A, PRESS), 0);  // the re-sent copy
-    services.clock += 1;
-    queue(kb::VK_A, 1, 0);
-    EXPECT_EQ(answerKeyHookQuery(kb::VK_A, PRESS), 1);  // 50 ms later: asked anew
-}
-
-TEST_F(KeyQuery, AFoundDecisionTakesEveryDecisionQueuedBeforeIt) {
-    queue(0x42, 1, 10);
-    queue(kb::VK_A, 0, 5);
-    queue(0x43, 1, 0);
-    EXPECT_EQ(answerKeyHookQuery(kb::VK_A, PRESS), 0);
-    ASSERT_EQ(keyDecisionBuffer.size(), 1u);
-    EXPECT_EQ(keyDecisionBuffer.front().virtualKeyCode, 0x43);
+    services.pending.push_back(raw::key(kb::B, kb::VK_A, true));  // would be redirected
+    EXPECT_EQ(askFrom(windowX, kb::VK_A), 0);                     // no pull
+    EXPECT_EQ(services.pending.size(), 1u);
 }
 
 TEST_F(KeyQuery, ReleasesIgnoredKeysAndASingleKeyboardAlwaysPass) {
-    queue(kb::VK_A, 1, 0);
-    EXPECT_EQ(answerKeyHookQuery(kb::VK_A, RELEASE), 0);
-    queue(kb::VK_VOLUME_UP, 1, 0);
-    EXPECT_EQ(answerKeyHookQuery(kb::VK_VOLUME_UP, PRESS), 0);
+    queue(windowX, kb::VK_A, 1);
+    EXPECT_EQ(askFrom(windowX, kb::VK_A, RELEASE), 0);
+    queue(windowX, kb::VK_VOLUME_UP, 1);
+    EXPECT_EQ(askFrom(windowX, kb::VK_VOLUME_UP), 0);
     keyboardCount = 1;
     mixedKeyboardActions = true;
-    EXPECT_EQ(answerKeyHookQuery(kb::VK_A, PRESS), 0);
+    EXPECT_EQ(askFrom(windowX, kb::VK_A), 0);
 }
 
 TEST_F(KeyQuery, EveryQuestionShowsTheLibraryIsAlive) {
     lowLevelKeyHookEventsWithoutDllHookEvent = 7;
-    answerKeyHookQuery(kb::VK_A, RELEASE);
+    askFrom(windowX, kb::VK_A, RELEASE);
     EXPECT_EQ(lowLevelKeyHookEventsWithoutDllHookEvent, 0);
 }
 
 TEST_F(KeyQuery, MixedTypingSwallowsEveryKeyDown) {
     mixedKeyboardActions = true;
-    EXPECT_EQ(answerKeyHookQuery(kb::VK_A, PRESS), 1);
-    EXPECT_EQ(answerKeyHookQuery(kb::VK_A, PRESS), 1);
+    EXPECT_EQ(askFrom(windowX, kb::VK_A), 1);
+    EXPECT_EQ(askFrom(windowY, kb::VK_A), 1);
 }
 
 TEST_F(KeyQuery, LockKeysAreNeverSwallowedButTheirDecisionIsConsumed) {
-    queue(kb::VK_CAPITAL, 1, 0);
-    EXPECT_EQ(answerKeyHookQuery(kb::VK_CAPITAL, PRESS), 0);
-    EXPECT_TRUE(keyDecisionBuffer.empty());
+    queue(windowX, kb::VK_CAPITAL, 1);
+    EXPECT_EQ(askFrom(windowX, kb::VK_CAPITAL), 0);
+    EXPECT_EQ(decisionsLeft(), 0u);
 }
 
 TEST_F(KeyQuery, AQuestionBeforeItsRawInputProcessesThePendingRecords) {
     services.pending.push_back(raw::key(raw::Device{nullptr, ""}, kb::VK_A, true));  // injected
     services.pending.push_back(raw::key(kb::B, 0x42, false));
     services.pending.push_back(raw::key(kb::B, kb::VK_A, true));
-    EXPECT_EQ(answerKeyHookQuery(kb::VK_A, PRESS), 1);
+    EXPECT_EQ(askFrom(window0, kb::VK_A), 1);
     EXPECT_TRUE(services.pending.empty());
     EXPECT_EQ(currentKeyboard, 1);
 }
 
 TEST_F(KeyQuery, WithoutRawInputWithin50MsTheKeyPasses) {
     services.clockStepPerRead = 1;
-    EXPECT_EQ(answerKeyHookQuery(kb::VK_A, PRESS), 0);
+    EXPECT_EQ(askFrom(windowX, kb::VK_A), 0);
 }
 
 TEST_F(KeyQuery, AClockSetBackDuringThePullEndsThePullWithinItsLimit) {
@@ -138,7 +199,7 @@ TEST_F(KeyQuery, AClockSetBackDuringThePullEndsThePullWithinItsLimit) {
     services.jumpAtRead = services.clockReads + 2;  // the pull's first reading is taken
     services.jumpBy = -3'600'000;
     const int64_t readsBefore = services.clockReads;
-    EXPECT_EQ(answerKeyHookQuery(kb::VK_A, PRESS), 0);
+    EXPECT_EQ(askFrom(windowX, kb::VK_A), 0);
     // One reading per empty look at the queue, one millisecond apart: about 50 of them.
     EXPECT_LE(services.clockReads - readsBefore, 60);
 }
@@ -146,124 +207,121 @@ TEST_F(KeyQuery, AClockSetBackDuringThePullEndsThePullWithinItsLimit) {
 TEST_F(KeyQuery, ThePullTakesOnlyTheDecisionItAnswers) {
     services.pending.push_back(raw::key(kb::B, 0x42, true));
     services.pending.push_back(raw::key(kb::B, kb::VK_A, true));
-    answerKeyHookQuery(kb::VK_A, PRESS);
+    askFrom(window0, kb::VK_A);
     EXPECT_TRUE(services.pending.empty());
-    // The question for B's first key, on its way through another application, still finds it.
-    ASSERT_EQ(keyDecisionBuffer.size(), 1u);
-    EXPECT_EQ(keyDecisionBuffer.front().virtualKeyCode, 0x42);
+    // The question for B's first key, on its way through the application, still finds it; its
+    // copy's own pass decision waits for the question of the window it was sent to.
+    EXPECT_EQ(askFrom(window0, 0x42), 1);
+    EXPECT_EQ(askFrom(window1, 0x42), 0);
+    EXPECT_EQ(decisionsLeft(), 0u);
 }
 
 }  // namespace
 
-// Keyboard B types after A: its key is redirected to mouse 1's window. The copy goes out only
-// once that window is in front and the question of the original key (in the application that
-// had it) has had its answer, so that the copy's own question cannot take it.
-class RedirectMoment : public KeyQuery {
+// Keyboard B types after A while window 0 is in front: its keys are redirected to mouse 1's
+// window. Each copy goes out as soon as its window is in front, in the order the keys were
+// typed; the application that had the original asks whenever it takes the key, or never.
+class Redirect : public KeyQuery {
   protected:
-    struct Question {
-        int atStep = 0;  // the wait step at which the application asks
-        int answer = -1;
-        size_t sentBefore = 0;  // copies sent when it was answered
-    };
-    // Asks the question of the original key at the given wait step.
-    void askAtStep(Question& question, uint16_t vk) {
-        services.onServe = [this, &question, vk](int step) {
-            if (step == question.atStep) {
-                question.sentBefore = services.sent.size();
-                question.answer = answerKeyHookQuery(vk, PRESS);
-            }
-        };
-    }
-    // From a fresh start, B's key is pressed; its window comes in front at one wait step and the
-    // application that had the key asks at another.
-    bool pressWith(int frontAtStep, Question& question) {
-        SetUp();
-        services.frontAfterServes = frontAtStep;
-        askAtStep(question, kb::VK_RIGHT);
-        return kb::down(kb::B, kb::VK_RIGHT, 0x4D, true);
-    }
-    bool heldDecisionLeft() const {
-        for (const KeyboardDecisionRecord& record : keyDecisionBuffer) {
-            if (record.held) {
-                return true;
-            }
+    // Keys sent as copies, in order (lock presses left out).
+    std::vector<uint16_t> copiesSent() const {
+        std::vector<uint16_t> keys;
+        for (const std::vector<KeyInput>& batch : services.sent) {
+            keys.push_back(batch.back().virtualKey);
         }
-        return false;
+        return keys;
     }
 };
 
-TEST_F(RedirectMoment, TheCopyWaitsForItsWindowAndForTheOriginalsAnswer) {
+TEST_F(Redirect, TheCopyGoesOutOnceItsWindowIsInFrontWhateverTheOriginalsApplicationDoes) {
     struct Case {
         const char* name;
         int frontAtStep;
-        int questionAtStep;
+        int questionAtStep;  // -1: never asks
     };
     const Case cases[] = {
-        {.name = "the question first", .frontAtStep = 30, .questionAtStep = 5},
-        {.name = "the window first", .frontAtStep = 5, .questionAtStep = 30},
-        // Bringing a window forward can take far longer than a decision's 50 ms lifetime.
-        {.name = "a question 200 ms late", .frontAtStep = 1, .questionAtStep = 200},
+        {.name = "the window at once, the question never", .frontAtStep = 0, .questionAtStep = -1},
+        {.name = "the question before the window", .frontAtStep = 30, .questionAtStep = 5},
+        {.name = "the window, then the question 300 ms late",
+         .frontAtStep = 5,
+         .questionAtStep = 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Question question{.atStep = c.questionAtStep};
-        EXPECT_TRUE(pressWith(c.frontAtStep, question));
-        EXPECT_EQ(question.answer, 1);  // the original is swallowed where it was
-        EXPECT_EQ(question.sentBefore, 0u);
-        ASSERT_EQ(services.sent.size(), 1u);
-        EXPECT_EQ(services.sent.back().back().virtualKey, kb::VK_RIGHT);
-        EXPECT_GE(services.served, std::max(c.frontAtStep, c.questionAtStep));
+        SetUp();
+        services.frontAfterServes = c.frontAtStep;
+        int originalAnswer = -1;
+        services.onServe = [&](int step) {
+            if (step == c.questionAtStep) {
+                originalAnswer = askFrom(window0, kb::VK_RIGHT);
+            }
+        };
+        EXPECT_TRUE(kb::down(kb::B, kb::VK_RIGHT, 0x4D, true));
+        EXPECT_EQ(copiesSent(), std::vector<uint16_t>{kb::VK_RIGHT});
+        EXPECT_EQ(services.served, c.frontAtStep);  // no wait past the window's coming
         EXPECT_EQ(services.front, window1);
         EXPECT_TRUE(services.warnings.empty());
-        // The copy's question, later than the repeat rule's 49 ms, finds no decision to take.
-        services.clock += 100;
-        services.clockStepPerRead = 1;  // the pull finds no raw input and ends after 50 ms
-        EXPECT_EQ(answerKeyHookQuery(kb::VK_RIGHT, PRESS), 0);
+        // The copy's question, whenever it comes, takes its own pass decision; the original's
+        // decision stays for the original's question.
+        EXPECT_EQ(askFrom(window1, kb::VK_RIGHT), 0);
+        services.clock += c.questionAtStep > 0 ? c.questionAtStep : 0;
+        if (c.questionAtStep > c.frontAtStep || c.questionAtStep < 0) {
+            EXPECT_EQ(askFrom(window0, kb::VK_RIGHT), 1);
+        } else {
+            EXPECT_EQ(originalAnswer, 1);
+        }
+        EXPECT_EQ(decisionsLeft(), 0u);
     }
 }
 
-TEST_F(RedirectMoment, AtTheLimitTheCopyGoesAndTheWaitIsLogged) {
-    struct Case {
-        const char* name;
-        int frontAtStep;
-        int questionAtStep;
-        const char* logged;
-        int64_t waited;
+TEST_F(Redirect, ACopyWhoseWindowNeverComesIsDroppedAndLogged) {
+    services.frontAfterServes = 100000;
+    int originalAnswer = -1;
+    services.onServe = [&](int step) {
+        if (step == 500) {
+            originalAnswer = askFrom(window0, kb::VK_RIGHT);
+        }
     };
-    const Case cases[] = {
-        {.name = "no question",
-         .frontAtStep = 1,
-         .questionAtStep = -1,
-         .logged = LOG_REDIRECT_UNASKED,
-         .waited = 1 + REDIRECT_QUESTION_WAIT_MS},
-        {.name = "the window never in front",
-         .frontAtStep = 100000,
-         .questionAtStep = 1,
-         .logged = LOG_REDIRECT_NOT_IN_FRONT,
-         .waited = REDIRECT_WAIT_LIMIT_MS},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Question question{.atStep = c.questionAtStep};
-        EXPECT_TRUE(pressWith(c.frontAtStep, question));
-        EXPECT_EQ(services.sent.size(), 1u);
-        EXPECT_GT(services.served, c.waited);  // wait steps of 1 ms
-        EXPECT_LE(services.served, c.waited + 10);
-        ASSERT_EQ(services.warnings.size(), 1u);
-        EXPECT_EQ(services.warnings.front(), c.logged);
-        // A question that did not come in time does not leave a decision for the copy's.
-        EXPECT_FALSE(heldDecisionLeft());
-    }
+    EXPECT_TRUE(kb::down(kb::B, kb::VK_RIGHT, 0x4D, true));
+    EXPECT_TRUE(services.sent.empty());
+    EXPECT_GT(services.served, REDIRECT_WAIT_LIMIT_MS - 5);  // wait steps of 1 ms
+    EXPECT_LE(services.served, REDIRECT_WAIT_LIMIT_MS + 5);
+    ASSERT_EQ(services.warnings.size(), 1u);
+    EXPECT_EQ(services.warnings.front(), LOG_REDIRECT_DROPPED);
+    EXPECT_EQ(originalAnswer, 1);  // the original is swallowed where it was all the same
+    EXPECT_EQ(decisionsLeft(), 0u);
 }
 
-TEST_F(RedirectMoment, AQuestionThatPullsTheKeyIsAnsweredBeforeTheWindowComes) {
+// B types two keys while window 0 is in front. Its application asks about both while the first
+// copy waits for its window, the second before that key's raw input was processed: the second
+// copy follows the first one.
+TEST_F(Redirect, KeysOfOneKeyboardArriveInTheOrderTyped) {
+    services.frontAfterServes = 20;
+    services.onServe = [this](int step) {
+        if (step == 3) {
+            EXPECT_EQ(askFrom(window0, 0x48), 1);
+        }
+        if (step == 5) {
+            services.pending.push_back(raw::key(kb::B, 0x49, true));
+            EXPECT_EQ(askFrom(window0, 0x49), 1);
+        }
+    };
+    EXPECT_TRUE(kb::down(kb::B, 0x48, 0x23));
+    EXPECT_EQ(copiesSent(), (std::vector<uint16_t>{0x48, 0x49}));
+    EXPECT_EQ(askFrom(window1, 0x48), 0);
+    EXPECT_EQ(askFrom(window1, 0x49), 0);
+    EXPECT_EQ(decisionsLeft(), 0u);
+}
+
+TEST_F(Redirect, AQuestionThatPullsTheKeyIsAnsweredBeforeTheWindowComes) {
     services.frontAfterServes = 20;
     services.pending.push_back(raw::key(kb::B, kb::VK_RIGHT, true));
-    EXPECT_EQ(answerKeyHookQuery(kb::VK_RIGHT, PRESS), 1);
+    EXPECT_EQ(askFrom(window0, kb::VK_RIGHT), 1);
     const auto answered = std::find(services.calls.begin(), services.calls.end(), "answerNow 1");
     ASSERT_NE(answered, services.calls.end());
     EXPECT_EQ(services.sent.size(), 1u);
     EXPECT_GE(services.served, 20);  // the copy still waited for its window
-    EXPECT_TRUE(keyDecisionBuffer.empty());
     EXPECT_TRUE(services.warnings.empty());
+    EXPECT_EQ(askFrom(window1, kb::VK_RIGHT), 0);  // the copy's own
+    EXPECT_EQ(decisionsLeft(), 0u);
 }

@@ -80,7 +80,8 @@ TEST_F(LibraryHookCheck, AQuestionFromTheLibraryKeepsItInstalledAtAReset) {
     for (int i = 0; i < 6; ++i) {
         lowLevelKeyDown();
     }
-    answerKeyHookQuery(VK_A, 0x80000000u);  // a release: passes, and proves the library alive
+    // A release: passes, and proves the library alive.
+    answerKeyHookQuery(KeyHookQuestion{0x1234, VK_A, 0x80000000u});
     EXPECT_EQ(lowLevelKeyHookEventsWithoutDllHookEvent, 0);
     for (int i = 0; i < 5; ++i) {
         lowLevelKeyDown();

@@ -88,12 +88,6 @@ TEST_F(RawKeyboard, AnotherKeyboardsKeyIsRedirectedWithItsLockStatesInOneBatch) 
     kbCapsLockState[1] = true;  // B had Caps Lock on
     kbNumLockState[0] = true;   // A had Num Lock on
     later();
-    int originalAnswer = -1;  // the application that had the key asks while the copy waits
-    services.onServe = [&originalAnswer](int step) {
-        if (step == 1) {
-            originalAnswer = answerKeyHookQuery(kb::VK_RIGHT, 1);
-        }
-    };
     EXPECT_TRUE(kb::down(kb::B, kb::VK_RIGHT, 0x4D, true));
     EXPECT_TRUE(services.called("focus " + std::to_string(0xA1)));
     EXPECT_EQ(currentMouse, 1);
@@ -122,7 +116,9 @@ TEST_F(RawKeyboard, AnotherKeyboardsKeyIsRedirectedWithItsLockStatesInOneBatch) 
     EXPECT_EQ(inputs[4].extraInfo, 0u);
     EXPECT_TRUE(services.called("sleep 1"));
     EXPECT_EQ(currentKeyboard, 1);
-    EXPECT_EQ(originalAnswer, 1);  // the decision swallowed the original
+    // The application that had the key swallows it; the copy passes where it was sent.
+    EXPECT_EQ(askFrom(window0, kb::VK_RIGHT), 1);
+    EXPECT_EQ(askFrom(window1, kb::VK_RIGHT), 0);
     EXPECT_TRUE(keyDecisionBuffer.empty());
 }
 

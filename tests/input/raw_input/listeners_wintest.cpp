@@ -326,11 +326,13 @@ TEST_F(Listeners, KeyboardRemovalThroughTheKeyboardWindow) {
 
 TEST_F(Listeners, KeyHookQuestionsAreAnsweredOnlyWithMultiKeyboard) {
     lowLevelKeyHookEventsWithoutDllHookEvent = 9;
-    EXPECT_EQ(SendMessageA(keyboardWindow(), WM_KEY_HOOK_QUERY, 'A', 0), 0);
+    const WPARAM asking = GetCurrentThreadId();
+    const LPARAM keyA = keyHookQuestionLParam('A', 0);
+    EXPECT_EQ(SendMessageA(keyboardWindow(), WM_KEY_HOOK_QUERY, asking, keyA), 0);
     EXPECT_EQ(lowLevelKeyHookEventsWithoutDllHookEvent, 0);
     multiKeyboardEnabled = false;
     lowLevelKeyHookEventsWithoutDllHookEvent = 9;
-    EXPECT_EQ(SendMessageA(keyboardWindow(), WM_KEY_HOOK_QUERY, 'A', 0), 0);
+    EXPECT_EQ(SendMessageA(keyboardWindow(), WM_KEY_HOOK_QUERY, asking, keyA), 0);
     EXPECT_EQ(lowLevelKeyHookEventsWithoutDllHookEvent, 9);  // not even looked at
 }
 
