@@ -28,7 +28,8 @@ function(corvane_host_tests name libs)
     foreach(part RANGE ${last})
         add_test(NAME ${name}_part_${part} COMMAND ${name})
         set_tests_properties(${name}_part_${part} PROPERTIES TIMEOUT 300 ENVIRONMENT
-            "GTEST_TOTAL_SHARDS=${CORVANE_HOST_TEST_PARTS};GTEST_SHARD_INDEX=${part}")
+            "GTEST_TOTAL_SHARDS=${CORVANE_HOST_TEST_PARTS};GTEST_SHARD_INDEX=${part}"
+            FAIL_REGULAR_EXPRESSION "${CORVANE_GTEST_SKIPPED}")
     endforeach()
 endfunction()
 
@@ -43,10 +44,11 @@ add_test(NAME layer_check
         ${PROJECT_SOURCE_DIR})
 set_tests_properties(layer_check PROPERTIES TIMEOUT 60)
 
-# Which failed Wine tests the test command runs once more: only those Wine never started.
-add_test(NAME wine_start_failures_check
-    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/tools/wine_start_failures_test.py)
-set_tests_properties(wine_start_failures_check PROPERTIES TIMEOUT 60)
+# What the test command reads from ctest's report of the Wine tests: which failed tests it runs
+# once more (only those Wine never started), and which skipped.
+add_test(NAME test_report_scripts_check
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/tools/test_report_scripts_test.py)
+set_tests_properties(test_report_scripts_check PROPERTIES TIMEOUT 60)
 
 # Optional extras of later pieces: benchmarks and fuzz targets keep their own lists.
 file(GLOB HOST_EXTRAS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*/host_extras.cmake)

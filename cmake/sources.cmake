@@ -4,6 +4,10 @@
 
 set(CORVANE_PROGRAM_DIRS support state monitors input ui shell)
 set(CORVANE_WARNINGS -Wall -Wextra -Werror)
+# GoogleTest's summary line when a test skipped (a test that also failed a check is not listed
+# there). ctest would count the program as passed: a Wine test shows as skipped (and the test
+# command fails on it), a host test, which needs no setup it could lack, fails.
+set(CORVANE_GTEST_SKIPPED "\\[  SKIPPED \\] [0-9]+ tests?, listed below")
 
 # Collects the logic and Win32 sources of the given folders and their subfolders (relative to the
 # source root).

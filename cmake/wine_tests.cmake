@@ -22,7 +22,8 @@ function(corvane_wine_test_properties timeout)
             set(labels untimed)
         endif()
         set_tests_properties(${test} PROPERTIES ENVIRONMENT "${CORVANE_WINE_ENV}"
-            TIMEOUT ${timeout} RESOURCE_GROUPS "${groups}" LABELS ${labels})
+            TIMEOUT ${timeout} RESOURCE_GROUPS "${groups}" LABELS ${labels}
+            SKIP_REGULAR_EXPRESSION "${CORVANE_GTEST_SKIPPED}")
     endforeach()
 endfunction()
 

@@ -91,20 +91,36 @@ start_slots() {
     done
 }
 
+# Fails, naming each, when a test of the report skipped or otherwise did not run. ctest counts a
+# skip as no failure, but every test this command runs is meant to run: one that skips lost what
+# it needs (a slot's monitor layout, say), a fault of the run (see scripts/skipped_tests.py).
+no_skips_in() {
+    local skipped
+    skipped=$(python3 "$ROOT/scripts/skipped_tests.py" "$1") || return 1
+    [ -z "$skipped" ] && return 0
+    echo "FAILED: these tests did not run (a skip here means the run lost their setup):"
+    sed 's/\t/: /; s/^/  /' <<<"$skipped"
+    return 1
+}
+
 # Runs the x64 tests of one kind: "untimed" (every test that does not measure time) or "timed".
 # A test that Wine itself failed to start (no test began, and its output shows Wine's
 # start-failure message or nothing of the program's own: see scripts/wine_start_failures.py) is
-# run once more, with a line saying so; every other failure stands.
+# run once more, with a line saying so; every other failure stands, and so does a skip.
 run_wine_ctest() {
     local kind=$1 selection
     [ "$kind" = timed ] && selection=(-L '^timed$') || selection=(-LE '^timed$')
     phase "tests: x64, $kind"
     local report="$BUILD/x64/wine-tests-$kind.xml"
     rm -f "$report"
+    local passed=0
     (cd "$BUILD/x64" && ctest --output-on-failure -j "$SLOTS" --resource-spec-file "$RESOURCES" \
-        --timeout 300 --output-junit "$report" "${selection[@]}") && return 0
+        --timeout 300 --output-junit "$report" "${selection[@]}") && passed=1
     [ -f "$report" ] || return 1
-    local failures verdict name pattern evidence result=0
+    local result=0
+    no_skips_in "$report" || result=1
+    [ "$passed" = 1 ] && return "$result"
+    local failures verdict name pattern evidence
     # ctest failed, so there is at least one failed test; none found means the report is unreadable.
     if ! failures=$(python3 "$ROOT/scripts/wine_start_failures.py" "$report") ||
         [ -z "$failures" ]; then
@@ -116,8 +132,10 @@ run_wine_ctest() {
             continue
         fi
         echo "retrying $name: Wine failed to start it ($evidence)"
+        rm -f "$report.retry"
         (cd "$BUILD/x64" && ctest --output-on-failure --resource-spec-file "$RESOURCES" \
-            --timeout 300 -R "$pattern") || result=1
+            --timeout 300 --output-junit "$report.retry" -R "$pattern") || result=1
+        no_skips_in "$report.retry" || result=1
     done <<<"$failures"
     return "$result"
 }

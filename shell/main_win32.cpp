@@ -3,7 +3,7 @@
 
 #include "shell/init_win32.h"
 #include "shell/main_loop_win32.h"
-#include "shell/running_instance.h"
+#include "shell/running_instance_win32.h"
 #include "shell/startup_services_win32.h"
 #include "shell/startup_system_win32.h"
 

@@ -1,5 +1,5 @@
 // Hands the start-up gate's findings to the program object. Main thread.
-#include "shell/running_instance.h"
+#include "shell/running_instance_win32.h"
 
 #include "state/corvane.h"
 

@@ -7,15 +7,12 @@
 #include "input/ghost_pointer/ghost_pointers.h"
 #include "input/ghost_pointer/ghost_state.h"
 #include "input/hooks/key_hook_binding.h"
-#include "input/hooks/key_hook_logic.h"
-#include "input/hooks/key_query.h"
 #include "input/input_messages.h"
+#include "input/input_state_defaults.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
-#include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "input/raw_input/listener_windows_win32.h"
 #include "input/raw_input/listeners.h"
 #include "input/watchdogs/hook_reset_win32.h"
-#include "input/watchdogs/watchdogs.h"
 #include "monitors/screens.h"
 #include "state/corvane.h"
 #include "state/device_slots.h"
@@ -167,14 +164,6 @@ void destroyGhostPointers() {
             destroyOwnWindow(ghost);
         }
     }
-}
-
-// The input state that its own files keep, given its start values as the program-wide state is.
-void resetInputStateForDefaults() {
-    forgetLastQueriedKey();
-    forgetSystemKeyRelease();
-    resetKeyboardRawInputTime();
-    resetWatchdogCounts();
 }
 
 void restoreDefaults(HWND window) {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -21,6 +22,7 @@ CaptureRequests& captureRequests() {
     return *shared;
 }
 std::once_flag captureWorkerStarted;
+std::atomic<int> workersStarted{0};
 
 class ScreenCapture : public CaptureSystem {
   public:
@@ -47,6 +49,7 @@ void captureWorker() {
 void startCursorCaptureWorker() {
     std::call_once(captureWorkerStarted, [] {
         captureRequests();
+        ++workersStarted;
         std::thread(captureWorker).detach();
     });
 }
@@ -58,4 +61,8 @@ void askCursorCaptureWorker(int mouse) {
 
 void stopCursorCaptureWorker() {
     captureRequests().stop();
+}
+
+int cursorCaptureWorkersStarted() {
+    return workersStarted.load();
 }

@@ -9,3 +9,6 @@ void startCursorCaptureWorker();
 void askCursorCaptureWorker(int mouse);
 // Ends the worker's wait: it ends after the capture in hand and is not started again.
 void stopCursorCaptureWorker();
+// How many workers this process has started, counted as each is started (the worker's own id
+// on the program object is set later, by the worker): at most one.
+int cursorCaptureWorkersStarted();

@@ -32,6 +32,10 @@ constexpr WPARAM COMMAND_ENABLE = 4;
 constexpr WPARAM COMMAND_DISABLE = 5;
 // Longer than the delay of a save of what Corvane learns at run time (5 s), with room.
 constexpr long long RUN_TIME_SAVE_WAIT_MS = 8000;
+// Corvane adds its icon when a timer set at start-up, once the tray window exists, fires.
+constexpr ULONGLONG TRAY_ICON_DELAY_MS = 8000;
+// Room for the tick count's steps (about 16 ms).
+constexpr ULONGLONG TICK_ROOM_MS = 100;
 const char* const MENU_CLASS = "#32768";
 const char* const RESUME_LINE = "[info] System resumed. Reset hooks and listeners.";
 
@@ -123,13 +127,20 @@ class CorvaneTray : public ::testing::Test {
     bool settingsSaved() { return settingsText().find("show_tray_icon=ON") != std::string::npos; }
 
     // What Corvane learns at start (the system's mouse) is saved some seconds later: lets that
-    // save pass and puts the classic settings back, so that only a save for a notice changes
-    // the file.
-    bool letTheStartUpSavePass() {
-        waits::pollUntil([this] { return settingsSaved(); }, RUN_TIME_SAVE_WAIT_MS,
-                         driver::pumpMessages, 50);
-        return driver::writeFile(corvane->settingsPath(), e2e::classicSettings()) &&
-               settingsText() == e2e::classicSettings();
+    // save pass and puts the classic settings back, so that only a later save (for a notice, or
+    // at the end) writes "show_tray_icon=ON" into the file again.
+    ::testing::AssertionResult letTheStartUpSavePass() {
+        ::testing::AssertionResult saved =
+            waits::waitUntil([this] { return settingsSaved(); }, RUN_TIME_SAVE_WAIT_MS,
+                             "the save of what Corvane learnt at start", driver::pumpMessages, 50);
+        if (!saved) {
+            return saved;
+        }
+        if (!driver::writeFile(corvane->settingsPath(), e2e::classicSettings()) ||
+            settingsText() != e2e::classicSettings()) {
+            return ::testing::AssertionFailure() << "the classic settings were not put back";
+        }
+        return ::testing::AssertionSuccess();
     }
 
     ::testing::AssertionResult settingsSavedWithin(DWORD timeoutMs) {
@@ -152,9 +163,13 @@ DWORD notificationLifetime(e2e::PortableCorvane& corvane, const wchar_t* picture
     return static_cast<DWORD>(GetTickCount64() - appeared);
 }
 
+// Counted from before the program was started, the icon cannot come before the timer fires.
 TEST_F(CorvaneTray, TheIconAppearsAboutEightSecondsAfterStart) {
+    const ULONGLONG launched = GetTickCount64();
     start(L"tray_icon", e2e::classicSettings());
-    EXPECT_TRUE(waitForIcon(true, 16000, 100));
+    ASSERT_TRUE(waitForIcon(true, 16000, 100));
+    EXPECT_GE(GetTickCount64() - launched, TRAY_ICON_DELAY_MS - TICK_ROOM_MS)
+        << "the icon came before its timer";
 }
 
 // Explorer broadcasts "TaskbarCreated" when it has restarted; its new taskbar knows no icons.
@@ -257,6 +272,7 @@ TEST_F(CorvaneTray, TheMenuOpensAndClosesOnAClickElsewhere) {
 
 TEST_F(CorvaneTray, QuitEndsWithZeroAndSavesTheSettings) {
     start(L"tray_quit", e2e::classicSettings());
+    ASSERT_TRUE(letTheStartUpSavePass());
     command(COMMAND_QUIT);
     const driver::ProcessResult result = corvane->waitForExit(15000);
     EXPECT_TRUE(result.finished);
@@ -293,6 +309,7 @@ TEST_F(CorvaneTray, AfterADisplayChangeQuitStillEndsInOrder) {
 
 TEST_F(CorvaneTray, TheEndOfTheSessionSavesTheSettings) {
     start(L"tray_end_session", e2e::classicSettings());
+    ASSERT_TRUE(letTheStartUpSavePass());
     DWORD_PTR answer = 0;
     SendMessageTimeoutA(tray, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
     EXPECT_NE(answer, 0u);  // Corvane does not hold the session up

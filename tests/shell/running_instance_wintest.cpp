@@ -1,4 +1,4 @@
-#include "shell/running_instance.h"
+#include "shell/running_instance_win32.h"
 
 #include <gtest/gtest.h>
 

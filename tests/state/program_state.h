@@ -9,11 +9,8 @@
 #include <mutex>
 
 #include "input/ghost_pointer/ghost_state.h"
-#include "input/hooks/key_hook_logic.h"
-#include "input/hooks/key_query.h"
-#include "input/multi_keyboard/raw_keyboard_processing.h"
+#include "input/input_state_defaults.h"
 #include "input/touch/raw_touch_input.h"
-#include "input/watchdogs/watchdogs.h"
 #include "state/globals.h"
 #include "state/settings_globals.h"
 
@@ -57,11 +54,9 @@ inline void resetProgramState() {
     CORVANE_RUNTIME_VALUES(CORVANE_TEST_START_VALUE)
     applySettings(SettingsState{});
     using program_state_detail::clearUnder;
+    resetInputStateForDefaults();
+    // Restore Defaults leaves the touch contacts; a test starts with none.
     forgetTouchContacts();
-    forgetLastQueriedKey();
-    forgetSystemKeyRelease();
-    resetKeyboardRawInputTime();
-    resetWatchdogCounts();
     clearUnder(mapHidDeviceHandlesToScreensMutex, mapHidDeviceHandlesToScreens);
     clearUnder(mapHidDeviceHandlesToDescriptionsMutex, mapHidDeviceHandlesToDescriptions);
 }

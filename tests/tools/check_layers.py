@@ -8,6 +8,9 @@ and the hook library stand apart: each includes its own folder and support/ only
 program includes of them only the hook library's interface. This table is the one source of the
 rule.
 
+Plain logic does not include <windows.h>: only Win32 files (*_win32.cpp, *_win32.h) do, and the
+two headers of WINDOWS_HEADERS, whose declarations are made of the system's types.
+
 Usage: check_layers.py [source root]   (default: the folder above tests/)
 """
 import pathlib
@@ -20,7 +23,15 @@ FOLDERS = LAYERS + APART
 # What the program may include of a folder that stands apart: the hook library's interface.
 INTERFACES = ["hooklib/key_hook.h"]
 
+# The program object (hook handles, thread ids) and the hook library's exported interface.
+WINDOWS_HEADERS = ["state/corvane.h", "hooklib/key_hook.h"]
+
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+WINDOWS_INCLUDE = re.compile(r"^\s*#\s*include\s+<windows\.h>")
+
+
+def may_include_windows(path):
+    return path.rsplit(".", 1)[0].endswith("_win32") or path in WINDOWS_HEADERS
 
 
 def layer_of(path):
@@ -56,11 +67,13 @@ def main():
                 if match and not allowed(source, layer_of(match.group(1)), match.group(1)):
                     wrong.append(f"{path}:{number}: {source} includes {layer_of(match.group(1))}: "
                                  f"{match.group(1)}")
+                if WINDOWS_INCLUDE.match(line) and not may_include_windows(path):
+                    wrong.append(f"{path}:{number}: plain logic includes <windows.h>")
     for entry in wrong:
         print(entry)
     if wrong:
         print(f"{len(wrong)} include(s) against the layers ({', '.join(LAYERS)}; "
-              f"{' and '.join(APART)} apart)")
+              f"{' and '.join(APART)} apart) or of <windows.h> in plain logic")
         return 1
     print("every include keeps to the layers")
     return 0

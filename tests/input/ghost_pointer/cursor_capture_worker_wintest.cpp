@@ -22,6 +22,7 @@ DWORD workerId() {
 TEST(CursorCaptureWorker, StartsWithTheFirstRequestAndEndsWhenStopped) {
     resetProgramState();
     ASSERT_EQ(workerId(), 0u);
+    ASSERT_EQ(cursorCaptureWorkersStarted(), 0);
     requestCursorCapture(0);
     ASSERT_TRUE(waits::waitUntil([] { return workerId() != 0; }, 5000, "the capture worker",
                                  driver::pumpMessages));
@@ -33,7 +34,11 @@ TEST(CursorCaptureWorker, StartsWithTheFirstRequestAndEndsWhenStopped) {
     EXPECT_EQ(WaitForSingleObject(worker, 5000), WAIT_OBJECT_0);
     CloseHandle(worker);
     EXPECT_EQ(workerId(), 0u);
-    requestCursorCapture(0);  // asked after the shutdown: no worker comes back
+    EXPECT_EQ(cursorCaptureWorkersStarted(), 1);
+    // Asked after the shutdown: no worker comes back. A worker sets its id itself, later and
+    // perhaps only briefly, so the count taken as a worker is started is what shows it.
+    requestCursorCapture(0);
+    EXPECT_EQ(cursorCaptureWorkersStarted(), 1);
     EXPECT_EQ(workerId(), 0u);
 }
 
