@@ -14,5 +14,12 @@ inline constexpr char ABOUT_WINDOW_CLASS[] = "CorvaneAbout";
 inline constexpr char WEB_ADDRESS_BOX_CLASS[] = "CorvaneWebAddress";
 
 inline constexpr char MOUSE_LISTENER_TITLE[] = "CVN Raw Input Mouse Receiver";
+
+// Properties of the mouse listener window that show from outside what its thread has done (the
+// end-to-end tests wait on them): how many of the window's set-ups (at start and at each reset of
+// hooks and listeners) ended with its raw input registered and the low-level mouse hook in place,
+// and how many mice are registered.
+inline constexpr char MOUSE_LISTENER_SET_UPS_PROPERTY[] = "CorvaneMouseListenerSetUps";
+inline constexpr char MICE_REGISTERED_PROPERTY[] = "CorvaneMiceRegistered";
 inline constexpr char KEYBOARD_LISTENER_TITLE[] = "CVN Raw Input Keyboard Receiver";
 inline constexpr char GHOST_POINTER_TITLE[] = "Corvane Pointer";
