@@ -151,7 +151,8 @@ class MacroScenario : public ::testing::Test {
         corvane_ = std::make_unique<e2e::PortableCorvane>(L"macros_placement",
                                                           e2e::classicSettings() + extraSettings);
         ASSERT_TRUE(corvane_->start());
-        ASSERT_TRUE(corvane_->waitForMouseListenerSetUps(0, 20000)) << "no mouse hook";
+        ASSERT_TRUE(corvane_->waitForMouseListenerSetUps(0, 20000))
+            << "the mouse listener was not set up";
         // Several mice are on by default: the mouse's first movement registers it and puts it on
         // the default screen. It is made here, so that a scenario's moves are not undone by it.
         driver::injectMouseMove(ON_PRIMARY.x + 5, ON_PRIMARY.y);
@@ -306,11 +307,11 @@ TEST_F(PauseScenario, AltShiftTPausesTouchSeparationAndTheKeyHookStaysForTheMacr
 TEST_F(PauseScenario, AltShiftTAgainResumesTouchSeparation) {
     startCorvane("separate_mouse_and_touch=ON\n");
     focusedWindow("Typing here", RECT{200, 200, 700, 500});
-    const uintptr_t installs = corvane().mouseListenerCount(MOUSE_LISTENER_SET_UPS_PROPERTY);
+    const uintptr_t setUps = corvane().mouseListenerCount(MOUSE_LISTENER_SET_UPS_PROPERTY);
     HWND paused = switchWithTheMacro();
     ASSERT_NE(paused, nullptr);
     ASSERT_NE(switchWithTheMacro(paused), nullptr);
-    ASSERT_TRUE(corvane().waitForMouseListenerSetUps(installs, 5000))
+    ASSERT_TRUE(corvane().waitForMouseListenerSetUps(setUps, 5000))
         << "the reset did not set the mouse listener up again";
     moveTheMouse({ON_PRIMARY});
     touchAt(ON_RIGHT);

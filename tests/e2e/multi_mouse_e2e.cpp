@@ -92,7 +92,8 @@ class MultiMouseScenario : public ::testing::Test {
     void startAndMoveTheMouse(e2e::PortableCorvane& corvane) {
         ASSERT_TRUE(corvane.start());
         ASSERT_EQ(corvane.waitForWindows(GHOST_POINTER_CLASS, 2, 20000).size(), 2u);
-        ASSERT_TRUE(corvane.waitForMouseListenerSetUps(0, 20000)) << "no mouse hook";
+        ASSERT_TRUE(corvane.waitForMouseListenerSetUps(0, 20000))
+            << "the mouse listener was not set up";
         driver::injectMouseMove(firstPlace.x + 5, firstPlace.y);
         ASSERT_TRUE(corvane.waitForMiceRegistered(1, 5000)) << "the mouse was not registered";
     }
