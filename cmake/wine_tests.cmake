@@ -8,7 +8,7 @@
 # benchmarks carry the label "timed": the test command runs them last, when nothing else runs.
 set(CORVANE_MACHINE_PARTS 4)
 set(CORVANE_TIMING_TESTS
-    "^(TouchScenario|CorvaneInputThreads|CorvaneTray|FocusReturn|SeveralKeyboardsScenario)\\.|^NotificationTest\\.APopupOfAnotherThreadIsRemovedAfterAboutASecond$")
+    "^(TouchScenario|CorvaneInputThreads|CorvaneTray|FocusReturn|SeveralKeyboardsScenario)\\.|^NotificationTest\\.APopupOfAnotherThreadIsRemovedAfterAboutASecond$|^idle_cpu_benchmark$")
 set(CORVANE_WHOLE_MACHINE_TESTS "^hook_cost_benchmark$")
 function(corvane_wine_test_properties timeout)
     foreach(test ${ARGN})

@@ -9,6 +9,9 @@
 constexpr uint32_t WM_CREATE_GHOST_POINTERS = WM_APP_BASE + 3;
 // To the mouse listener window: install the low-level mouse hook on the mouse-input thread.
 constexpr uint32_t WM_INSTALL_MOUSE_HOOK = WM_APP_BASE + 4;
+// To the mouse listener window, posted last by each set-up of it (after its raw input and the
+// request for its hook): the window then shows that it listens (see window_names.h).
+constexpr uint32_t WM_MOUSE_LISTENER_SET_UP = WM_APP_BASE + 7;
 // To the keyboard listener window: install (wParam 1) or remove (wParam 0) the keyboard-hook
 // library's hook on the keyboard-input thread, so that it lives as long as that thread.
 constexpr uint32_t WM_KEY_HOOK_LIBRARY = WM_APP_BASE + 5;

@@ -125,6 +125,7 @@ void setupMouseInputWindow(const std::string& className, const std::string& titl
                          static_cast<WPARAM>(m), 0);
         }
     }
+    PostMessageA(static_cast<HWND>(rawInputMouseWnd.load()), WM_MOUSE_LISTENER_SET_UP, 0, 0);
 }
 
 bool registerMouseRawInputListener() {

@@ -3,6 +3,7 @@
 // Mouse-input thread.
 #include <windows.h>
 
+#include <cstdint>
 #include <thread>
 
 #include "input/ghost_pointer/ghost_pointers.h"
@@ -15,6 +16,7 @@
 #include "input/raw_input/listeners.h"
 #include "input/raw_input/raw_input_win32.h"
 #include "state/corvane.h"
+#include "state/device_slots.h"
 #include "state/globals.h"
 #include "state/window_names.h"
 #include "support/device_names.h"
@@ -39,6 +41,29 @@ void createGhostPointers(WPARAM wParam) {
     ghostCursorWnds[m] = createGhostPointerWindow(ghostWindowUserData(m, false));
     ghostCursorWndsInv[m] = createGhostPointerWindow(ghostWindowUserData(m, true));
     std::thread(showGhostCursor, m).detach();
+}
+
+// Counted on the window, so that its state shows from outside (see window_names.h). Posted
+// messages are handled in order: the set-up's request for the hook came before.
+void countSetUpWithHook(HWND window) {
+    if (Corvane::Instance()->mouseHookHandle.load() == nullptr) {
+        return;
+    }
+    const auto setUps =
+        reinterpret_cast<uintptr_t>(GetPropA(window, MOUSE_LISTENER_SET_UPS_PROPERTY));
+    SetPropA(window, MOUSE_LISTENER_SET_UPS_PROPERTY, reinterpret_cast<HANDLE>(setUps + 1));
+}
+
+// What the thread's window shows: a property is set or read in a round trip to the window
+// server, so it is set only when the count changed, never read for each event.
+thread_local uintptr_t miceShown = 0;
+
+void showMiceRegistered(HWND window) {
+    const auto registered = static_cast<uintptr_t>(boundedCount(mouseCount));
+    if (registered != miceShown) {
+        SetPropA(window, MICE_REGISTERED_PROPERTY, reinterpret_cast<HANDLE>(registered));
+        miceShown = registered;
+    }
 }
 
 void deviceChanged(WPARAM change, LPARAM device) {
@@ -68,6 +93,9 @@ LRESULT CALLBACK RawInputMouseWindowProc(HWND window, UINT message, WPARAM wPara
         return DefWindowProcA(window, message, wParam, lParam);
     }
     if (message == WM_DESTROY) {
+        RemovePropA(window, MOUSE_LISTENER_SET_UPS_PROPERTY);
+        RemovePropA(window, MICE_REGISTERED_PROPERTY);
+        miceShown = 0;
         Corvane::Instance()->mouseInputThreadId = 0;
         return DefWindowProcA(window, message, wParam, lParam);
     }
@@ -75,16 +103,23 @@ LRESULT CALLBACK RawInputMouseWindowProc(HWND window, UINT message, WPARAM wPara
         return DefWindowProcA(window, message, wParam, lParam);
     }
     switch (message) {
-        case WM_INPUT:
-            return processRawInput(window, message, wParam, lParam);
+        case WM_INPUT: {
+            const LRESULT result = processRawInput(window, message, wParam, lParam);
+            showMiceRegistered(window);
+            return result;
+        }
         case WM_INSTALL_MOUSE_HOOK:
             installMouseHook();
+            break;
+        case WM_MOUSE_LISTENER_SET_UP:
+            countSetUpWithHook(window);
             break;
         case WM_CREATE_GHOST_POINTERS:
             createGhostPointers(wParam);
             break;
         case WM_INPUT_DEVICE_CHANGE:
             deviceChanged(wParam, lParam);
+            showMiceRegistered(window);
             break;
         default:
             break;

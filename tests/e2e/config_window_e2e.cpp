@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "state/settings_save_schedule.h"
 #include "state/window_names.h"
 #include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
@@ -436,41 +437,44 @@ bool switchShows(HWND window, LRESULT picture) {
     return driver::pumpUntil([&] { return switchPicture(window) == picture; }, WAIT_MS);
 }
 
+// The menu whose loop the window's thread runs, as the window server tells; null when it runs
+// none. The loop starts once the menu is placed and shown, and ends when an item is chosen.
+HWND menuInLoopOf(const e2e::OwnWindow& owner) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(owner.threadId, &info) || (info.flags & GUI_INMENUMODE) == 0) {
+        return nullptr;
+    }
+    return info.hwndMenuOwner;
+}
+
 // Opens the tray menu as a right click on the icon does and chooses its middle item ("Disable"
-// or "Enable": the items are "Configure", that one and "Quit Corvane").
-bool chooseMiddleTrayMenuItem(e2e::PortableCorvane& corvane) {
+// or "Enable": the items are "Configure", that one and "Quit Corvane"). The press picks the item
+// under the pointer, as the menu loop takes the move, the press and the release in order.
+::testing::AssertionResult chooseMiddleTrayMenuItem(e2e::PortableCorvane& corvane) {
     const std::vector<e2e::OwnWindow> tray = corvane.windowsOfClass(TRAY_WINDOW_CLASS);
     if (tray.empty()) {
-        return false;
+        return ::testing::AssertionFailure() << "no tray window";
     }
+    const e2e::OwnWindow owner = tray.front();
     driver::injectMouseMove(900, 700);
-    PostMessageA(tray.front().window, TRAY_ICON_CALLBACK, 0, WM_RBUTTONDOWN);
+    PostMessageA(owner.window, TRAY_ICON_CALLBACK, 0, WM_RBUTTONDOWN);
     HWND menu = nullptr;
-    driver::pumpUntil(
-        [&] {
-            for (HWND w = FindWindowExA(nullptr, nullptr, "#32768", nullptr); w;
-                 w = FindWindowExA(nullptr, w, "#32768", nullptr)) {
-                DWORD process = 0;
-                GetWindowThreadProcessId(w, &process);
-                if (process == corvane.processId() && IsWindowVisible(w)) {
-                    menu = w;
-                    return true;
-                }
-            }
-            return false;
-        },
-        WAIT_MS);
-    if (menu == nullptr) {
-        return false;
+    ::testing::AssertionResult open =
+        waits::waitUntil([&] { return (menu = menuInLoopOf(owner)) != nullptr; }, WAIT_MS,
+                         "the tray menu's loop", driver::pumpMessages, 10);
+    if (!open) {
+        return open;
     }
-    driver::paintNow(menu);  // the menu loop runs and has laid its items out
     RECT rect{};
-    GetWindowRect(menu, &rect);
+    if (!IsWindowVisible(menu) || !GetWindowRect(menu, &rect) || IsRectEmpty(&rect)) {
+        return ::testing::AssertionFailure() << "the tray menu's loop runs without a shown menu";
+    }
     driver::injectMouseMove((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    driver::pumpUntil([] { return false; }, 200);  // the menu highlights the item under the pointer
     driver::injectMouseButton(true);
     driver::injectMouseButton(false);
-    return driver::pumpUntil([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, WAIT_MS);
+    return waits::waitUntil([&] { return menuInLoopOf(owner) == nullptr; }, WAIT_MS,
+                            "the tray menu to close on the chosen item", driver::pumpMessages, 10);
 }
 
 TEST_F(ConfigWindow, TheOnOffSwitchPausesAndResumesAndFollowsTheTrayAndTheMacro) {
@@ -605,7 +609,6 @@ TEST_F(ConfigWindow, EraseAllAssignmentsAnsweredNoKeepsThemAndYesEmptiesAndSaves
     startWith(changedSettingsWithMultiKeyboard() + "\n*** Keyboard Assignments ***\n\n" +
               "Keyboard: " + PAIRED_KEYBOARD + "\nassigned to mouse: " + PAIRED_MOUSE +
               "\n\n*** End Keyboard Assignments ***\n");
-    const std::string written = config();
     HWND window = openWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(driver::pressCommand(window, 211));
@@ -627,13 +630,18 @@ TEST_F(ConfigWindow, EraseAllAssignmentsAnsweredNoKeepsThemAndYesEmptiesAndSaves
         WAIT_MS, "the report to show the pending assignment", driver::pumpMessages, 10))
         << report();
     const std::string before = report();
+    // The new mouse is saved a few seconds after it came (later when a save ran shortly
+    // before): the file is compared once that save is in.
+    ASSERT_TRUE(waits::waitUntil([&] { return hasLine(config(), "Mouse: " + PAIRED_MOUSE); },
+                                 SETTINGS_CHANGE_SAVE_DELAY_MS + SETTINGS_SAVE_GAP_MS + WAIT_MS,
+                                 "the mouse's save", driver::pumpMessages, 100))
+        << config();
+    const std::string written = config();
 
     ASSERT_TRUE(driver::postClick(view, 2));
     ASSERT_TRUE(driver::answerMessageBox(corvane_->processId(), ERASE_TITLE, IDNO, WAIT_MS));
-    // The file is looked at only at the end: a write in progress would read as a change.
-    EXPECT_TRUE(waits::nothingWithin(
-        300, [&] { return report() != before; }, "the report changing after No",
-        driver::pumpMessages, 50));
+    // The box is gone, so the window's thread handles the report's text only after the answer's
+    // action (an erase would refresh the report first and then save the file).
     EXPECT_EQ(report(), before);
     EXPECT_EQ(config(), written) << "No changes nothing";
 

@@ -6,11 +6,13 @@
 // NotifyWinEvent, so Corvane's handlers run on the real window state.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "state/window_names.h"
 #include "tests/e2e/portable_corvane.h"
 #include "tests/e2e/scenario_waits.h"
 #include "tests/e2e/scenario_windows.h"
@@ -149,12 +151,12 @@ class MacroScenario : public ::testing::Test {
         corvane_ = std::make_unique<e2e::PortableCorvane>(L"macros_placement",
                                                           e2e::classicSettings() + extraSettings);
         ASSERT_TRUE(corvane_->start());
-        ASSERT_EQ(corvane_->waitForWindows("CorvaneRawInput_mouse", 1, 20000).size(), 1u);
-        pumpFor(500);  // the mouse hook is installed when the listener window is created
+        ASSERT_TRUE(corvane_->waitForMouseListenerSetUps(0, 20000))
+            << "the mouse listener was not set up";
         // Several mice are on by default: the mouse's first movement registers it and puts it on
         // the default screen. It is made here, so that a scenario's moves are not undone by it.
         driver::injectMouseMove(ON_PRIMARY.x + 5, ON_PRIMARY.y);
-        pumpFor(300);  // the registration shows nowhere outside
+        ASSERT_TRUE(corvane_->waitForMiceRegistered(1, 5000)) << "the mouse was not registered";
     }
 
     HWND focusedWindow(const char* title, const RECT& at) {
@@ -169,6 +171,21 @@ class MacroScenario : public ::testing::Test {
         return window;
     }
     e2e::PortableCorvane& corvane() { return *corvane_; }
+
+    // Keys reach the window in the order they were typed: once a key typed after the macro has
+    // arrived, a Q that got through would have arrived before it.
+    ::testing::AssertionResult qNeverSeen() {
+        driver::injectKey(VK_F8, true);
+        driver::injectKey(VK_F8, false);
+        if (!waits::pollUntil([] { return sawKey(VK_F8); }, 5000, driver::pumpMessages, 10)) {
+            return ::testing::AssertionFailure()
+                   << "the key typed after the macro never arrived: " << keysSeenText();
+        }
+        if (sawKey('Q')) {
+            return ::testing::AssertionFailure() << "the window saw Q: " << keysSeenText();
+        }
+        return ::testing::AssertionSuccess();
+    }
 
     // The mouse goes through the given points; leaving a screen resets the mouse's remembered
     // point there to the screen's default. Injected moves leave the display's pointer behind
@@ -199,9 +216,7 @@ TEST_F(MacroScenario, AltQPutsThePointerOnTheNextMonitorAndTheWindowNeverSeesQ) 
 
     driver::injectKeyCombination({VK_MENU, 'Q'});
     EXPECT_TRUE(cursorAt(RIGHT_DEFAULT));
-    EXPECT_TRUE(waits::nothingWithin(
-        300, [] { return sawKey('Q'); }, "the window seeing Q", driver::pumpMessages, 10));
-    EXPECT_FALSE(sawKey('Q')) << keysSeenText();
+    EXPECT_TRUE(qNeverSeen());
     EXPECT_TRUE(sawKey(VK_MENU)) << keysSeenText();  // Alt itself reaches the window
 }
 
@@ -212,7 +227,7 @@ TEST_F(MacroScenario, AltQSkipsTheMonitorMarkedExcluded) {
 
     driver::injectKeyCombination({VK_MENU, 'Q'});
     EXPECT_TRUE(cursorAt(LEFT_DEFAULT));
-    EXPECT_FALSE(sawKey('Q'));
+    EXPECT_TRUE(qNeverSeen());
 }
 
 class PauseScenario : public MacroScenario {
@@ -221,6 +236,19 @@ class PauseScenario : public MacroScenario {
         driver::injectMouseMove(at.x, at.y, driver::TOUCH_EXTRA_INFO);
         driver::injectMouseButton(true, driver::TOUCH_EXTRA_INFO);
         driver::injectMouseButton(false, driver::TOUCH_EXTRA_INFO);
+    }
+    // The on/off macro, and the notification the switch shows once it has paused or resumed (the
+    // pause is taken in inside the keyboard hook, before the popup is asked for); the popup.
+    HWND switchWithTheMacro(HWND earlierPopup = nullptr) {
+        driver::injectKeyCombination({VK_MENU, VK_SHIFT, 'T'});
+        HWND popup = nullptr;
+        EXPECT_TRUE(waits::waitUntil(
+            [&] {
+                popup = FindWindowA(NOTIFICATION_CLASS, nullptr);
+                return popup != nullptr && popup != earlierPopup && IsWindowVisible(popup);
+            },
+            5000, "Corvane's notification shown", driver::pumpMessages, 10));
+        return popup;
     }
     // Whether the pointer stays where the touch left it (separation would bring it back).
     bool pointerStaysAt(POINT at) {
@@ -240,14 +268,8 @@ TEST_F(PauseScenario, AltShiftTShowsTheSwitchedOffNotificationWithoutTakingTheFo
     HWND typing = focusedWindow("Typing here", RECT{200, 200, 700, 500});
     moveTheMouse({ON_PRIMARY});
 
-    driver::injectKeyCombination({VK_MENU, VK_SHIFT, 'T'});
-    HWND popup = nullptr;
-    ASSERT_TRUE(waits::waitUntil(
-        [&popup] {
-            popup = FindWindowA("CorvaneNotification", nullptr);
-            return popup != nullptr && IsWindowVisible(popup);
-        },
-        5000, "Corvane's notification shown", driver::pumpMessages, 10));
+    HWND popup = switchWithTheMacro();
+    ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(waits::nothingWithin(
         200, [typing] { return GetForegroundWindow() != typing; },
         "the notification taking the focus", driver::pumpMessages, 10));
@@ -258,7 +280,7 @@ TEST_F(PauseScenario, AltShiftTShowsTheSwitchedOffNotificationWithoutTakingTheFo
     driver::paintNow(popup);
     driver::saveScreenRectPng(RECT{PRIMARY.right - 420, 0, PRIMARY.right, 160},
                               driver::artifactPath(L"notification_after_on_off_macro.png"));
-    EXPECT_TRUE(driver::waitForNoWindow("CorvaneNotification", 3000));
+    EXPECT_TRUE(driver::waitForNoWindow(NOTIFICATION_CLASS, 3000));
 }
 
 TEST_F(PauseScenario, AltShiftTPausesTouchSeparationAndTheKeyHookStaysForTheMacro) {
@@ -270,8 +292,7 @@ TEST_F(PauseScenario, AltShiftTPausesTouchSeparationAndTheKeyHookStaysForTheMacr
     moveTheMouse({ON_PRIMARY});
     keysSeen.clear();
 
-    driver::injectKeyCombination({VK_MENU, VK_SHIFT, 'T'});
-    pumpFor(500);  // the pause reaches Corvane's threads; nothing outside shows when
+    ASSERT_NE(switchWithTheMacro(), nullptr);
     touchAt(ON_RIGHT);
     EXPECT_TRUE(pointerStaysAt(ON_RIGHT));  // paused: the touch is no longer separated
 
@@ -286,10 +307,12 @@ TEST_F(PauseScenario, AltShiftTPausesTouchSeparationAndTheKeyHookStaysForTheMacr
 TEST_F(PauseScenario, AltShiftTAgainResumesTouchSeparation) {
     startCorvane("separate_mouse_and_touch=ON\n");
     focusedWindow("Typing here", RECT{200, 200, 700, 500});
-    driver::injectKeyCombination({VK_MENU, VK_SHIFT, 'T'});
-    pumpFor(500);  // paused, as Corvane's threads take it in
-    driver::injectKeyCombination({VK_MENU, VK_SHIFT, 'T'});
-    pumpFor(1000);  // resumed, and the reset of hooks and listeners done
+    const uintptr_t setUps = corvane().mouseListenerCount(MOUSE_LISTENER_SET_UPS_PROPERTY);
+    HWND paused = switchWithTheMacro();
+    ASSERT_NE(paused, nullptr);
+    ASSERT_NE(switchWithTheMacro(paused), nullptr);
+    ASSERT_TRUE(corvane().waitForMouseListenerSetUps(setUps, 5000))
+        << "the reset did not set the mouse listener up again";
     moveTheMouse({ON_PRIMARY});
     touchAt(ON_RIGHT);
     EXPECT_TRUE(cursorAt(ON_PRIMARY));

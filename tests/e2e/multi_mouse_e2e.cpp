@@ -92,10 +92,10 @@ class MultiMouseScenario : public ::testing::Test {
     void startAndMoveTheMouse(e2e::PortableCorvane& corvane) {
         ASSERT_TRUE(corvane.start());
         ASSERT_EQ(corvane.waitForWindows(GHOST_POINTER_CLASS, 2, 20000).size(), 2u);
-        ASSERT_EQ(corvane.waitForWindows(MOUSE_LISTENER_CLASS, 1, 20000).size(), 1u);
-        pumpFor(500);  // the mouse hook is installed when the listener window is created
+        ASSERT_TRUE(corvane.waitForMouseListenerSetUps(0, 20000))
+            << "the mouse listener was not set up";
         driver::injectMouseMove(firstPlace.x + 5, firstPlace.y);
-        pumpFor(300);  // the first movement registers the mouse; nothing outside shows it
+        ASSERT_TRUE(corvane.waitForMiceRegistered(1, 5000)) << "the mouse was not registered";
     }
 
     // Moves the registered mouse onto the second monitor.

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -92,6 +93,32 @@ class PortableCorvane {
         waits::pollUntil([&] { return (found = windowsOfClass(className)).size() >= count; },
                          timeoutMs, waits::sleepFor, 50);
         return found;
+    }
+
+    // A count the mouse listener window shows in one of its properties (see window_names.h); 0
+    // while there is no such window.
+    uintptr_t mouseListenerCount(const char* property) const {
+        const std::vector<OwnWindow> found = windowsOfClass(MOUSE_LISTENER_CLASS);
+        return found.empty()
+                   ? 0
+                   : reinterpret_cast<uintptr_t>(GetPropA(found.front().window, property));
+    }
+
+    // The two waits below serve the calling thread's windows meanwhile.
+    // Waits until the mouse listener has been set up to listen, with its raw input and its
+    // low-level mouse hook, more than `before` times: at start, and after each reset of hooks
+    // and listeners.
+    bool waitForMouseListenerSetUps(uintptr_t before, DWORD timeoutMs) const {
+        return waits::pollUntil(
+            [&] { return mouseListenerCount(MOUSE_LISTENER_SET_UPS_PROPERTY) > before; }, timeoutMs,
+            driver::pumpMessages, 10);
+    }
+
+    // Waits until the mouse-input thread has registered this many mice from their input.
+    bool waitForMiceRegistered(uintptr_t count, DWORD timeoutMs) const {
+        return waits::pollUntil(
+            [&] { return mouseListenerCount(MICE_REGISTERED_PROPERTY) >= count; }, timeoutMs,
+            driver::pumpMessages, 10);
     }
 
     // Asks the running program for its configuration window, as a second start does, and waits

@@ -24,3 +24,6 @@ target_link_options(idle_cpu_benchmark PRIVATE ${STATIC_LINK})
 add_dependencies(idle_cpu_benchmark Corvane CorvaneHelper)
 add_test(NAME idle_cpu_benchmark COMMAND idle_cpu_benchmark 20)
 corvane_wine_test_properties(180 idle_cpu_benchmark)
+# It measures CPU time, so it runs with the timed tests; one of their longest (twice the span and
+# two starts), so it starts early among them.
+set_tests_properties(idle_cpu_benchmark PROPERTIES COST 30)

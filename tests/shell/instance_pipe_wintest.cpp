@@ -76,17 +76,18 @@ TEST(InstancePipeWin32, AClientThatLeavesBeforeTheListenerWaitsDoesNotEndIt) {
 }
 
 // A client that connects and writes nothing is let go after its time limit, so "ExitNow" gets
-// in while the silent client still holds its end (for 5 s).
+// in while the silent client still holds its end (it lets go only at the end of the test).
 TEST(InstancePipeWin32, ASilentClientDoesNotHoldThePipe) {
     startListener();
     HANDLE silent = CreateFileW(driver::instancePipeName().c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                 nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(silent, INVALID_HANDLE_VALUE);
-    const ULONGLONG silentUntil = GetTickCount64() + 5000;
     EXPECT_TRUE(waitForPipe(4000)) << "the silent client still holds the pipe";
+    // The listener, not the client, ended the connection.
+    DWORD waiting = 0;
+    EXPECT_FALSE(PeekNamedPipe(silent, nullptr, 0, nullptr, &waiting, nullptr));
     EXPECT_TRUE(driver::sendToPipe(driver::instancePipeName(), "ExitNow\0"s));
-    EXPECT_TRUE(exitFlagSetWithin(500));
-    EXPECT_LT(GetTickCount64(), silentUntil);
+    EXPECT_TRUE(exitFlagSetWithin(5000));
     CloseHandle(silent);
 }
 

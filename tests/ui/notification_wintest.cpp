@@ -100,12 +100,16 @@ TEST_F(NotificationTest, SwitchingOnAnotherThreadRemovesTheOpenPopupOfTheFirst) 
     setProgramPaused(false);
     HWND second = static_cast<HWND>(notificationWindow.load());
     EXPECT_NE(second, first);
-    EXPECT_TRUE(waits::waitUntil([first] { return IsWindow(first) == FALSE; }, 500,
-                                 "the first notification to go"));
+    // The owner's thread handles its messages in the order they came: once it has run this, it
+    // has handled what the switch posted to the first popup.
+    owner.run([] {});
+    EXPECT_FALSE(IsWindow(first)) << "the switch did not remove the first popup";
+    // This thread has not served its messages since: nothing can have removed its popup yet.
     EXPECT_TRUE(IsWindow(second));
-    EXPECT_TRUE(waits::waitUntil([second] { return IsWindow(second) == FALSE; }, 1500,
-                                 "the second notification to go",
-                                 [](int ms) { wintest::serveMainThreadMessages(ms); }));
+    // The second goes when the remover has counted it down and asked this thread.
+    ASSERT_TRUE(waitNotificationRemoverIdle(5000));
+    wintest::serveMainThreadMessages(0);
+    EXPECT_FALSE(IsWindow(second)) << "the remover did not remove the second popup";
 }
 
 // A window's client area as drawn, read from the window, cut down to what differs from the

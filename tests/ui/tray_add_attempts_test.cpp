@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -65,14 +64,16 @@ TEST_F(TrayAttempts, ARequestWhileTheShellIsSlowNeverWaitsAndMakesOneMoreAttempt
     holdShell = true;
     attempts.request();
     ASSERT_TRUE(waits::pollUntil([this] { return attemptCount() == 1; }, 5000));
-    const auto asked = std::chrono::steady_clock::now();
     attempts.request();
     attempts.request();
-    EXPECT_LT(waits::millisecondsSince(asked), 100);
+    // Both came back while the first attempt still waits for the shell: neither waited for it.
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(reported, 0);
     holdShell = false;
     ASSERT_TRUE(waits::pollUntil([this] { return reported == 1; }, 5000));
-    EXPECT_FALSE(waits::pollUntil([this] { return reported > 1; }, 100));
+    // The report comes after the task's last attempt: every attempt is counted by now.
     EXPECT_EQ(attemptCount(), 2u);
+    EXPECT_EQ(reported, 1);
     EXPECT_EQ(mostAtOnce, 1);
 }
 
