@@ -56,7 +56,7 @@ class Win32Shutdown : public ShutdownSystem {
     void stopCursorCapture() override { stopCursorCaptureWorker(); }
     void removeAllHooks() override { removeAllProgramHooks(); }
     void uninstallKeyHookLibrary() override { uninstallDllKeyHook(); }
-    void removeTrayIcon() override { ::removeTrayIcon(); }
+    void removeTrayIcon() override { ::removeTrayIconForGood(); }
     void saveSettings() override { saveSettingsToINI(); }
     // The shutdown's hooks are gone by then: its thread writes the log's last lines itself,
     // so that they are in the file when the process ends.

@@ -44,6 +44,9 @@ std::atomic<uint32_t> taskbarRestartMessage{0};
 // The tray icon's registration, all zero until the icon is first added; under nidMutex.
 NOTIFYICONDATAA nid = {};
 std::mutex nidMutex;
+// Shutdown removed the icon: an add attempt queued or repeated after it adds nothing, or a dead
+// icon would stay until the pointer passes over it. Under nidMutex.
+bool trayIconRemovedForGood = false;
 // How long the shell's tray window gets to show it is alive before an icon call.
 constexpr UINT SHELL_ANSWER_MS = 1000;
 
@@ -74,7 +77,7 @@ void fillIconRecord(HWND tray) {
 bool addTrayIcon() {
     HWND tray = static_cast<HWND>(trayWnd.load());
     std::lock_guard<std::mutex> lock(nidMutex);
-    if (tray == nullptr || !showTrayIconOn) {
+    if (tray == nullptr || !showTrayIconOn || trayIconRemovedForGood) {
         return false;
     }
     fillIconRecord(tray);
@@ -245,9 +248,22 @@ VOID CALLBACK showTrayIcon(HWND, UINT, UINT_PTR, DWORD) {
     showTrayIcon();
 }
 
-void removeTrayIcon() {
+namespace {
+
+void removeTrayIcon(bool forGood) {
     std::lock_guard<std::mutex> lock(nidMutex);
+    trayIconRemovedForGood = trayIconRemovedForGood || forGood;
     if (nid.cbSize != 0 && shellTrayAnswers()) {
         Shell_NotifyIconA(NIM_DELETE, &nid);
     }
+}
+
+}  // namespace
+
+void removeTrayIcon() {
+    removeTrayIcon(false);
+}
+
+void removeTrayIconForGood() {
+    removeTrayIcon(true);
 }

@@ -19,4 +19,7 @@ LRESULT CALLBACK TrayIconWndProc(HWND window, UINT message, WPARAM wParam, LPARA
 void showTrayIcon();
 // The start-up timer's procedure: the same as showTrayIcon().
 VOID CALLBACK showTrayIcon(HWND window, UINT message, UINT_PTR timerId, DWORD time);
+// Removes the icon; show_tray_icon switched on again adds it again.
 void removeTrayIcon();
+// Removes the icon at shutdown: no add attempt, queued or repeated, adds it after this.
+void removeTrayIconForGood();

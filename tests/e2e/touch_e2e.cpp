@@ -391,6 +391,11 @@ TEST_F(TouchScenario, AWindowInFrontOnAnotherMonitorGivesTheFocusBackAtTheNextKe
     ASSERT_EQ(GetForegroundWindow(), windowB);
     pressAKey();
     EXPECT_TRUE(inFront(windowA)) << "the key after the foreground change returns the focus";
+    // The key goes along with the focus: the window that got it back has it, and B never did.
+    EXPECT_TRUE(waits::waitUntil([this] { return timesArrived('K', windowA) == 1; }, 5000,
+                                 "the key in the window that got the focus back",
+                                 driver::pumpMessages, 10));
+    EXPECT_EQ(timesArrived('K', windowB), 0);
 
     // The return applies to one key only: B in front again without the event stays in front.
     SetForegroundWindow(windowB);
@@ -398,6 +403,7 @@ TEST_F(TouchScenario, AWindowInFrontOnAnotherMonitorGivesTheFocusBackAtTheNextKe
     pressAKey();
     EXPECT_TRUE(staysInFront(windowB, "window B losing the focus at the key"));
     EXPECT_EQ(GetForegroundWindow(), windowB);
+    EXPECT_EQ(timesArrived('K', windowB), 1);
 }
 
 // With several keyboards told apart and one mouse that no keyboard is paired with, a key is

@@ -47,9 +47,8 @@ LRESULT CALLBACK AnsweringWindowProc(HWND window, UINT message, WPARAM wParam, L
     }
     const KeyHookQuestion question = readKeyHookQuestion(wParam, static_cast<uint64_t>(lParam));
     std::lock_guard<std::mutex> lock(questionsMutex);
-    questions.push_back(Question{question.virtualKey,
-                                 (question.keystrokeFlags & KEY_RELEASE_FLAG) != 0,
-                                 question.thread});
+    questions.push_back(Question{
+        question.virtualKey, (question.keystrokeFlags & KEY_RELEASE_FLAG) != 0, question.thread});
     return question.virtualKey == SWALLOWED_KEY ? 1 : 0;
 }
 

@@ -22,10 +22,12 @@ class KeyTarget {
     KeyTarget(const KeyTarget&) = delete;
     KeyTarget& operator=(const KeyTarget&) = delete;
 
-    // Starts the application and waits until its window is in front.
-    bool start() {
-        process_ = driver::startProcess(driver::folderOfThisProgram() + L"\\key_target_app.exe",
-                                        L"\"" + recordPath() + L"\"");
+    // Starts the application and waits until its window is in front. A role (key_target_app.cpp)
+    // comes first on its command line.
+    bool start(const std::wstring& role = L"") {
+        process_ =
+            driver::startProcess(driver::folderOfThisProgram() + L"\\key_target_app.exe",
+                                 (role.empty() ? L"" : role + L" ") + L"\"" + recordPath() + L"\"");
         if (process_ == nullptr || !waitForLine("ready", 10000)) {
             return false;
         }

@@ -10,7 +10,9 @@
 // its own, as a copy whose account may write it (an earlier version's access list) and labelled
 // at its own level ("left 1", or "left 0 <error>"), and lives on; "/probe" tries what another
 // program of the same user might do to the session's record and writes each result
-// ("<attempt> <error>", 0 when it was allowed), then ends.
+// ("<attempt> <error>", 0 when it was allowed), then ends. "/no-keys" never takes a key message
+// from its queue, as an application without the library never asks, and goes on serving every
+// other message (the focus leaving its window included).
 #include <windows.h>
 
 #include <aclapi.h>
@@ -185,6 +187,22 @@ void probeRecord() {
     }
 }
 
+constexpr DWORD KEY_LOOK_MS = 5;
+
+// The next message to handle, with key messages left in the queue as the role says. False when
+// none is due.
+bool takeMessage(MSG& message, const std::wstring& role) {
+    if (role != L"/no-keys") {
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+        return PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != FALSE;
+    }
+    if (PeekMessageA(&message, nullptr, 0, WM_KEYFIRST - 1, PM_REMOVE) ||
+        PeekMessageA(&message, nullptr, WM_KEYLAST + 1, 0xFFFFFFFFu, PM_REMOVE)) {
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int) {
@@ -228,10 +246,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int) {
         if (now >= end) {
             break;
         }
-        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now), QS_ALLINPUT,
-                                    MWMO_INPUTAVAILABLE);
-        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
-        if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        // Keys held back stay in the queue: look again after a moment instead of at once.
+        const bool keysHeldBack = role == L"/no-keys";
+        MsgWaitForMultipleObjectsEx(0, nullptr,
+                                    keysHeldBack ? KEY_LOOK_MS : static_cast<DWORD>(end - now),
+                                    QS_ALLINPUT, keysHeldBack ? 0 : MWMO_INPUTAVAILABLE);
+        if (!takeMessage(message, role)) {
             continue;
         }
         if (message.message == WM_QUIT) {

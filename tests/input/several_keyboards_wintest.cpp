@@ -295,3 +295,55 @@ TEST(SeveralKeyboardsAndAnApplication, ARedirectedKeyArrivesOnceInTheKeyboardsOw
 }
 
 }  // namespace
+
+namespace {
+
+// The order of the key lines in a record; -1 for a line not there.
+int lineIndex(const std::vector<std::string>& lines, const std::string& line) {
+    const auto found = std::find(lines.begin(), lines.end(), line);
+    return found == lines.end() ? -1 : static_cast<int>(found - lines.begin());
+}
+
+// Two keys typed on the keyboard that belongs to another window than the one in front: the
+// first brings its window forward, the second is typed once that window is in front. The
+// application in front never takes its keys, as one without the library never asks (another
+// bitness, a higher integrity level): the copy of the first key does not wait for its question,
+// so both keys arrive in the paired window once each, in the order typed, and none in the other.
+TEST(SeveralKeyboardsAndAnApplication, KeysOfAPairedKeyboardArriveInOrderWhenTheOtherNeverAsks) {
+    wintest::startListenersOnce();
+    multiMouseEnabled = false;  // keyboards keep windows of their own
+    keytarget::KeyTarget paired(L"order_paired");
+    ASSERT_TRUE(paired.start());
+    const HWND pairedWindow = paired.window();
+    ASSERT_NE(pairedWindow, nullptr);
+    keytarget::KeyTarget typing(L"order_typing");
+    ASSERT_TRUE(typing.start());
+    const LibraryHookRemovedAtEnd tidy;
+    ASSERT_NO_FATAL_FAILURE(twoKeyboardsReadyForAKey(typing));
+    keytarget::KeyTarget other(L"order_other");
+    ASSERT_TRUE(other.start(L"/no-keys"));
+
+    // The system's keyboard belongs to the paired window; the second keyboard typed last, with
+    // the same lock states.
+    keyboardAssignedToMouse[0] = -2;
+    keyboardAssignedToWindow[0] = pairedWindow;
+    currentKeyboard = 1;
+    kbIsAnyKeyDown[1] = false;
+    kbCapsLockState[1] = kbCapsLockState[0].load();
+    kbNumLockState[1] = kbNumLockState[0].load();
+    kbScrollLockState[1] = kbScrollLockState[0].load();
+
+    driver::injectKeyCombination({'H'});
+    ASSERT_TRUE(driver::pumpUntil([&] { return GetForegroundWindow() == pairedWindow; }, WAIT_MS))
+        << "the paired window never came in front";
+    driver::injectKeyCombination({'I'});
+    EXPECT_TRUE(paired.waitForLine("up 73", WAIT_MS)) << recorded(paired);
+    const std::vector<std::string> lines = paired.lines();
+    EXPECT_EQ(paired.count("down 72"), 1) << recorded(paired);
+    EXPECT_EQ(paired.count("down 73"), 1) << recorded(paired);
+    EXPECT_LT(lineIndex(lines, "down 72"), lineIndex(lines, "down 73")) << recorded(paired);
+    EXPECT_FALSE(other.has("down 72")) << recorded(other);
+    EXPECT_FALSE(other.has("down 73")) << recorded(other);
+}
+
+}  // namespace

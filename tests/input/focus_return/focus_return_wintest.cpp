@@ -125,12 +125,8 @@ class BusyOwnerWindow {
     std::atomic<DWORD> threadId_{0};
 };
 
-TEST(FocusReturn, TheHooksFocusReturnNeverWaitsForTheWindowsThread) {
-    ThreadWindow elsewhere(600, 100);
-    setForegroundAndFocus(elsewhere.window(), true);
-    BusyOwnerWindow target;
-    ASSERT_NE(target.window(), nullptr);
-    // The mouse on the primary monitor; the touch was on another screen.
+// The mouse on the primary monitor; the touch was on another screen: focus is to go back.
+void touchedOnAnotherScreen() {
     initialiseArrays();
     {
         std::lock_guard<std::mutex> lock(screensMutex);
@@ -142,6 +138,14 @@ TEST(FocusReturn, TheHooksFocusReturnNeverWaitsForTheWindowsThread) {
     lastPenScreen = 1;
     dontReturnKeyboardFocusOnPenUpSameScreen = true;
     changeForegroundLock = false;
+}
+
+TEST(FocusReturn, TheHooksFocusReturnNeverWaitsForTheWindowsThread) {
+    ThreadWindow elsewhere(600, 100);
+    setForegroundAndFocus(elsewhere.window(), true);
+    BusyOwnerWindow target;
+    ASSERT_NE(target.window(), nullptr);
+    touchedOnAnotherScreen();
 
     // Should the call wait for the busy thread, this frees it, and the call would come back
     // with the change done and its busy flag freed.
@@ -157,6 +161,33 @@ TEST(FocusReturn, TheHooksFocusReturnNeverWaitsForTheWindowsThread) {
     EXPECT_TRUE(becomesForeground(target.window()));
     EXPECT_TRUE(waits::waitUntil([] { return !changeForegroundLock.load(); }, 3000,
                                  "the busy flag to be freed", driver::pumpMessages, 10));
+    lastMoveWasPen = false;
+}
+
+// The keyboard hook's focus return takes the key along and returns at once, although the
+// window's thread is busy: the change and the key's second sending wait for it elsewhere.
+TEST(FocusReturn, TheKeyboardHooksFocusReturnNeverWaitsForTheWindowsThread) {
+    ThreadWindow elsewhere(600, 100);
+    setForegroundAndFocus(elsewhere.window(), true);
+    BusyOwnerWindow target;
+    ASSERT_NE(target.window(), nullptr);
+    touchedOnAnotherScreen();
+
+    std::thread watchdog([&target] {
+        Sleep(3000);  // longer than the call may take when it does not wait
+        target.release();
+    });
+    const HeldKey key{.virtualKey = VK_F13, .scanCode = 0, .keyUp = false, .extended = false};
+    EXPECT_TRUE(returnFocusWithKey(target.window(), key));
+    EXPECT_TRUE(changeForegroundLock.load());  // the change still runs elsewhere
+    EXPECT_TRUE(holdKeyForFocusReturn(key));   // keys typed meanwhile wait for it
+    target.release();
+    watchdog.join();
+    EXPECT_TRUE(becomesForeground(target.window()));
+    EXPECT_TRUE(waits::waitUntil([] { return !changeForegroundLock.load(); }, 3000,
+                                 "the busy flag to be freed", driver::pumpMessages, 10));
+    EXPECT_TRUE(waits::waitUntil([&key] { return !holdKeyForFocusReturn(key); }, 3000,
+                                 "the held keys to be sent", driver::pumpMessages, 10));
     lastMoveWasPen = false;
 }
 
