@@ -67,7 +67,7 @@ inline constexpr char LOG_KEYBOARD_LISTENER_CLOSED[] = "Keyboard input thread cl
 // warning: the copy of a key redirected to its keyboard's window was not sent, because that
 // window did not come in front in time; it is never typed into another window
 inline constexpr char LOG_REDIRECT_DROPPED[] =
-    "Redirected key dropped: its window did not come in front within 1000 ms.";
+    "Redirected key dropped: its window did not take the keyboard focus within 1000 ms.";
 
 // warning: an input thread left its loop while the program runs (another program posted it a
 // WM_QUIT); the main thread starts it again

@@ -191,7 +191,7 @@ void answerQuestionOfRedirectedKey(uint32_t thread, uint16_t vk, KeyboardInputSe
 bool waitForRedirectWindow(WindowHandle target, int64_t queuedMs, KeyboardInputServices& services) {
     ElapsedTime elapsed(queuedMs);
     for (;;) {
-        if (target == nullptr || services.foregroundWindow() == target) {
+        if (target == nullptr || services.keyboardFocusIn(target)) {
             return true;
         }
         if (elapsed.advance(services.nowMs()) > REDIRECT_WAIT_LIMIT_MS) {

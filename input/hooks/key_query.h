@@ -23,8 +23,9 @@ void forgetLastQueriedKey();
 inline constexpr int64_t PASS_DECISION_LIFETIME_MS = 50;
 inline constexpr int64_t SWALLOW_DECISION_LIFETIME_MS = 1000;
 
-// The longest a redirected key's copy waits for its window to come in front; past it the copy is
-// dropped and the drop is logged: it never goes to another window.
+// The longest a redirected key's copy waits for its window to come in front and take the
+// keyboard focus; past it the copy is dropped and the drop is logged: it never goes to another
+// window.
 inline constexpr int64_t REDIRECT_WAIT_LIMIT_MS = 1000;
 
 // Inside the question of this very key from the thread the key was decided for, answers it now
@@ -32,9 +33,9 @@ inline constexpr int64_t REDIRECT_WAIT_LIMIT_MS = 1000;
 // comes forward.
 void answerQuestionOfRedirectedKey(uint32_t thread, uint16_t virtualKey,
                                    KeyboardInputServices& services);
-// Waits until `target` (when not null) is the window in front, answering the library's questions
-// meanwhile, at most until REDIRECT_WAIT_LIMIT_MS after queuedMs. False, and logged, when it did
-// not come.
+// Waits until `target` (when not null) is in front with the keyboard focus, answering the
+// library's questions meanwhile, at most until REDIRECT_WAIT_LIMIT_MS after queuedMs. False, and
+// logged, when it did not come.
 bool waitForRedirectWindow(WindowHandle target, int64_t queuedMs, KeyboardInputServices& services);
 // Queues a decision for the thread's key (ms of the services' clock).
 void queueKeyDecision(uint16_t virtualKey, int32_t decision, int64_t nowMs, uint32_t thread);

@@ -48,6 +48,10 @@ class KeyboardInputServices {
     // The thread whose window has the keyboard focus, where a key typed now goes; 0 for none.
     // Read off the system's own record: it never waits for that thread.
     virtual uint32_t keyboardFocusThread() = 0;
+    // The window is in front and has the keyboard focus (itself or a child of its thread): a key
+    // sent now goes to it. Activation across threads completes only once the window's thread has
+    // taken it, so being in front is not yet enough.
+    virtual bool keyboardFocusIn(WindowHandle window) = 0;
     virtual void setForegroundAndFocus(WindowHandle window) = 0;
     // All inputs in one uninterrupted batch.
     virtual void sendKeys(const std::vector<KeyInput>& inputs) = 0;

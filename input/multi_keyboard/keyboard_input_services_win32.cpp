@@ -56,6 +56,15 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
 
     WindowHandle foregroundWindow() override { return GetForegroundWindow(); }
     std::wstring foregroundClassName() override { return ::foregroundClassName(); }
+    bool keyboardFocusIn(WindowHandle window) override {
+        HWND target = static_cast<HWND>(window);
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        return GetForegroundWindow() == target && GetGUIThreadInfo(0, &info) &&
+               info.hwndFocus != nullptr &&
+               GetWindowThreadProcessId(info.hwndFocus, nullptr) ==
+                   GetWindowThreadProcessId(target, nullptr);
+    }
     uint32_t keyboardFocusThread() override {
         GUITHREADINFO info{};
         info.cbSize = sizeof(info);

@@ -15,6 +15,7 @@
 #include "input/hooks/key_hook_binding.h"
 #include "input/hooks/key_query.h"
 #include "input/multi_keyboard/assignment_phase.h"
+#include "input/multi_keyboard/held_keys.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "state/globals.h"
@@ -91,6 +92,7 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
         return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window));
     }
     uint32_t keyboardFocusThread() override { return threadOf(front); }
+    bool keyboardFocusIn(WindowHandle window) override { return window == front; }
     void setForegroundAndFocus(WindowHandle window) override {
         calls.push_back("focus " + std::to_string(reinterpret_cast<uintptr_t>(window)));
         if (frontAfterServes > 0) {
@@ -172,6 +174,7 @@ class KeyboardStateTest : public ::testing::Test {
     void SetUp() override {
         services = FakeKeyboardInputServices{};
         resetProgramState();
+        forgetAllHeldKeys();  // an earlier test's keyboards may have left keys pressed
         mouseCount = 2;
         {
             std::lock_guard<std::mutex> lock(mouseNamesMutex);
