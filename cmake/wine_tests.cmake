@@ -7,8 +7,11 @@
 # beside it; a benchmark needs the whole machine and takes all four. Tests that measure time and
 # benchmarks carry the label "timed": the test command runs them last, when nothing else runs.
 set(CORVANE_MACHINE_PARTS 4)
+# The keyboard-hook library's tests measure time too: a question the answering thread takes
+# longer than the library's 200 ms to answer lets the key pass, and an application held for
+# 300 ms asks within a decision's one-second life.
 set(CORVANE_TIMING_TESTS
-    "^(TouchScenario|CorvaneInputThreads|CorvaneTray|FocusReturn|SeveralKeyboardsScenario)\\.|^NotificationTest\\.APopupOfAnotherThreadIsRemovedAfterAboutASecond$|^idle_cpu_benchmark$")
+    "^(TouchScenario|CorvaneInputThreads|CorvaneTray|FocusReturn|SeveralKeyboardsScenario|SeveralKeyboardsAndAnApplication|KeyHookInAnApplication)\\.|^NotificationTest\\.APopupOfAnotherThreadIsRemovedAfterAboutASecond$|^idle_cpu_benchmark$")
 set(CORVANE_WHOLE_MACHINE_TESTS "^hook_cost_benchmark$")
 function(corvane_wine_test_properties timeout)
     foreach(test ${ARGN})
