@@ -1,4 +1,4 @@
-// Pointer injection workers and the screen-brightness probe. Each worker runs on its own
+// Key and pointer injection, and the screen-brightness probe. Each worker runs on its own
 // short-lived thread and touches no program state.
 #include <cstdint>
 #include <thread>
@@ -20,6 +20,23 @@ void LaunchMouseInputThread(int x, int y, int16_t mouseData, uint32_t flags, uin
     const int32_t factorX = absoluteInjectionFactor(GetSystemMetrics(SM_CXSCREEN));
     const int32_t factorY = absoluteInjectionFactor(GetSystemMetrics(SM_CYSCREEN));
     std::thread(MouseInputWorker, x * factorX, y * factorY, mouseData, flags, extraInfo).detach();
+}
+
+void sendKeyInputs(const std::vector<KeyInput>& keys) {
+    std::vector<INPUT> inputs;
+    inputs.reserve(keys.size());
+    for (const KeyInput& key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key.virtualKey;
+        input.ki.wScan = key.scanCode;
+        input.ki.dwFlags =
+            (key.keyUp ? KEYEVENTF_KEYUP : 0) | (key.extended ? KEYEVENTF_EXTENDEDKEY : 0);
+        input.ki.time = 0;
+        input.ki.dwExtraInfo = static_cast<ULONG_PTR>(key.extraInfo);
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 void MouseInputWorker(int dx, int dy, int16_t mouseData, uint32_t flags, uint32_t extraInfo) {

@@ -5,8 +5,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "support/input_predicates.h"
+#include "support/key_input.h"
 
 // The hook's record in plain form.
 MouseHookEvent toMouseHookEvent(const MSLLHOOKSTRUCT& record);
@@ -17,6 +19,8 @@ void moveMouseAsync(int x, int y, bool waitFirst);
 // Injects one mouse input at a screen point from a detached thread; coordinates are normalised
 // for absolute injection with the truncated factor 65535 div the primary screen's size.
 void LaunchMouseInputThread(int x, int y, int16_t mouseData, uint32_t flags, uint32_t extraInfo);
+// Sends the keyboard inputs with one SendInput call, as one uninterrupted batch.
+void sendKeyInputs(const std::vector<KeyInput>& keys);
 // Sends one mouse input record (coordinates already normalised).
 void MouseInputWorker(int dx, int dy, int16_t mouseData, uint32_t flags, uint32_t extraInfo);
 // The mean of the screen area's blue, green and red exceeds 128.

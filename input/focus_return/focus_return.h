@@ -21,9 +21,9 @@ void changeForegroundWindowSoon(WindowHandle window);
 // The keyboard hook's focus return for a key press: the tests run now; when focus goes back the
 // key is taken (true) and sent again, with every key typed meanwhile, by the thread that gives
 // the focus back, once the window has it (focus_return_keys.h). Never waits.
-bool returnFocusWithKey(WindowHandle window, const HeldKey& key);
+bool returnFocusWithKey(WindowHandle window, const KeyInput& key);
 // While a focus return holds keys, a key typed joins them (true). Never waits.
-bool holdKeyForFocusReturn(const HeldKey& key);
+bool holdKeyForFocusReturn(const KeyInput& key);
 // Brings the window to the front with keyboard focus, attaching thread input for the change.
 void setForegroundAndFocus(WindowHandle window, bool detachNow);
 // Starts checkForegroundWindow(force) as a task unless one is pending.

@@ -2,14 +2,14 @@
 // thread and the focus-return tasks.
 #include "input/focus_return/focus_return_keys.h"
 
-uint64_t HeldKeysOfFocusReturn::begin(const HeldKey& first) {
+uint64_t HeldKeysOfFocusReturn::begin(const KeyInput& first) {
     std::lock_guard<std::mutex> lock(mutex_);
     holding_ = true;
     keys_.push_back(first);
     return ++hold_;
 }
 
-bool HeldKeysOfFocusReturn::join(const HeldKey& key) {
+bool HeldKeysOfFocusReturn::join(const KeyInput& key) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!holding_) {
         return false;
@@ -21,7 +21,7 @@ bool HeldKeysOfFocusReturn::join(const HeldKey& key) {
 void HeldKeysOfFocusReturn::release(uint64_t hold, const Sender& send) {
     std::lock_guard<std::mutex> sending(sending_);
     for (;;) {
-        std::vector<HeldKey> batch;
+        std::vector<KeyInput> batch;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!holding_ || hold != hold_) {

@@ -12,13 +12,7 @@
 #include <mutex>
 #include <vector>
 
-// A key event as the keyboard hook saw it, to be sent again.
-struct HeldKey {
-    uint32_t virtualKey = 0;
-    uint32_t scanCode = 0;
-    bool keyUp = false;
-    bool extended = false;
-};
+#include "support/key_input.h"
 
 // Sent-again keys carry this in their extra information: the hook lets them through and gives
 // no focus back for them.
@@ -29,12 +23,12 @@ inline constexpr int64_t KEY_HOLD_LIMIT_MS = 500;
 
 class HeldKeysOfFocusReturn {
   public:
-    using Sender = std::function<void(const std::vector<HeldKey>&)>;
+    using Sender = std::function<void(const std::vector<KeyInput>&)>;
 
     // Starts holding with the key that asks for a focus return; the number of this hold.
-    uint64_t begin(const HeldKey& first);
+    uint64_t begin(const KeyInput& first);
     // While a hold runs the key joins it (true): it must not overtake the keys before it.
-    bool join(const HeldKey& key);
+    bool join(const KeyInput& key);
     // Sends what the hold numbered `hold` has kept, batch by batch until none is left, and ends
     // it. A hold ended already (the other sender came first) sends nothing. One sender at a time.
     void release(uint64_t hold, const Sender& send);
@@ -45,5 +39,5 @@ class HeldKeysOfFocusReturn {
     std::mutex sending_;        // one sender at a time, so batches keep their order
     bool holding_ = false;
     uint64_t hold_ = 0;
-    std::vector<HeldKey> keys_;
+    std::vector<KeyInput> keys_;
 };

@@ -14,6 +14,7 @@
 #include "state/busy_flags.h"
 #include "state/device_slots.h"
 #include "state/globals.h"
+#include "support/input_win32.h"
 #include "support/task_slots.h"
 #include "support/task_starter.h"
 #include "support/time_and_text.h"
@@ -141,22 +142,6 @@ void finishFocusReturn(WindowHandle window, uint64_t owner, bool pauseFirst, boo
     freeFocusReturnLock(owner);
 }
 
-void sendHeldKeys(const std::vector<HeldKey>& keys) {
-    std::vector<INPUT> inputs;
-    inputs.reserve(keys.size());
-    for (const HeldKey& key : keys) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = static_cast<WORD>(key.virtualKey);
-        input.ki.wScan = static_cast<WORD>(key.scanCode);
-        input.ki.dwFlags =
-            (key.keyUp ? KEYEVENTF_KEYUP : 0) | (key.extended ? KEYEVENTF_EXTENDEDKEY : 0);
-        input.ki.dwExtraInfo = static_cast<ULONG_PTR>(RETURNED_KEY_MARKER);
-        inputs.push_back(input);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 }  // namespace
 
 void changeForegroundWindow(WindowHandle window, bool wait) {
@@ -180,7 +165,7 @@ void changeForegroundWindowSoon(WindowHandle window) {
     startDetachedSoon([window] { changeForegroundWindow(window, true); });
 }
 
-bool returnFocusWithKey(WindowHandle window, const HeldKey& key) {
+bool returnFocusWithKey(WindowHandle window, const KeyInput& key) {
     const uint64_t owner = takeFocusReturnDecision(window);
     if (owner == 0) {
         return false;
@@ -188,17 +173,17 @@ bool returnFocusWithKey(WindowHandle window, const HeldKey& key) {
     const uint64_t hold = heldKeys.begin(key);
     startDetachedSoon([window, owner, hold] {
         finishFocusReturn(window, owner, false, true);
-        heldKeys.release(hold, sendHeldKeys);
+        heldKeys.release(hold, sendKeyInputs);
     });
     // Should the change hang, the keys go where the focus is.
     startDetachedSoon([hold] {
         Sleep(static_cast<DWORD>(KEY_HOLD_LIMIT_MS));
-        heldKeys.release(hold, sendHeldKeys);
+        heldKeys.release(hold, sendKeyInputs);
     });
     return true;
 }
 
-bool holdKeyForFocusReturn(const HeldKey& key) {
+bool holdKeyForFocusReturn(const KeyInput& key) {
     return heldKeys.join(key);
 }
 

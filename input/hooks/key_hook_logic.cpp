@@ -77,12 +77,14 @@ bool keyBelongsToCurrentMouse() {
     return multiMouseEnabled.load() && !currentMouseIsAmbiguous.load();
 }
 
-HeldKey heldKeyOf(uintptr_t message, const KeyHookEvent& event) {
-    HeldKey key;
-    key.virtualKey = event.virtualKey;
-    key.scanCode = event.scanCode;
+// The key as a focus return holds it and sends it again: marked, so that it passes here then.
+KeyInput heldKeyOf(uintptr_t message, const KeyHookEvent& event) {
+    KeyInput key;
+    key.virtualKey = static_cast<uint16_t>(event.virtualKey);
+    key.scanCode = static_cast<uint16_t>(event.scanCode);
     key.keyUp = message == HOOK_KEYUP || message == HOOK_SYSKEYUP;
     key.extended = (event.flags & HOOK_FLAG_EXTENDED) != 0;
+    key.extraInfo = RETURNED_KEY_MARKER;
     return key;
 }
 

@@ -41,9 +41,9 @@ class KeyHookServices {
     // The focus return of a key press: decided now; when focus goes back, the key is taken
     // (true: the hook swallows it) and sent again, with the keys typed meanwhile, once the window
     // has the focus. Never waits.
-    virtual bool returnFocusWithKey(WindowHandle window, const HeldKey& key) = 0;
+    virtual bool returnFocusWithKey(WindowHandle window, const KeyInput& key) = 0;
     // While a focus return holds keys, the key joins them (true: the hook swallows it).
-    virtual bool holdKeyForFocusReturn(const HeldKey& key) = 0;
+    virtual bool holdKeyForFocusReturn(const KeyInput& key) = 0;
     virtual void checkForegroundWindowAsync() = 0;  // with force
     virtual void setProgramPaused(bool paused) = 0;
     virtual void startKeyUpCheck() = 0;

@@ -64,10 +64,12 @@ class SystemKeyHookServices : public KeyHookServices {
     void hideGhostCursor(int32_t mouse) override { ::hideGhostCursor(mouse); }
     void startCursorCapture(int32_t mouse) override { requestCursorCapture(mouse); }
 
-    bool returnFocusWithKey(WindowHandle window, const HeldKey& key) override {
+    bool returnFocusWithKey(WindowHandle window, const KeyInput& key) override {
         return ::returnFocusWithKey(window, key);
     }
-    bool holdKeyForFocusReturn(const HeldKey& key) override { return ::holdKeyForFocusReturn(key); }
+    bool holdKeyForFocusReturn(const KeyInput& key) override {
+        return ::holdKeyForFocusReturn(key);
+    }
     void checkForegroundWindowAsync() override { ::checkForegroundWindowAsync(true); }
     void setProgramPaused(bool paused) override { shellRequests().setPaused(paused); }
     // Starting a thread takes milliseconds under load; the starter thread pays for it.

@@ -11,21 +11,13 @@
 
 #include "input/raw_input/raw_input_record.h"
 #include "support/handles.h"
+#include "support/key_input.h"
 
 // Caps Lock, Num Lock and Scroll Lock, on or off.
 struct LockStates {
     bool capsLock = false;
     bool numLock = false;
     bool scrollLock = false;
-};
-
-// One keyboard input to inject.
-struct KeyInput {
-    uint16_t virtualKey = 0;
-    uint16_t scanCode = 0;
-    bool keyUp = false;
-    bool extended = false;
-    uint64_t extraInfo = 0;
 };
 
 class KeyboardInputServices {

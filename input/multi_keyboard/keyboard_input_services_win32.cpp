@@ -18,6 +18,7 @@
 #include "state/logfile.h"
 #include "state/thread_messages.h"
 #include "support/device_names.h"
+#include "support/input_win32.h"
 #include "support/task_slots.h"
 #include "support/time_and_text.h"
 
@@ -26,16 +27,16 @@ namespace {
 // Runs the timer that takes the "assigned" message off the overlay.
 TaskSlot assignedMessageTimer;
 
-INPUT keyboardInput(const KeyInput& key) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key.virtualKey;
-    input.ki.wScan = key.scanCode;
-    input.ki.dwFlags =
-        (key.keyUp ? KEYEVENTF_KEYUP : 0) | (key.extended ? KEYEVENTF_EXTENDEDKEY : 0);
-    input.ki.time = 0;
-    input.ki.dwExtraInfo = static_cast<ULONG_PTR>(key.extraInfo);
-    return input;
+// The foreground thread's focus and active window, as the system records them (all null when
+// it cannot be read). Never waits for that thread.
+GUITHREADINFO foregroundThreadInfo() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(0, &info)) {
+        info.hwndFocus = nullptr;
+        info.hwndActive = nullptr;
+    }
+    return info;
 }
 
 class SystemKeyboardInputServices : public KeyboardInputServices {
@@ -58,20 +59,14 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
     std::wstring foregroundClassName() override { return ::foregroundClassName(); }
     bool keyboardFocusIn(WindowHandle window) override {
         HWND target = static_cast<HWND>(window);
-        GUITHREADINFO info{};
-        info.cbSize = sizeof(info);
-        return GetForegroundWindow() == target && GetGUIThreadInfo(0, &info) &&
-               info.hwndFocus != nullptr &&
-               GetWindowThreadProcessId(info.hwndFocus, nullptr) ==
+        const HWND focus = foregroundThreadInfo().hwndFocus;
+        return GetForegroundWindow() == target && focus != nullptr &&
+               GetWindowThreadProcessId(focus, nullptr) ==
                    GetWindowThreadProcessId(target, nullptr);
     }
     uint32_t keyboardFocusThread() override {
-        GUITHREADINFO info{};
-        info.cbSize = sizeof(info);
-        HWND focus = nullptr;
-        if (GetGUIThreadInfo(0, &info)) {
-            focus = info.hwndFocus != nullptr ? info.hwndFocus : info.hwndActive;
-        }
+        const GUITHREADINFO info = foregroundThreadInfo();
+        HWND focus = info.hwndFocus != nullptr ? info.hwndFocus : info.hwndActive;
         if (focus == nullptr) {
             focus = GetForegroundWindow();
         }
@@ -82,14 +77,7 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
     void setForegroundAndFocus(WindowHandle window) override {
         ::setForegroundAndFocus(window, true);
     }
-    void sendKeys(const std::vector<KeyInput>& keys) override {
-        std::vector<INPUT> inputs;
-        inputs.reserve(keys.size());
-        for (const KeyInput& key : keys) {
-            inputs.push_back(keyboardInput(key));
-        }
-        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    }
+    void sendKeys(const std::vector<KeyInput>& keys) override { sendKeyInputs(keys); }
 
     void serveQuestions(int32_t ms) override {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(ms), QS_SENDMESSAGE);

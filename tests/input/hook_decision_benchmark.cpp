@@ -269,8 +269,8 @@ class QuietKeyServices : public KeyHookServices {
     void moveMouse(PointI) override {}
     void hideGhostCursor(int32_t) override {}
     void startCursorCapture(int32_t) override {}
-    bool returnFocusWithKey(WindowHandle, const HeldKey&) override { return false; }
-    bool holdKeyForFocusReturn(const HeldKey&) override { return false; }
+    bool returnFocusWithKey(WindowHandle, const KeyInput&) override { return false; }
+    bool holdKeyForFocusReturn(const KeyInput&) override { return false; }
     void checkForegroundWindowAsync() override {}
     void setProgramPaused(bool) override {}
     void startKeyUpCheck() override {}

@@ -9,16 +9,16 @@
 
 namespace {
 
-HeldKey down(uint32_t vk) {
-    return HeldKey{.virtualKey = vk, .scanCode = 0, .keyUp = false, .extended = false};
+KeyInput down(uint16_t vk) {
+    return KeyInput{.virtualKey = vk, .scanCode = 0, .keyUp = false, .extended = false};
 }
 
 struct Recorder {
     std::vector<std::vector<uint32_t>> batches;
     HeldKeysOfFocusReturn::Sender sender() {
-        return [this](const std::vector<HeldKey>& keys) {
+        return [this](const std::vector<KeyInput>& keys) {
             std::vector<uint32_t> batch;
-            for (const HeldKey& key : keys) {
+            for (const KeyInput& key : keys) {
                 batch.push_back(key.virtualKey);
             }
             batches.push_back(batch);
@@ -44,9 +44,9 @@ TEST(HeldKeysOfFocusReturn, AKeyTypedWhileSendingGoesInTheNextBatch) {
     const uint64_t hold = keys.begin(down('A'));
     std::vector<std::vector<uint32_t>> batches;
     bool typedMeanwhile = false;
-    keys.release(hold, [&](const std::vector<HeldKey>& batch) {
+    keys.release(hold, [&](const std::vector<KeyInput>& batch) {
         batches.push_back({});
-        for (const HeldKey& key : batch) {
+        for (const KeyInput& key : batch) {
             batches.back().push_back(key.virtualKey);
         }
         if (!typedMeanwhile) {

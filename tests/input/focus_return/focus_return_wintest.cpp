@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <functional>
 #include <thread>
 
 #include "input/focus_return/focus_return.h"
@@ -140,22 +141,22 @@ void touchedOnAnotherScreen() {
     changeForegroundLock = false;
 }
 
-TEST(FocusReturn, TheHooksFocusReturnNeverWaitsForTheWindowsThread) {
+// A focus return after a touch to a window whose thread does not take messages until it is
+// released: `call` starts it and checks what it must at once. Should the call wait for the busy
+// thread, the watchdog frees it after 3 s, and the call would come back with the change done
+// and its busy flag freed. Then the window comes in front and the busy flag is freed.
+void returnFocusToABusyWindow(const std::function<void(HWND)>& call) {
     ThreadWindow elsewhere(600, 100);
     setForegroundAndFocus(elsewhere.window(), true);
     BusyOwnerWindow target;
     ASSERT_NE(target.window(), nullptr);
     touchedOnAnotherScreen();
 
-    // Should the call wait for the busy thread, this frees it, and the call would come back
-    // with the change done and its busy flag freed.
     std::thread watchdog([&target] {
         Sleep(3000);  // longer than the call may take when it does not wait
         target.release();
     });
-    changeForegroundWindowAsync(target.window());
-    // The change still runs on its task, which holds the busy flag until it is done.
-    EXPECT_TRUE(changeForegroundLock.load());
+    call(target.window());
     target.release();
     watchdog.join();
     EXPECT_TRUE(becomesForeground(target.window()));
@@ -164,31 +165,25 @@ TEST(FocusReturn, TheHooksFocusReturnNeverWaitsForTheWindowsThread) {
     lastMoveWasPen = false;
 }
 
+TEST(FocusReturn, TheHooksFocusReturnNeverWaitsForTheWindowsThread) {
+    returnFocusToABusyWindow([](HWND window) {
+        changeForegroundWindowAsync(window);
+        // The change still runs on its task, which holds the busy flag until it is done.
+        EXPECT_TRUE(changeForegroundLock.load());
+    });
+}
+
 // The keyboard hook's focus return takes the key along and returns at once, although the
 // window's thread is busy: the change and the key's second sending wait for it elsewhere.
 TEST(FocusReturn, TheKeyboardHooksFocusReturnNeverWaitsForTheWindowsThread) {
-    ThreadWindow elsewhere(600, 100);
-    setForegroundAndFocus(elsewhere.window(), true);
-    BusyOwnerWindow target;
-    ASSERT_NE(target.window(), nullptr);
-    touchedOnAnotherScreen();
-
-    std::thread watchdog([&target] {
-        Sleep(3000);  // longer than the call may take when it does not wait
-        target.release();
+    const KeyInput key{.virtualKey = VK_F13, .scanCode = 0, .keyUp = false, .extended = false};
+    returnFocusToABusyWindow([&key](HWND window) {
+        EXPECT_TRUE(returnFocusWithKey(window, key));
+        EXPECT_TRUE(changeForegroundLock.load());  // the change still runs elsewhere
+        EXPECT_TRUE(holdKeyForFocusReturn(key));   // keys typed meanwhile wait for it
     });
-    const HeldKey key{.virtualKey = VK_F13, .scanCode = 0, .keyUp = false, .extended = false};
-    EXPECT_TRUE(returnFocusWithKey(target.window(), key));
-    EXPECT_TRUE(changeForegroundLock.load());  // the change still runs elsewhere
-    EXPECT_TRUE(holdKeyForFocusReturn(key));   // keys typed meanwhile wait for it
-    target.release();
-    watchdog.join();
-    EXPECT_TRUE(becomesForeground(target.window()));
-    EXPECT_TRUE(waits::waitUntil([] { return !changeForegroundLock.load(); }, 3000,
-                                 "the busy flag to be freed", driver::pumpMessages, 10));
     EXPECT_TRUE(waits::waitUntil([&key] { return !holdKeyForFocusReturn(key); }, 3000,
                                  "the held keys to be sent", driver::pumpMessages, 10));
-    lastMoveWasPen = false;
 }
 
 // A window closed before its focus return comes is left alone: the window in front stays, and

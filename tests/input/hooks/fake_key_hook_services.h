@@ -53,8 +53,8 @@ class FakeKeyHookServices : public KeyHookServices {
     // The focus return takes the key unless told it is refused; keys held meanwhile, in order.
     bool refusesFocusReturn = false;
     bool holdingKeys = false;
-    std::vector<HeldKey> held;
-    bool returnFocusWithKey(WindowHandle w, const HeldKey& key) override {
+    std::vector<KeyInput> held;
+    bool returnFocusWithKey(WindowHandle w, const KeyInput& key) override {
         calls.push_back(of("focus", reinterpret_cast<intptr_t>(w)));
         if (refusesFocusReturn) {
             return false;
@@ -63,7 +63,7 @@ class FakeKeyHookServices : public KeyHookServices {
         held.push_back(key);
         return true;
     }
-    bool holdKeyForFocusReturn(const HeldKey& key) override {
+    bool holdKeyForFocusReturn(const KeyInput& key) override {
         if (holdingKeys) {
             held.push_back(key);
         }

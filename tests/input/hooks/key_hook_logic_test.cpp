@@ -140,6 +140,7 @@ TEST_F(KeyHookTest, KeysTypedWhileTheFocusGoesBackFollowTheKeyThatSentItBack) {
     ASSERT_EQ(services.held.size(), 3u);
     EXPECT_EQ(services.held[0].virtualKey, VK_A);
     EXPECT_FALSE(services.held[0].keyUp);
+    EXPECT_EQ(services.held[0].extraInfo, RETURNED_KEY_MARKER);  // passes when sent again
     EXPECT_TRUE(services.held[1].keyUp);
     EXPECT_EQ(services.held[2].virtualKey, VK_Q);
     // Sent again, the macro works.
