@@ -10,5 +10,6 @@ void resetInputStateForDefaults() {
     forgetLastQueriedKey();
     forgetSystemKeyRelease();
     resetKeyboardRawInputTime();
+    forgetCopiesOnTheirWay();
     resetWatchdogCounts();
 }

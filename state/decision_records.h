@@ -12,6 +12,12 @@ struct KeyboardDecisionRecord {
     // The thread that had the keyboard focus when the key was decided: only its question about
     // the key takes the decision. 0 when no thread had it; then any thread's question does.
     uint32_t thread = 0;
+    // The keyboard of a re-sent copy's pass decision or of a key that follows such a copy (-1
+    // for any other decision). A following key is swallowed where it went and sent again, with
+    // this scan code and extended flag, once its own application asks about it.
+    int32_t keyboard = -1;
+    uint16_t makeCode = 0;
+    bool extended = false;
 };
 
 struct MouseDecisionRecord {

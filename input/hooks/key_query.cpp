@@ -27,12 +27,12 @@ constexpr int64_t REPEAT_PASS_MS = 49;
 constexpr int64_t PULL_LIMIT_MS = 50;
 constexpr int32_t WAIT_STEP_MS = 1;
 
-// The question the pull loop is answering (key 0: none), and whether the redirect of its key
-// answered it already. Keyboard-input thread only.
+// The question the pull loop is answering (key 0: none), and its answer once a decision gave it
+// (-1 until then). Keyboard-input thread only.
 struct QuestionInHand {
     uint32_t thread = 0;
     uint16_t virtualKey = 0;
-    bool answered = false;
+    int answer = -1;
 };
 QuestionInHand inHand;
 
@@ -54,16 +54,26 @@ bool madeFor(const KeyboardDecisionRecord& record, uint32_t thread) {
     return record.thread == 0 || record.thread == thread;
 }
 
-// Drops decisions older than their lifetime, then takes the thread's first decision for the key
-// together with the thread's decisions queued before it: the thread asks in order, so those were
-// never asked about. Other threads' decisions stay for their own questions.
-std::optional<int32_t> takeDecision(uint32_t thread, uint16_t vk, int64_t now) {
-    std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
+void dropAgedDecisions(int64_t now) {
     keyDecisionBuffer.erase(std::remove_if(keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
                                            [now](const KeyboardDecisionRecord& record) {
                                                return agedOut(record, now);
                                            }),
                             keyDecisionBuffer.end());
+}
+
+// A copy may sit in the application's queue behind a key that was decided after the copy was
+// sent: its pass decision waits for its own question (it lives only briefly).
+bool copysPass(const KeyboardDecisionRecord& record) {
+    return record.decision == 0 && record.keyboard >= 0;
+}
+
+// Drops decisions older than their lifetime, then takes the thread's first decision for the key
+// together with the thread's decisions queued before it: the thread asks in order, so those were
+// never asked about. Other threads' decisions stay for their own questions.
+std::optional<KeyboardDecisionRecord> takeDecision(uint32_t thread, uint16_t vk, int64_t now) {
+    std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
+    dropAgedDecisions(now);
     const auto found =
         std::find_if(keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
                      [thread, vk](const KeyboardDecisionRecord& record) {
@@ -72,23 +82,40 @@ std::optional<int32_t> takeDecision(uint32_t thread, uint16_t vk, int64_t now) {
     if (found == keyDecisionBuffer.end()) {
         return std::nullopt;
     }
-    const int32_t decision = found->decision;
-    const auto end = std::remove_if(
-        keyDecisionBuffer.begin(), found + 1,
-        [thread](const KeyboardDecisionRecord& record) { return madeFor(record, thread); });
-    keyDecisionBuffer.erase(end, found + 1);
+    const KeyboardDecisionRecord decision = *found;
+    const auto before = keyDecisionBuffer.erase(found);
+    const auto unasked = std::remove_if(keyDecisionBuffer.begin(), before,
+                                        [thread](const KeyboardDecisionRecord& record) {
+                                            return madeFor(record, thread) && !copysPass(record);
+                                        });
+    keyDecisionBuffer.erase(unasked, before);
     return decision;
 }
 
-// Removes the decision just queued for the pulled key: the pull answers with it now, although
-// the focus had moved to another thread when it was decided.
-void forgetNewestDecision(uint16_t vk) {
+// Takes the decision just queued for the pulled key: the pull answers with it now, although the
+// focus had moved to another thread when it was decided.
+std::optional<KeyboardDecisionRecord> takeNewestDecision(uint16_t vk) {
     std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
     const auto found = std::find_if(
         keyDecisionBuffer.rbegin(), keyDecisionBuffer.rend(),
         [vk](const KeyboardDecisionRecord& record) { return record.virtualKeyCode == vk; });
-    if (found != keyDecisionBuffer.rend()) {
-        keyDecisionBuffer.erase(std::next(found).base());
+    if (found == keyDecisionBuffer.rend()) {
+        return std::nullopt;
+    }
+    const KeyboardDecisionRecord decision = *found;
+    keyDecisionBuffer.erase(std::next(found).base());
+    return decision;
+}
+
+bool follows(const KeyboardDecisionRecord& record) {
+    return record.decision != 0 && record.keyboard >= 0;
+}
+
+// A following key is swallowed where it is and goes again behind its keyboard's copies now that
+// its application has shown it asks.
+void sendIfFollowing(const std::optional<KeyboardDecisionRecord>& decision) {
+    if (decision && follows(*decision)) {
+        sendFollowingKey(*decision);
     }
 }
 
@@ -97,7 +124,7 @@ void forgetNewestDecision(uint16_t vk) {
 class QuestionInPull {
   public:
     QuestionInPull(uint32_t thread, uint16_t vk) : outer_(inHand) {
-        inHand = QuestionInHand{thread, vk, false};
+        inHand = QuestionInHand{thread, vk, -1};
     }
     ~QuestionInPull() { inHand = outer_; }
     QuestionInPull(const QuestionInPull&) = delete;
@@ -106,6 +133,32 @@ class QuestionInPull {
   private:
     QuestionInHand outer_;
 };
+
+// Decides one keyboard record taken from the queue. When the decision answers the question in
+// hand, the answer is kept for it (and given at once with replyNow, for a question whose pull
+// waits further up). The asked key's own decision answers even when the focus had moved to
+// another thread when it was decided.
+void decideRecord(const RawInputRecord& record, bool replyNow, KeyboardInputServices& services) {
+    // A record without a device (injected, a sent copy's too) is only told apart as such.
+    const bool redirected = processRawKeyboardInput(record);
+    if (record.device == nullptr || inHand.virtualKey == 0 || inHand.answer >= 0) {
+        return;
+    }
+    std::optional<KeyboardDecisionRecord> decision =
+        takeDecision(inHand.thread, inHand.virtualKey, services.nowMs());
+    if (decision) {
+        inHand.answer = decision->decision != 0 ? 1 : 0;
+    } else if (record.keyboard.virtualKey == inHand.virtualKey) {
+        decision = takeNewestDecision(inHand.virtualKey);
+        inHand.answer = redirected ? 1 : 0;
+    } else {
+        return;
+    }
+    if (replyNow) {
+        services.answerQuestionNow(inHand.answer);
+    }
+    sendIfFollowing(decision);
+}
 
 // Raw input of the key may still wait in the queue: process what arrives for up to 50 ms. The
 // time passed counts only forward steps of the clock, so a clock set back cannot hold the asking
@@ -121,21 +174,10 @@ int pullDecision(uint32_t thread, uint16_t vk, KeyboardInputServices& services) 
             }
             continue;
         }
-        if (record->device == nullptr) {
-            continue;
+        decideRecord(*record, false, services);
+        if (inHand.answer >= 0) {
+            return inHand.answer;
         }
-        const bool redirected = processRawKeyboardInput(*record);
-        if (record->keyboard.virtualKey != vk) {
-            continue;
-        }
-        if (inHand.answered) {
-            return 1;  // the redirect answered and took its decision already
-        }
-        if (const std::optional<int32_t> decision = takeDecision(thread, vk, services.nowMs())) {
-            return *decision != 0 ? 1 : 0;
-        }
-        forgetNewestDecision(vk);
-        return redirected ? 1 : 0;
     }
 }
 
@@ -159,7 +201,7 @@ int answerKeyHookQuery(const KeyHookQuestion& question) {
     KeyboardInputServices& services = keyboardInputServices();
     const int64_t now = services.nowMs();
     // Every question takes its own decision, a repeat's too, so none is left for a later one.
-    const std::optional<int32_t> decision = takeDecision(question.thread, vk, now);
+    const std::optional<KeyboardDecisionRecord> decision = takeDecision(question.thread, vk, now);
     const bool repeat = repeatOfLastQuestion(question.thread, vk, now);
     if (!repeat) {
         lastKeyPressedState = true;
@@ -171,7 +213,8 @@ int answerKeyHookQuery(const KeyHookQuestion& question) {
         return 0;
     }
     if (decision) {
-        return *decision != 0 ? 1 : 0;
+        sendIfFollowing(decision);
+        return decision->decision != 0 ? 1 : 0;
     }
     if (repeat) {
         return 0;
@@ -180,12 +223,13 @@ int answerKeyHookQuery(const KeyHookQuestion& question) {
 }
 
 void answerQuestionOfRedirectedKey(uint32_t thread, uint16_t vk, KeyboardInputServices& services) {
-    if (inHand.virtualKey != vk || inHand.answered || !(thread == 0 || thread == inHand.thread)) {
+    if (inHand.virtualKey != vk || inHand.answer >= 0 ||
+        !(thread == 0 || thread == inHand.thread)) {
         return;
     }
     takeDecision(inHand.thread, vk, services.nowMs());
     services.answerQuestionNow(1);
-    inHand.answered = true;
+    inHand.answer = 1;
 }
 
 bool waitForRedirectWindow(WindowHandle target, int64_t queuedMs, KeyboardInputServices& services) {
@@ -202,9 +246,28 @@ bool waitForRedirectWindow(WindowHandle target, int64_t queuedMs, KeyboardInputS
     }
 }
 
+void decideQueuedKeys(KeyboardInputServices& services) {
+    while (const std::optional<RawInputRecord> record = services.takePendingKeyboardInput()) {
+        decideRecord(*record, true, services);
+    }
+}
+
 void queueKeyDecision(uint16_t vk, int32_t decision, int64_t now, uint32_t thread) {
+    queueKeyDecision(KeyboardDecisionRecord{vk, decision, now, thread});
+}
+
+void queueKeyDecision(const KeyboardDecisionRecord& record) {
     std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
-    keyDecisionBuffer.push_back(KeyboardDecisionRecord{vk, decision, now, thread});
+    keyDecisionBuffer.push_back(record);
+}
+
+bool keyboardDecisionWaits(int32_t keyboard, uint32_t thread, int64_t now) {
+    std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
+    dropAgedDecisions(now);
+    return std::any_of(keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
+                       [keyboard, thread](const KeyboardDecisionRecord& record) {
+                           return record.keyboard == keyboard && record.thread == thread;
+                       });
 }
 
 void forgetLastQueriedKey() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "input/multi_keyboard/keyboard_input_services.h"
+#include "state/decision_records.h"
 #include "support/cross_process_messages.h"
 #include "support/handles.h"
 
@@ -37,5 +38,12 @@ void answerQuestionOfRedirectedKey(uint32_t thread, uint16_t virtualKey,
 // library's questions meanwhile, at most until REDIRECT_WAIT_LIMIT_MS after queuedMs. False, and
 // logged, when it did not come.
 bool waitForRedirectWindow(WindowHandle target, int64_t queuedMs, KeyboardInputServices& services);
+// Decides the keyboard records still queued; one that decides the key of the question in hand
+// answers that question at once.
+void decideQueuedKeys(KeyboardInputServices& services);
 // Queues a decision for the thread's key (ms of the services' clock).
 void queueKeyDecision(uint16_t virtualKey, int32_t decision, int64_t nowMs, uint32_t thread);
+void queueKeyDecision(const KeyboardDecisionRecord& record);
+// Whether a decision of the keyboard made for the thread still waits for its question: a re-sent
+// copy's, or a following key's. A key of that keyboard typed meanwhile must follow it.
+bool keyboardDecisionWaits(int32_t keyboard, uint32_t thread, int64_t nowMs);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "input/hooks/key_query.h"
@@ -154,6 +155,47 @@ WindowHandle bringKeyboardWindowForward(int32_t k, KeyboardInputServices& servic
     return nullptr;
 }
 
+// A sent copy comes back as raw input of its own: on Windows without a device, so it is never
+// decided, but under Wine with the keyboard's device, as if typed again. The first key-down
+// record of each copy's key is that copy's. Once a copy came back without a device, only such
+// records are taken for copies, so no key typed on a keyboard is ever taken for one.
+struct CopyOnItsWay {
+    uint16_t virtualKey = 0;
+    int64_t sentMs = 0;
+};
+std::mutex copiesOnTheirWayMutex;
+std::deque<CopyOnItsWay> copiesOnTheirWay;
+bool copiesComeBackWithoutADevice = false;
+
+void noteCopyOnItsWay(uint16_t vk, int64_t now) {
+    std::lock_guard<std::mutex> lock(copiesOnTheirWayMutex);
+    copiesOnTheirWay.push_back(CopyOnItsWay{vk, now});
+}
+
+bool isRawInputOfACopy(const RawInputRecord& record, int64_t now) {
+    if ((record.keyboard.flags & RawKey::KEY_BREAK) != 0) {
+        return false;  // only the key-down is sent
+    }
+    std::lock_guard<std::mutex> lock(copiesOnTheirWayMutex);
+    if (record.device != nullptr && copiesComeBackWithoutADevice) {
+        return false;
+    }
+    while (!copiesOnTheirWay.empty() &&
+           copiesOnTheirWay.front().sentMs < now - COPY_ECHO_LIFETIME_MS) {
+        copiesOnTheirWay.pop_front();
+    }
+    const auto found = std::find_if(copiesOnTheirWay.begin(), copiesOnTheirWay.end(),
+                                    [&record](const CopyOnItsWay& copy) {
+                                        return copy.virtualKey == record.keyboard.virtualKey;
+                                    });
+    if (found == copiesOnTheirWay.end()) {
+        return false;
+    }
+    copiesOnTheirWay.erase(found);
+    copiesComeBackWithoutADevice = record.device == nullptr;
+    return true;
+}
+
 // A redirected key's copy, waiting for its turn and for its window.
 struct PendingCopy {
     int32_t keyboard = -1;
@@ -182,7 +224,11 @@ void sendCopy(const PendingCopy& copy, int32_t shown, KeyboardInputServices& ser
         return;
     }
     if (!isLockKey(copy.key.virtualKey)) {
-        queueKeyDecision(copy.key.virtualKey, 0, services.nowMs(), services.keyboardFocusThread());
+        KeyboardDecisionRecord pass{copy.key.virtualKey, 0, services.nowMs(),
+                                    services.keyboardFocusThread()};
+        pass.keyboard = copy.keyboard;
+        queueKeyDecision(pass);
+        noteCopyOnItsWay(copy.key.virtualKey, services.nowMs());
     }
     services.sendKeys(inputs);
 }
@@ -195,11 +241,15 @@ void sendPendingCopies(KeyboardInputServices& services) {
     while (!pendingCopies.empty()) {
         const PendingCopy copy = pendingCopies.front();
         if (waitForRedirectWindow(copy.target, copy.queuedMs, services)) {
+            // Keys typed before the copy goes may already sit in an application's queue:
+            // decided now, those of the copy's keyboard follow it.
+            decideQueuedKeys(services);
             sendCopy(copy, shown, services);
             shown = copy.keyboard;
         }
         pendingCopies.pop_front();
     }
+    currentKeyboard = shown;  // the system's lock states are the last copy's keyboard's
     sendingCopies = false;
 }
 
@@ -223,6 +273,28 @@ void redirect(int32_t k, const RawInputRecord& record, uint32_t decidedFor,
     services.sleepMs(1);
 }
 
+bool copyOfKeyboardQueued(int32_t k) {
+    return std::any_of(pendingCopies.begin(), pendingCopies.end(),
+                       [k](const PendingCopy& copy) { return copy.keyboard == k; });
+}
+
+// A key of a keyboard whose copy is still queued, or was sent to this thread and not yet asked
+// about, may reach its application before that copy: it is swallowed there and follows the copy
+// once its application asks. One that never asks keeps the key, so none arrives twice.
+bool followsKeyboardsCopy(int32_t k, const RawInputRecord& record, int64_t now,
+                          uint32_t decidedFor) {
+    const uint16_t vk = record.keyboard.virtualKey;
+    if (isLockKey(vk) || (!copyOfKeyboardQueued(k) && !keyboardDecisionWaits(k, decidedFor, now))) {
+        return false;
+    }
+    KeyboardDecisionRecord follower{vk, 1, now, decidedFor};
+    follower.keyboard = k;
+    follower.makeCode = record.keyboard.makeCode;
+    follower.extended = (record.keyboard.flags & RawKey::KEY_E0) != 0;
+    queueKeyDecision(follower);
+    return true;
+}
+
 // A key-down that is neither ignored nor part of mixed typing; true when it was redirected.
 bool decideKeyDown(int32_t k, const RawInputRecord& record, int64_t now,
                    KeyboardInputServices& services) {
@@ -236,9 +308,13 @@ bool decideKeyDown(int32_t k, const RawInputRecord& record, int64_t now,
         }
     }
     switchWindowAssignedKeyboard = false;
-    const bool redirected = keyboardNeedsSimulatedEvent(k);
     // The decision belongs to the application the key went to: the one with the focus now.
     const uint32_t decidedFor = services.keyboardFocusThread();
+    if (followsKeyboardsCopy(k, record, now, decidedFor)) {
+        lastKeyWasScreenSwitch = false;
+        return true;
+    }
+    const bool redirected = keyboardNeedsSimulatedEvent(k);
     queueKeyDecision(vk, redirected ? 1 : 0, now, decidedFor);
     // While another keyboard still holds a key the key is swallowed and not re-sent.
     if (redirected && !anotherKeyboardHoldsAKey(k)) {
@@ -251,6 +327,16 @@ bool decideKeyDown(int32_t k, const RawInputRecord& record, int64_t now,
 
 }  // namespace
 
+void sendFollowingKey(const KeyboardDecisionRecord& record) {
+    KeyboardInputServices& services = keyboardInputServices();
+    pendingCopies.push_back(PendingCopy{
+        record.keyboard, RedirectedKey{record.virtualKeyCode, record.makeCode, record.extended},
+        nullptr, services.nowMs()});
+    if (!sendingCopies) {
+        sendPendingCopies(services);
+    }
+}
+
 bool processRawKeyboardInput(const RawInputRecord& record) {
     if (programPaused) {
         return false;
@@ -259,7 +345,8 @@ bool processRawKeyboardInput(const RawInputRecord& record) {
     // The low-level hook sees every key raw input sees, in every setup: keys without it mean
     // the system has removed the hook.
     const bool watchdogAllows = keyHookWatchdogAllows(services);
-    if (!multiKeyboardEnabled || record.device == nullptr) {
+    if (isRawInputOfACopy(record, services.nowMs()) || !multiKeyboardEnabled ||
+        record.device == nullptr) {
         return false;
     }
     if (keyboardCount >= 2) {
@@ -313,4 +400,10 @@ int64_t lastKeyboardRawInputTime() {
 
 void resetKeyboardRawInputTime() {
     lastKeyboardRawInputOccurred = 0;
+}
+
+void forgetCopiesOnTheirWay() {
+    std::lock_guard<std::mutex> lock(copiesOnTheirWayMutex);
+    copiesOnTheirWay.clear();
+    copiesComeBackWithoutADevice = false;
 }

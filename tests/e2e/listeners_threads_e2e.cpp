@@ -38,6 +38,13 @@ class CorvaneInputThreads : public ::testing::Test {
         ASSERT_EQ(keyboard.size(), 1u);
         mouseListener = mouse.front();
         keyboardListener = keyboard.front();
+        // A window is found as soon as it exists; its creation shows it only at the end.
+        ASSERT_TRUE(waits::waitUntil(
+            [&] {
+                return IsWindowVisible(mouseListener.window) &&
+                       IsWindowVisible(keyboardListener.window);
+            },
+            5000, "both listener windows made", driver::pumpMessages));
     }
 };
 

@@ -337,7 +337,13 @@ TEST(SeveralKeyboardsAndAnApplication, KeysOfAPairedKeyboardArriveInOrderWhenThe
     ASSERT_TRUE(driver::pumpUntil([&] { return GetForegroundWindow() == pairedWindow; }, WAIT_MS))
         << "the paired window never came in front";
     driver::injectKeyCombination({'I'});
-    EXPECT_TRUE(paired.waitForLine("up 73", WAIT_MS)) << recorded(paired);
+    // A key that reached the window before the first key's copy is swallowed there and sent
+    // again behind it: its release may come before its press.
+    EXPECT_TRUE(paired.waitForLine("down 72", WAIT_MS)) << recorded(paired);
+    EXPECT_TRUE(paired.waitForLine("down 73", WAIT_MS)) << recorded(paired);
+    EXPECT_TRUE(waits::nothingWithin(
+        300, [&] { return paired.count("down 72") > 1 || paired.count("down 73") > 1; },
+        "a second copy of a key", driver::pumpMessages, 10));
     const std::vector<std::string> lines = paired.lines();
     EXPECT_EQ(paired.count("down 72"), 1) << recorded(paired);
     EXPECT_EQ(paired.count("down 73"), 1) << recorded(paired);

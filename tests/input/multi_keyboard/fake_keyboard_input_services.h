@@ -54,6 +54,8 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
     // A window brought forward comes in front only at this wait step (0: at once).
     int frontAfterServes = 0;
     WindowHandle comingFront = nullptr;
+    // The window in front takes the keyboard focus only at this wait step (0: as it comes).
+    int focusAfterServes = 0;
     std::wstring frontClass = L"Notepad";
     std::deque<RawInputRecord> pending;
     std::vector<std::vector<KeyInput>> sent;
@@ -92,7 +94,9 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
         return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window));
     }
     uint32_t keyboardFocusThread() override { return threadOf(front); }
-    bool keyboardFocusIn(WindowHandle window) override { return window == front; }
+    bool keyboardFocusIn(WindowHandle window) override {
+        return window == front && served >= focusAfterServes;
+    }
     void setForegroundAndFocus(WindowHandle window) override {
         calls.push_back("focus " + std::to_string(reinterpret_cast<uintptr_t>(window)));
         if (frontAfterServes > 0) {
@@ -101,7 +105,23 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
         }
         front = window;
     }
-    void sendKeys(const std::vector<KeyInput>& inputs) override { sent.push_back(inputs); }
+    // Each sent key comes back as raw input: without a device, as on Windows, or with this
+    // keyboard's, as under Wine.
+    const raw::Device* sentKeysComeBackFrom = nullptr;
+    bool sentKeysComeBack = true;  // false: their raw input is late
+    void sendKeys(const std::vector<KeyInput>& inputs) override {
+        sent.push_back(inputs);
+        if (!sentKeysComeBack) {
+            return;
+        }
+        static const raw::Device injected = raw::device(0, "");
+        const raw::Device& from =
+            sentKeysComeBackFrom != nullptr ? *sentKeysComeBackFrom : injected;
+        for (const KeyInput& input : inputs) {
+            processRawKeyboardInput(
+                raw::key(from, input.virtualKey, !input.keyUp, input.scanCode, input.extended));
+        }
+    }
     // Each wait step passes its time; a question scripted for a step is asked then.
     void serveQuestions(int32_t ms) override {
         clock += ms;

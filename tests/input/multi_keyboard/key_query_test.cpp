@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "input/hooks/key_query.h"
+#include "input/multi_keyboard/keyboard_pairing.h"
 #include "state/log_messages.h"
 #include "tests/input/multi_keyboard/fake_keyboard_input_services.h"
 #include "tests/input/multi_keyboard/keyboard_test_devices.h"
@@ -207,12 +208,16 @@ TEST_F(KeyQuery, AClockSetBackDuringThePullEndsThePullWithinItsLimit) {
 TEST_F(KeyQuery, ThePullTakesOnlyTheDecisionItAnswers) {
     services.pending.push_back(raw::key(kb::B, 0x42, true));
     services.pending.push_back(raw::key(kb::B, kb::VK_A, true));
-    askFrom(window0, kb::VK_A);
+    // B's second key, typed before its first key's copy went, follows that copy to B's window.
+    EXPECT_EQ(askFrom(window0, kb::VK_A), 1);
     EXPECT_TRUE(services.pending.empty());
-    // The question for B's first key, on its way through the application, still finds it; its
-    // copy's own pass decision waits for the question of the window it was sent to.
+    ASSERT_EQ(services.sent.size(), 2u);
+    EXPECT_EQ(services.sent.back().back().virtualKey, kb::VK_A);
+    // The question for B's first key, on its way through the application, still finds it; the
+    // copies' own pass decisions wait for the questions of the window they were sent to.
     EXPECT_EQ(askFrom(window0, 0x42), 1);
     EXPECT_EQ(askFrom(window1, 0x42), 0);
+    EXPECT_EQ(askFrom(window1, kb::VK_A), 0);
     EXPECT_EQ(decisionsLeft(), 0u);
 }
 
@@ -311,6 +316,114 @@ TEST_F(Redirect, KeysOfOneKeyboardArriveInTheOrderTyped) {
     EXPECT_EQ(askFrom(window1, 0x48), 0);
     EXPECT_EQ(askFrom(window1, 0x49), 0);
     EXPECT_EQ(decisionsLeft(), 0u);
+}
+
+// B types H while window 0 is in front. Mouse 1's window comes in front at wait step 5 and takes
+// the keyboard focus at step 20, so B's next keys reach it before H's copy can. Each is
+// swallowed there and follows the copy once its application asks: B's keys arrive once each, in
+// the order typed. A key whose application never asks stays where it went and is never sent
+// twice.
+TEST_F(Redirect, KeysTypedBeforeTheCopyWentFollowIt) {
+    constexpr int AFTER_THE_COPY = 0;
+    constexpr int NEVER = -1;
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> typed;  // B's keys after H
+        int typedAtStep;
+        int askedAtStep;
+        std::vector<uint16_t> copies;
+    };
+    const Case cases[] = {
+        {.name = "typed and asked while the copy waits",
+         .typed = {0x49},
+         .typedAtStep = 10,
+         .askedAtStep = 10,
+         .copies = {0x48, 0x49}},
+        {.name = "typed while the copy waits, asked once it went",
+         .typed = {0x49},
+         .typedAtStep = 10,
+         .askedAtStep = AFTER_THE_COPY,
+         .copies = {0x48, 0x49}},
+        {.name = "typed before the copy went, its raw input read at its question",
+         .typed = {0x49},
+         .typedAtStep = AFTER_THE_COPY,
+         .askedAtStep = AFTER_THE_COPY,
+         .copies = {0x48, 0x49}},
+        {.name = "two keys typed while the copy waits",
+         .typed = {0x49, 0x4A},
+         .typedAtStep = 10,
+         .askedAtStep = AFTER_THE_COPY,
+         .copies = {0x48, 0x49, 0x4A}},
+        {.name = "typed while the copy waits into an application that never asks",
+         .typed = {0x49},
+         .typedAtStep = 10,
+         .askedAtStep = NEVER,
+         .copies = {0x48}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        services.frontAfterServes = 5;
+        services.focusAfterServes = 20;
+        services.clockStepPerRead = 1;  // a pull that finds nothing ends
+        std::vector<int> answers;
+        const auto typeAndAsk = [&](int step) {
+            if (c.typedAtStep == step) {
+                for (const uint16_t vk : c.typed) {
+                    services.pending.push_back(raw::key(kb::B, vk, true));
+                }
+            }
+            if (c.askedAtStep == step) {
+                for (const uint16_t vk : c.typed) {
+                    answers.push_back(askFrom(window1, vk));
+                }
+            }
+        };
+        services.onServe = typeAndAsk;
+        EXPECT_TRUE(kb::down(kb::B, 0x48));
+        services.onServe = nullptr;
+        typeAndAsk(AFTER_THE_COPY);
+        EXPECT_EQ(copiesSent(), c.copies);
+        if (c.askedAtStep != NEVER) {
+            EXPECT_EQ(answers, std::vector<int>(c.typed.size(), 1));  // the originals
+        }
+        askFrom(window0, 0x48);  // H's original, in the window it was typed in
+        for (const uint16_t vk : c.copies) {
+            EXPECT_EQ(askFrom(window1, vk), 0) << "the copy of " << vk;
+        }
+        services.clock += SWALLOW_DECISION_LIFETIME_MS + 1;
+        EXPECT_FALSE(
+            keyboardDecisionWaits(1, FakeKeyboardInputServices::threadOf(window1), services.clock));
+        EXPECT_TRUE(services.warnings.empty());
+    }
+}
+
+// Under Wine a sent copy's raw input carries the keyboard's device, as if typed again: it is
+// told apart and not decided, so the copy's question finds its own pass decision.
+TEST_F(Redirect, ACopysOwnRawInputIsNotTypedAgain) {
+    services.sentKeysComeBackFrom = &kb::B;
+    EXPECT_TRUE(kb::down(kb::B, 0x48));
+    EXPECT_EQ(copiesSent(), std::vector<uint16_t>{0x48});
+    EXPECT_EQ(decisionsLeft(), 2u);  // the original's and the copy's
+    EXPECT_EQ(askFrom(window0, 0x48), 1);
+    EXPECT_EQ(askFrom(window1, 0x48), 0);
+    services.clock += 100;
+    EXPECT_FALSE(kb::down(kb::B, 0x48));  // typed again in its own window
+    EXPECT_EQ(decisionsLeft(), 1u);
+}
+
+// On Windows a copy's raw input has no device: once one came back so, a key typed again before
+// a later copy's raw input arrived is never taken for that copy.
+TEST_F(Redirect, OnceACopyCameBackWithoutADeviceNoTypedKeyIsTakenForOne) {
+    EXPECT_TRUE(kb::down(kb::B, 0x48));
+    kb::up(kb::B, 0x48);
+    checkIsAnyKeyDown(false);
+    services.sentKeysComeBack = false;
+    services.clock += 100;
+    EXPECT_TRUE(kb::down(kb::A, 0x48));  // back to window 0; its copy's raw input is late
+    EXPECT_EQ(copiesSent(), (std::vector<uint16_t>{0x48, 0x48}));
+    services.clock += 10;
+    EXPECT_TRUE(kb::down(kb::A, 0x48)) << "typed again, it follows its copy";
 }
 
 TEST_F(Redirect, AQuestionThatPullsTheKeyIsAnsweredBeforeTheWindowComes) {
