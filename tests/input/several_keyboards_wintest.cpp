@@ -308,7 +308,9 @@ int lineIndex(const std::vector<std::string>& lines, const std::string& line) {
 // first brings its window forward, the second is typed once that window is in front. The
 // application in front never takes its keys, as one without the library never asks (another
 // bitness, a higher integrity level): the copy of the first key does not wait for its question,
-// so both keys arrive in the paired window once each, in the order typed, and none in the other.
+// and the second key, should it reach the paired window before that copy, is swallowed there and
+// follows it. Both keys arrive in the paired window once each, in the order typed, and none in
+// the other.
 TEST(SeveralKeyboardsAndAnApplication, KeysOfAPairedKeyboardArriveInOrderWhenTheOtherNeverAsks) {
     wintest::startListenersOnce();
     multiMouseEnabled = false;  // keyboards keep windows of their own
