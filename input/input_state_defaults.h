@@ -3,6 +3,7 @@
 #pragma once
 
 // Gives each such row its start value: the last key asked about and the system key's release
-// (hooks), the keyboard raw-input time (several keyboards) and the watchdogs' counters. A row
-// added to a feature's own file that Restore Defaults resets gets its reset here.
+// (hooks), the keyboard raw-input time and the copies whose raw input is awaited (several
+// keyboards) and the watchdogs' counters. A row added to a feature's own file that Restore
+// Defaults resets gets its reset here.
 void resetInputStateForDefaults();

@@ -172,7 +172,8 @@ void noteCopyOnItsWay(uint16_t vk, int64_t now) {
     copiesOnTheirWay.push_back(CopyOnItsWay{vk, now});
 }
 
-bool isRawInputOfACopy(const RawInputRecord& record, int64_t now) {
+// True when the record is a copy's own, which it then no longer awaits.
+bool takeRawInputOfACopy(const RawInputRecord& record, int64_t now) {
     if ((record.keyboard.flags & RawKey::KEY_BREAK) != 0) {
         return false;  // only the key-down is sent
     }
@@ -194,6 +195,12 @@ bool isRawInputOfACopy(const RawInputRecord& record, int64_t now) {
     copiesOnTheirWay.erase(found);
     copiesComeBackWithoutADevice = record.device == nullptr;
     return true;
+}
+
+// The key as the record gave it, to be sent again.
+RedirectedKey redirectedKeyOf(const RawInputRecord& record) {
+    return RedirectedKey{record.keyboard.virtualKey, record.keyboard.makeCode,
+                         (record.keyboard.flags & RawKey::KEY_E0) != 0};
 }
 
 // A redirected key's copy, waiting for its turn and for its window.
@@ -224,11 +231,11 @@ void sendCopy(const PendingCopy& copy, int32_t shown, KeyboardInputServices& ser
         return;
     }
     if (!isLockKey(copy.key.virtualKey)) {
-        KeyboardDecisionRecord pass{copy.key.virtualKey, 0, services.nowMs(),
-                                    services.keyboardFocusThread()};
+        const int64_t now = services.nowMs();
+        KeyboardDecisionRecord pass{copy.key.virtualKey, 0, now, services.keyboardFocusThread()};
         pass.keyboard = copy.keyboard;
         queueKeyDecision(pass);
-        noteCopyOnItsWay(copy.key.virtualKey, services.nowMs());
+        noteCopyOnItsWay(copy.key.virtualKey, now);
     }
     services.sendKeys(inputs);
 }
@@ -258,14 +265,10 @@ void redirect(int32_t k, const RawInputRecord& record, uint32_t decidedFor,
     if (returnFocusOnMouseChange && !dontReturnKeyboardFocusOnMouseMoveSameScreen) {
         currentFocusedMouse = currentMouse.load();
     }
-    const uint16_t vk = record.keyboard.virtualKey;
     const WindowHandle target = bringKeyboardWindowForward(k, services);
     // The application that had the key may be waiting for this answer.
-    answerQuestionOfRedirectedKey(decidedFor, vk, services);
-    pendingCopies.push_back(PendingCopy{
-        k,
-        RedirectedKey{vk, record.keyboard.makeCode, (record.keyboard.flags & RawKey::KEY_E0) != 0},
-        target, services.nowMs()});
+    answerQuestionOfRedirectedKey(decidedFor, record.keyboard.virtualKey, services);
+    pendingCopies.push_back(PendingCopy{k, redirectedKeyOf(record), target, services.nowMs()});
     if (sendingCopies) {
         return;  // the copies before it are still waiting; it follows them
     }
@@ -283,14 +286,15 @@ bool copyOfKeyboardQueued(int32_t k) {
 // once its application asks. One that never asks keeps the key, so none arrives twice.
 bool followsKeyboardsCopy(int32_t k, const RawInputRecord& record, int64_t now,
                           uint32_t decidedFor) {
-    const uint16_t vk = record.keyboard.virtualKey;
-    if (isLockKey(vk) || (!copyOfKeyboardQueued(k) && !keyboardDecisionWaits(k, decidedFor, now))) {
+    const RedirectedKey key = redirectedKeyOf(record);
+    if (isLockKey(key.virtualKey) ||
+        (!copyOfKeyboardQueued(k) && !keyboardDecisionWaits(k, decidedFor, now))) {
         return false;
     }
-    KeyboardDecisionRecord follower{vk, 1, now, decidedFor};
+    KeyboardDecisionRecord follower{key.virtualKey, 1, now, decidedFor};
     follower.keyboard = k;
-    follower.makeCode = record.keyboard.makeCode;
-    follower.extended = (record.keyboard.flags & RawKey::KEY_E0) != 0;
+    follower.makeCode = key.makeCode;
+    follower.extended = key.extended;
     queueKeyDecision(follower);
     return true;
 }
@@ -345,7 +349,7 @@ bool processRawKeyboardInput(const RawInputRecord& record) {
     // The low-level hook sees every key raw input sees, in every setup: keys without it mean
     // the system has removed the hook.
     const bool watchdogAllows = keyHookWatchdogAllows(services);
-    if (isRawInputOfACopy(record, services.nowMs()) || !multiKeyboardEnabled ||
+    if (takeRawInputOfACopy(record, services.nowMs()) || !multiKeyboardEnabled ||
         record.device == nullptr) {
         return false;
     }
