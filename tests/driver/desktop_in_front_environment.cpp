@@ -10,7 +10,8 @@ class DesktopInFront : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         if (!driver::putDesktopInFront(2000)) {
             ADD_FAILURE() << "the desktop window did not come in front; in front: "
-                          << driver::describeForegroundWindow();
+                          << driver::describeForegroundWindow()
+                          << "; the desktop: " << driver::describeDesktopWindow();
         }
     }
 };

@@ -27,6 +27,12 @@ HANDLE startProcess(const std::wstring& exe, const std::wstring& arguments);
 // Waits for the process; kills it at the time limit. Closes the handle.
 ProcessResult finishProcess(HANDLE process, DWORD timeoutMs);
 void killProcess(HANDLE process);
+// The processes running now (in this Wine prefix, under Wine): id and executable file name.
+struct RunningProcess {
+    DWORD id = 0;
+    std::wstring name;
+};
+std::vector<RunningProcess> runningProcesses();
 
 // ---- pipes ----
 // A one-connection pipe server that records what its client writes.
@@ -194,5 +200,8 @@ bool putDesktopInFront(DWORD timeoutMs);
 // The window in front, for a failure message: its class, title, process and whether its thread
 // answers; "no window" when none is.
 std::string describeForegroundWindow();
+// The desktop window's thread, for the same message: whether it answers, its active and focus
+// windows, and the other programs running in this Wine prefix.
+std::string describeDesktopWindow();
 
 }  // namespace driver

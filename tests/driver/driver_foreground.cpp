@@ -28,7 +28,43 @@ std::string processImage(DWORD processId) {
     return known ? narrow(path) : "?";
 }
 
+bool answersWithin(HWND window, UINT timeoutMs) {
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &ignored) != 0;
+}
+
+std::string handleText(HWND window) {
+    return std::to_string(reinterpret_cast<uintptr_t>(window));
+}
+
+std::string otherPrograms() {
+    std::string names;
+    for (const RunningProcess& process : runningProcesses()) {
+        if (process.id != GetCurrentProcessId()) {
+            names += (names.empty() ? "" : ", ") + narrow(process.name) + " " +
+                     std::to_string(process.id);
+        }
+    }
+    return names;
+}
+
 }  // namespace
+
+std::string describeDesktopWindow() {
+    HWND desktop = GetDesktopWindow();
+    DWORD processId = 0;
+    const DWORD threadId = GetWindowThreadProcessId(desktop, &processId);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    const bool known = GetGUIThreadInfo(threadId, &info) != 0;
+    return "window " + handleText(desktop) + " of process " + std::to_string(processId) +
+           ", thread " + std::to_string(threadId) +
+           (answersWithin(desktop, 500) ? " (answers)" : " (does not answer within 500 ms)") +
+           (known ? ", its active window " + handleText(info.hwndActive) + " and focus " +
+                        handleText(info.hwndFocus)
+                  : ", its input unknown") +
+           "; other programs: " + otherPrograms();
+}
 
 std::string describeForegroundWindow() {
     HWND window = GetForegroundWindow();
@@ -41,12 +77,10 @@ std::string describeForegroundWindow() {
     GetWindowTextA(window, title, sizeof title);  // its own process: no message is sent
     DWORD processId = 0;
     const DWORD threadId = GetWindowThreadProcessId(window, &processId);
-    DWORD_PTR ignored = 0;
-    const bool answers =
-        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &ignored) != 0;
-    return "window " + std::to_string(reinterpret_cast<uintptr_t>(window)) + " of class '" +
-           className + "', title '" + title + "', process " + std::to_string(processId) + " (" +
-           processImage(processId) + "), thread " + std::to_string(threadId) +
+    const bool answers = answersWithin(window, 500);
+    return "window " + handleText(window) + " of class '" + className + "', title '" + title +
+           "', process " + std::to_string(processId) + " (" + processImage(processId) +
+           "), thread " + std::to_string(threadId) +
            (answers ? ", which answers" : ", which does not answer within 500 ms");
 }
 

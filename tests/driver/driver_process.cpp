@@ -1,6 +1,8 @@
 // Driver verbs: starting, waiting for and ending programs.
 #include "tests/driver/driver.h"
 
+#include <tlhelp32.h>
+
 namespace driver {
 
 HANDLE startProcess(const std::wstring& exe, const std::wstring& arguments) {
@@ -46,6 +48,22 @@ void killProcess(HANDLE process) {
         WaitForSingleObject(process, 5000);
         CloseHandle(process);
     }
+}
+
+std::vector<RunningProcess> runningProcesses() {
+    std::vector<RunningProcess> found;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        return found;
+    }
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
+        found.push_back({entry.th32ProcessID, entry.szExeFile});
+    }
+    CloseHandle(snapshot);
+    return found;
 }
 
 }  // namespace driver

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include <sddl.h>
-#include <tlhelp32.h>
 
 #include <cwctype>
 #include <functional>
@@ -150,19 +149,11 @@ std::vector<LaunchRecord> waitForLaunchRecords(const std::wstring& path, size_t 
 std::vector<DWORD> processesStartedFrom(const std::wstring& folder) {
     std::vector<DWORD> found;
     const std::wstring prefix = lowered(folder + L"\\");
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) {
-        return found;
-    }
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = Process32FirstW(snapshot, &entry); more;
-         more = Process32NextW(snapshot, &entry)) {
-        if (lowered(imagePathOf(entry.th32ProcessID)).rfind(prefix, 0) == 0) {
-            found.push_back(entry.th32ProcessID);
+    for (const driver::RunningProcess& process : driver::runningProcesses()) {
+        if (lowered(imagePathOf(process.id)).rfind(prefix, 0) == 0) {
+            found.push_back(process.id);
         }
     }
-    CloseHandle(snapshot);
     return found;
 }
 
@@ -268,19 +259,12 @@ bool ensureShellRuns(DWORD timeoutMs) {
     GetDesktopWindow();  // Wine starts its desktop process, "explorer.exe", on demand
     return waits::pollUntil(
         [] {
-            bool found = false;
-            HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-            if (snapshot == INVALID_HANDLE_VALUE) {
-                return false;
+            for (const driver::RunningProcess& process : driver::runningProcesses()) {
+                if (lowered(process.name) == L"explorer.exe") {
+                    return true;
+                }
             }
-            PROCESSENTRY32W entry{};
-            entry.dwSize = sizeof(entry);
-            for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
-                 more = Process32NextW(snapshot, &entry)) {
-                found = lowered(entry.szExeFile) == L"explorer.exe";
-            }
-            CloseHandle(snapshot);
-            return found;
+            return false;
         },
         timeoutMs, waits::sleepFor, 50);
 }
