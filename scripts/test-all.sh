@@ -49,13 +49,6 @@ trap 'wait; stop_slots' EXIT
 stop_slots
 rm -rf "$CORVANE_WINE_SLOTS"
 mkdir -p "$CORVANE_WINE_SLOTS"
-# Wine closes a desktop, and ends its shell (explorer.exe), a second after the last program on
-# it ended; the next program then starts a new one. A test that starts in that second joins the
-# desktop that is closing, and no window comes in front for it. A Windows session keeps its
-# desktop and shell, and so does each slot: a program of the driver's stays on it for the run.
-hold_desktop() {
-    "$WINE64" "$BUILD/x64/bin/cvn_driver.exe" hold-desktop </dev/null >/dev/null 2>&1 &
-}
 # Wine takes the monitor layout from the X server when its server starts; make sure it has.
 start_wine_of_slot() {
     . "$1"
@@ -63,10 +56,7 @@ start_wine_of_slot() {
     local attempt monitors
     for attempt in 1 2 3; do
         monitors=$("$WINE64" "$BUILD/x64/bin/cvn_driver.exe" monitors 2>/dev/null | wc -l)
-        if [ "$monitors" -ge 3 ]; then
-            hold_desktop
-            return 0
-        fi
+        [ "$monitors" -ge 3 ] && return 0
         echo "slot ${DISPLAY}: Wine sees $monitors monitor(s); restarting its server"
         wine_start
     done

@@ -33,6 +33,8 @@ struct RunningProcess {
     std::wstring name;
 };
 std::vector<RunningProcess> runningProcesses();
+// The path of a process's program; "?" when it cannot be read.
+std::string processImage(DWORD processId);
 
 // ---- pipes ----
 // A one-connection pipe server that records what its client writes.
@@ -197,6 +199,12 @@ void injectKeyCombination(const std::vector<WORD>& keys);
 // until some window comes in front again. Puts the desktop back in front, as a new session has
 // it; false at the time limit.
 bool putDesktopInFront(DWORD timeoutMs);
+// Wine closes a desktop a second after the last program on it ended: it first frees the name,
+// then ends the desktop's shell. A program started in between may still be given the closing
+// desktop, where no window ever comes in front again. Moves this thread to the desktop the
+// session's name "Default" opens now (made anew when there is none), when it is on another one
+// and has no window yet; true when it moved.
+bool joinTheSessionsDesktop();
 // The window in front, for a failure message: its class, title, process and whether its thread
 // answers; "no window" when none is.
 std::string describeForegroundWindow();

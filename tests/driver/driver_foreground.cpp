@@ -16,6 +16,32 @@ bool putDesktopInFront(DWORD timeoutMs) {
 
 namespace {
 
+// Whether two handles name one object (ntdll's NtCompareObjects: 0 for the same).
+bool sameObject(HANDLE first, HANDLE second) {
+    using Compare = LONG(WINAPI*)(HANDLE, HANDLE);
+    static const auto compare = reinterpret_cast<Compare>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtCompareObjects")));
+    return compare == nullptr || compare(first, second) == 0;
+}
+
+}  // namespace
+
+bool joinTheSessionsDesktop() {
+    HDESK session = OpenDesktopW(L"Default", 0, FALSE, GENERIC_ALL);
+    if (session == nullptr) {
+        session = CreateDesktopW(L"Default", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    }
+    if (session == nullptr) {
+        return false;
+    }
+    const bool moved =
+        !sameObject(session, GetThreadDesktop(GetCurrentThreadId())) && SetThreadDesktop(session);
+    if (!moved) {
+        CloseDesktop(session);
+    }
+    return moved;
+}
+
 std::string processImage(DWORD processId) {
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
     if (!process) {
@@ -27,6 +53,8 @@ std::string processImage(DWORD processId) {
     CloseHandle(process);
     return known ? narrow(path) : "?";
 }
+
+namespace {
 
 bool answersWithin(HWND window, UINT timeoutMs) {
     DWORD_PTR ignored = 0;

@@ -11,7 +11,6 @@
 //   cvn_driver screen <png path>                        saves the whole desktop's picture
 //   cvn_driver close <class> <timeout ms>               asks the window to close (WM_CLOSE) and
 //                                                       waits until it is gone; exit 0 when gone
-//   cvn_driver hold-desktop                             stays until ended, holding the desktop
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -39,8 +38,7 @@ DWORD toMs(const char* text) {
 int usage() {
     std::fputs(
         "usage: cvn_driver "
-        "run|pipe-serve|pipe-send|find-window|move|cursor|read-file|screenshot|screen|close|"
-        "hold-desktop "
+        "run|pipe-serve|pipe-send|find-window|move|cursor|read-file|screenshot|screen|close "
         "...\n",
         stderr);
     return 2;
@@ -115,13 +113,6 @@ int main(int argc, char** argv) {
         }
         PostMessageA(window, WM_CLOSE, 0, 0);
         return driver::waitForNoWindow(argv[2], toMs(argv[3])) ? 0 : 4;
-    }
-    if (verb == "hold-desktop") {
-        // Wine closes a desktop, and ends its shell, a second after the last program on it
-        // ended; a program that stays keeps it, as the shell keeps a Windows session's.
-        GetDesktopWindow();
-        Sleep(INFINITE);
-        return 0;
     }
     if (verb == "read-file" && argc == 3) {
         std::fputs(driver::readFile(driver::widen(argv[2])).c_str(), stdout);

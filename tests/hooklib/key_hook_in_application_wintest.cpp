@@ -52,6 +52,21 @@ LRESULT CALLBACK AnsweringWindowProc(HWND window, UINT message, WPARAM wParam, L
     return question.virtualKey == SWALLOWED_KEY ? 1 : 0;
 }
 
+// The threads that asked and their programs, for a failure message.
+std::string askers() {
+    std::string text;
+    for (const Question& question : questionsSoFar()) {
+        HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, question.thread);
+        const DWORD process = thread != nullptr ? GetProcessIdOfThread(thread) : 0;
+        if (thread != nullptr) {
+            CloseHandle(thread);
+        }
+        text += "thread " + std::to_string(question.thread) + " of " +
+                driver::processImage(process) + "; ";
+    }
+    return text;
+}
+
 // Creates the answering window on the thread and installs the hook there: the hook belongs to
 // the installing thread, which also answers. Questions asked before are forgotten.
 BOOL installAnswering(wintest::LoopThread& owner, BOOL (*install)(HWND)) {
@@ -149,12 +164,13 @@ TEST(KeyHookInAnApplication, AnInstallerOutsideTheLibrarysFolderIsNeverAsked) {
     wintest::LoopThread owner([] {});
     ASSERT_TRUE(installAnswering(owner, install));
 
+    const std::string front = driver::describeForegroundWindow();
     driver::injectKeyCombination({'S'});
-    EXPECT_TRUE(target.waitForLine("up 83", 5000));
+    EXPECT_TRUE(target.waitForLine("up 83", 5000)) << "in front: " << front;
     owner.run([uninstall] { uninstall(); });
 
     EXPECT_TRUE(target.has("down 83"));  // the key the window would have swallowed passes
-    EXPECT_TRUE(questionsSoFar().empty());
+    EXPECT_TRUE(questionsSoFar().empty()) << askers();
     EXPECT_TRUE(
         driver::samePath(driver::widen(target.libraryPath()), folder + L"\\CorvaneHelper.dll"))
         << target.libraryPath();
