@@ -103,6 +103,16 @@ no_skips_in() {
     return 1
 }
 
+# Says how many test programs Wine gave a desktop it was closing; each moved to the session's
+# desktop before its test began (tests/driver/desktop_in_front_environment.cpp).
+desktops_joined() {
+    local moved
+    moved=$(grep -c "was started on a desktop Wine was closing" "$1")
+    [ "$moved" -gt 0 ] || return 0
+    echo "$moved test program(s) started on a desktop Wine was closing and moved to the" \
+        "session's desktop (see $1)"
+}
+
 # Runs the x64 tests of one kind: "untimed" (every test that does not measure time) or "timed".
 # A test that Wine itself failed to start (no test began, and its output shows Wine's
 # start-failure message or nothing of the program's own: see scripts/wine_start_failures.py) is
@@ -119,6 +129,7 @@ run_wine_ctest() {
     [ -f "$report" ] || return 1
     local result=0
     no_skips_in "$report" || result=1
+    desktops_joined "$report"
     [ "$passed" = 1 ] && return "$result"
     local failures verdict name pattern evidence
     # ctest failed, so there is at least one failed test; none found means the report is unreadable.
