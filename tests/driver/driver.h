@@ -33,8 +33,8 @@ struct RunningProcess {
     std::wstring name;
 };
 std::vector<RunningProcess> runningProcesses();
-// The path of a process's program; "?" when it cannot be read.
-std::string processImage(DWORD processId);
+// The full path of a process's program; empty when it cannot be read.
+std::wstring processImagePath(DWORD processId);
 
 // ---- pipes ----
 // A one-connection pipe server that records what its client writes.

@@ -42,23 +42,17 @@ bool joinTheSessionsDesktop() {
     return moved;
 }
 
-std::string processImage(DWORD processId) {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    if (!process) {
-        return "?";
-    }
-    wchar_t path[MAX_PATH] = {};
-    DWORD size = MAX_PATH;
-    const bool known = QueryFullProcessImageNameW(process, 0, path, &size);
-    CloseHandle(process);
-    return known ? narrow(path) : "?";
-}
-
 namespace {
 
 bool answersWithin(HWND window, UINT timeoutMs) {
     DWORD_PTR ignored = 0;
     return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &ignored) != 0;
+}
+
+// A process's program for a message; "?" when it cannot be read.
+std::string imageText(DWORD processId) {
+    const std::wstring path = processImagePath(processId);
+    return path.empty() ? "?" : narrow(path);
 }
 
 std::string handleText(HWND window) {
@@ -107,8 +101,8 @@ std::string describeForegroundWindow() {
     const DWORD threadId = GetWindowThreadProcessId(window, &processId);
     const bool answers = answersWithin(window, 500);
     return "window " + handleText(window) + " of class '" + className + "', title '" + title +
-           "', process " + std::to_string(processId) + " (" + processImage(processId) +
-           "), thread " + std::to_string(threadId) +
+           "', process " + std::to_string(processId) + " (" + imageText(processId) + "), thread " +
+           std::to_string(threadId) +
            (answers ? ", which answers" : ", which does not answer within 500 ms");
 }
 

@@ -66,4 +66,16 @@ std::vector<RunningProcess> runningProcesses() {
     return found;
 }
 
+std::wstring processImagePath(DWORD processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (process == nullptr) {
+        return {};
+    }
+    wchar_t path[MAX_PATH * 4] = {};
+    DWORD size = MAX_PATH * 4;
+    const bool known = QueryFullProcessImageNameW(process, 0, path, &size) != 0;
+    CloseHandle(process);
+    return known ? std::wstring(path, size) : std::wstring();
+}
+
 }  // namespace driver

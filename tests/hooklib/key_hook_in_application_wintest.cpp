@@ -62,7 +62,7 @@ std::string askers() {
             CloseHandle(thread);
         }
         text += "thread " + std::to_string(question.thread) + " of " +
-                driver::processImage(process) + "; ";
+                driver::narrow(driver::processImagePath(process)) + "; ";
     }
     return text;
 }

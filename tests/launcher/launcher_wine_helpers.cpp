@@ -25,18 +25,6 @@ std::wstring lowered(std::wstring text) {
     return text;
 }
 
-std::wstring imagePathOf(DWORD processId) {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    if (process == nullptr) {
-        return {};
-    }
-    wchar_t path[MAX_PATH * 4] = {};
-    DWORD size = MAX_PATH * 4;
-    const bool ok = QueryFullProcessImageNameW(process, 0, path, &size) != 0;
-    CloseHandle(process);
-    return ok ? std::wstring(path, size) : std::wstring();
-}
-
 // Wine's dispatcher connects to the control pipe of the service process started last, and
 // waits while that service runs. Naming a pipe that does not exist makes a program started
 // outside the service manager fail to connect at once, as on Windows. The service manager
@@ -150,7 +138,7 @@ std::vector<DWORD> processesStartedFrom(const std::wstring& folder) {
     std::vector<DWORD> found;
     const std::wstring prefix = lowered(folder + L"\\");
     for (const driver::RunningProcess& process : driver::runningProcesses()) {
-        if (lowered(imagePathOf(process.id)).rfind(prefix, 0) == 0) {
+        if (lowered(driver::processImagePath(process.id)).rfind(prefix, 0) == 0) {
             found.push_back(process.id);
         }
     }

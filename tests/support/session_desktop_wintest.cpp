@@ -12,7 +12,7 @@ namespace {
 // A thread put on another desktop, as a program started while Wine closed the session's desktop
 // is left on that one, moves back; on the session's desktop it stays.
 TEST(SessionDesktop, AThreadOnAnotherDesktopMovesToTheSessionsOne) {
-    bool movedFromOther = true;
+    bool movedFromOther = false;
     bool movedAgain = true;
     bool desktopInFront = false;
     std::thread([&] {
