@@ -113,9 +113,10 @@ bool follows(const KeyboardDecisionRecord& record) {
 
 // A following key is swallowed where it is and goes again behind its keyboard's copies now that
 // its application has shown it asks.
-void sendIfFollowing(const std::optional<KeyboardDecisionRecord>& decision) {
+void sendIfFollowing(const std::optional<KeyboardDecisionRecord>& decision,
+                     KeyboardInputServices& services) {
     if (decision && follows(*decision)) {
-        sendFollowingKey(*decision);
+        sendFollowingKey(*decision, services);
     }
 }
 
@@ -157,7 +158,7 @@ void decideRecord(const RawInputRecord& record, bool replyNow, KeyboardInputServ
     if (replyNow) {
         services.answerQuestionNow(inHand.answer);
     }
-    sendIfFollowing(decision);
+    sendIfFollowing(decision, services);
 }
 
 // Raw input of the key may still wait in the queue: process what arrives for up to 50 ms. The
@@ -213,7 +214,7 @@ int answerKeyHookQuery(const KeyHookQuestion& question) {
         return 0;
     }
     if (decision) {
-        sendIfFollowing(decision);
+        sendIfFollowing(decision, services);
         return decision->decision != 0 ? 1 : 0;
     }
     if (repeat) {

@@ -331,8 +331,7 @@ bool decideKeyDown(int32_t k, const RawInputRecord& record, int64_t now,
 
 }  // namespace
 
-void sendFollowingKey(const KeyboardDecisionRecord& record) {
-    KeyboardInputServices& services = keyboardInputServices();
+void sendFollowingKey(const KeyboardDecisionRecord& record, KeyboardInputServices& services) {
     pendingCopies.push_back(PendingCopy{
         record.keyboard, RedirectedKey{record.virtualKeyCode, record.makeCode, record.extended},
         nullptr, services.nowMs()});

@@ -2,6 +2,7 @@
 // listener window brings it or a test plays it. Keyboard-input thread.
 #pragma once
 
+#include "input/multi_keyboard/keyboard_input_services.h"
 #include "input/raw_input/raw_input_record.h"
 #include "state/decision_records.h"
 
@@ -10,7 +11,7 @@ bool processRawKeyboardInput(const RawInputRecord& record);
 
 // Sends a following key again behind its keyboard's copies: its application asked about the
 // original, which is swallowed.
-void sendFollowingKey(const KeyboardDecisionRecord& record);
+void sendFollowingKey(const KeyboardDecisionRecord& record, KeyboardInputServices& services);
 
 // When a keyboard record was last processed (ms of the services' clock; 0: none yet).
 int64_t lastKeyboardRawInputTime();
