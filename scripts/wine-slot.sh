@@ -13,8 +13,18 @@ if [ -n "${CTEST_RESOURCE_GROUP_0_WINE:-}" ] && [ -n "${CORVANE_WINE_SLOTS:-}" ]
     slot=${slot%%,*}
     . "$CORVANE_WINE_SLOTS/slot-$slot.env"
 fi
+# The program's output goes through a file, shown as it grows: a process Wine starts for it on
+# demand (the desktop's explorer.exe takes the program's standard error) may outlive it, and must
+# not hold ctest's pipe open after the program ended.
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
 status=0
-/usr/lib/wine/wine64 "$@" || status=$?
+/usr/lib/wine/wine64 "$@" >"$output" 2>&1 &
+program=$!
+tail -s 0.05 -n +1 -f --pid="$program" "$output" &
+shown=$!
+wait "$program" || status=$?
+wait "$shown" || true
 if [ "$status" -ne 0 ]; then
     echo "wine-slot: $1 ended with status $status (slot $slot, display ${DISPLAY:-none})" >&2
 fi
