@@ -478,7 +478,10 @@ HWND menuInLoopOf(const e2e::OwnWindow& owner) {
 }
 
 TEST_F(ConfigWindow, TheOnOffSwitchPausesAndResumesAndFollowsTheTrayAndTheMacro) {
-    startWith(e2e::classicSettings());
+    // The macro is typed in another program (the desktop), and no focus return carries its keys
+    // elsewhere: keys that reach the hidden tray window wait in its thread's queue behind posted
+    // messages, and a pending Alt press closes the next tray menu at once.
+    startWith(e2e::classicSettings() + "return_keyboard_focus_with_mouse=OFF\n");
     HWND window = openWindow();
     ASSERT_NE(window, nullptr);
     const LRESULT on = switchPicture(window);
@@ -504,6 +507,7 @@ TEST_F(ConfigWindow, TheOnOffSwitchPausesAndResumesAndFollowsTheTrayAndTheMacro)
     EXPECT_TRUE(switchShows(window, off));
 
     // Enabled with the on/off macro (Alt + Shift + T by default): the open window follows.
+    ASSERT_TRUE(driver::putDesktopInFront(WAIT_MS));
     driver::injectKeyCombination({VK_MENU, VK_SHIFT, 'T'});
     EXPECT_TRUE(switchShows(window, on));
 
