@@ -24,10 +24,17 @@ function(corvane_wine_test_properties timeout)
             set(groups "wine:1,machine:1")
             set(labels untimed)
         endif()
-        set_tests_properties(${test} PROPERTIES ENVIRONMENT "${CORVANE_WINE_ENV}"
-            TIMEOUT ${timeout} RESOURCE_GROUPS "${groups}" LABELS ${labels}
+        set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS "${groups}" LABELS ${labels}
             SKIP_REGULAR_EXPRESSION "${CORVANE_GTEST_SKIPPED}")
+        corvane_wine_test_timeout(${test} ${timeout})
     endforeach()
+endfunction()
+
+# A Wine test's time limit. scripts/wine-slot.sh reads it too: a program still running shortly
+# before it gets a report of what its slot's programs are doing, since ctest ends it without one.
+function(corvane_wine_test_timeout test timeout)
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout}
+        ENVIRONMENT "${CORVANE_WINE_ENV};CORVANE_TEST_TIMEOUT=${timeout}")
 endfunction()
 
 # Registers the TEST()s of a Wine test program, each with a time limit.

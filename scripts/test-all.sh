@@ -127,6 +127,7 @@ run_wine_ctest() {
     (cd "$BUILD/x64" && ctest --output-on-failure -j "$SLOTS" --resource-spec-file "$RESOURCES" \
         --timeout 300 --output-junit "$report" "${selection[@]}") && passed=1
     [ -f "$report" ] || return 1
+    python3 "$ROOT/scripts/hang_reports.py" "$report" >>"$HANG_REPORTS"
     local result=0
     no_skips_in "$report" || result=1
     desktops_joined "$report"
@@ -146,10 +147,16 @@ run_wine_ctest() {
         rm -f "$report.retry"
         (cd "$BUILD/x64" && ctest --output-on-failure --resource-spec-file "$RESOURCES" \
             --timeout 300 --output-junit "$report.retry" -R "$pattern") || result=1
+        python3 "$ROOT/scripts/hang_reports.py" "$report.retry" >>"$HANG_REPORTS"
         no_skips_in "$report.retry" || result=1
     done <<<"$failures"
     return "$result"
 }
+
+# Reports of test programs still running shortly before their time limit (see
+# scripts/wine-slot.sh), shown again at the end, where a short view of the log still has them.
+HANG_REPORTS="$BUILD/x64/hang-reports.txt"
+rm -f "$HANG_REPORTS"
 
 build x64 || exit 1
 # The host and x86 builds and their tests run at the lowest priority beside the untimed x64
@@ -188,6 +195,11 @@ figures="$BUILD/x64/bin/artifacts/hook_benchmark.txt"
 if [ -f "$figures" ]; then
     echo "=== benchmark figures ($figures)"
     cat "$figures"
+fi
+
+if [ -s "$HANG_REPORTS" ]; then
+    echo "=== reports of test programs ctest ended at their time limit ($HANG_REPORTS)"
+    cat "$HANG_REPORTS"
 fi
 
 if [ "$status" -eq 0 ]; then

@@ -23,6 +23,22 @@ status=0
 program=$!
 tail -s 0.05 -n +1 -f --pid="$program" "$output" &
 shown=$!
+# ctest ends a program at its time limit without a word; shortly before it, a program still
+# running gets a report of what its slot's programs are doing, written where its output goes.
+limit=${CORVANE_TEST_TIMEOUT:-0}
+if [ "$limit" -gt 40 ]; then
+    (
+        started=$(date +%s)
+        while kill -0 "$program" 2>/dev/null; do
+            ran=$(($(date +%s) - started))
+            if [ "$ran" -ge $((limit - 25)) ]; then
+                "$(dirname "$0")/wine-hang-report.sh" "$1" "$ran" >>"$output" 2>&1
+                break
+            fi
+            sleep 1
+        done
+    ) </dev/null >/dev/null 2>&1 &
+fi
 wait "$program" || status=$?
 wait "$shown" || true
 if [ "$status" -ne 0 ]; then
