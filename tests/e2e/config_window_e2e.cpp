@@ -478,9 +478,10 @@ HWND menuInLoopOf(const e2e::OwnWindow& owner) {
 }
 
 TEST_F(ConfigWindow, TheOnOffSwitchPausesAndResumesAndFollowsTheTrayAndTheMacro) {
-    // The macro is typed in another program (the desktop), and no focus return carries its keys
-    // elsewhere: keys that reach the hidden tray window wait in its thread's queue behind posted
-    // messages, and a pending Alt press closes the next tray menu at once.
+    // The macro is typed in another program (the desktop), and no focus return sends its keys to
+    // the window the mouse last used, Corvane's hidden tray window: keys that reach that window
+    // wait in its thread's queue behind posted messages, and a pending Alt press closes the next
+    // tray menu at once.
     startWith(e2e::classicSettings() + "return_keyboard_focus_with_mouse=OFF\n");
     HWND window = openWindow();
     ASSERT_NE(window, nullptr);
