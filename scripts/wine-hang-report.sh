@@ -14,23 +14,21 @@ slot_processes() {
     grep -lsxzF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ | cut -d/ -f3
 }
 
-# The slot's Wine processes apart from the server and Wine's own services, which always wait:
-# the test program, the programs it started, and a process Wine forked and has not yet made a
-# program of (it still bears its parent's command line).
-wine_programs() {
+# The slot's Wine processes (not the server), each with the program it runs as Wine shows it (a
+# process Wine forked and has not yet made a program of still bears its parent's).
+wine_processes() {
     for pid in $slot; do
         case $(readlink "/proc/$pid/exe" 2>/dev/null) in
             */wine/wineserver*) continue ;;
             */wine/*) ;;
             *) continue ;;
         esac
-        tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null |
-            grep -qE '\\(services|winedevice|plugplay|svchost|rpcss)\.exe' || printf '%s\n' "$pid"
+        printf '%s\t%s\n' "$pid" "$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | head -n 1)"
     done
 }
 
 slot=$(slot_processes)
-programs=$(wine_programs)
+processes=$(wine_processes)
 echo "wine-slot: $name still runs after $seconds s; what its slot is doing follows."
 echo "--- the slot's processes"
 ps -o pid,ppid,stat,etimes,wchan:28,args -p "$(echo $slot | tr ' ' ,)"
@@ -38,13 +36,13 @@ ps -o pid,ppid,stat,etimes,wchan:28,args -p "$(echo $slot | tr ' ' ,)"
 echo "--- Windows threads (winedbg; Wine's services left out)"
 {
     printf '%s\n' "$name"
-    for pid in $programs; do
-        tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | head -n 1
-    done
+    printf '%s\n' "$processes" | cut -f 2
 } | sort -u | tr '\n' '\0' | xargs -0 python3 "$(dirname "$0")/wine_hang_threads.py" 14
 
 if command -v gdb >/dev/null; then
-    for pid in $(printf '%s\n' $programs | head -n 3); do
+    # The test program and the programs it started: none of Wine's own, which live in C:\windows.
+    for pid in $(printf '%s\n' "$processes" | grep -viF "$(printf '\tC:\\windows\\')" |
+        cut -f 1 | head -n 3); do
         echo "--- Unix threads of process $pid (gdb)"
         timeout -k 1 4 gdb -batch -nx -p "$pid" -ex "thread apply all bt 10" </dev/null 2>/dev/null |
             grep -E '^(Thread|#)'

@@ -22,7 +22,8 @@ import time
 
 WINE = "/usr/lib/wine/wine64"
 MAX_FRAMES = 14
-SERVICES = {"services.exe", "winedevice.exe", "plugplay.exe", "svchost.exe", "rpcss.exe",
+# Wine's own services, which always wait, and the programs winedbg itself runs in.
+LEFT_OUT = {"services.exe", "winedevice.exe", "plugplay.exe", "svchost.exe", "rpcss.exe",
             "winedbg.exe", "start.exe", "conhost.exe"}
 PROCESS = re.compile(r"^([0-9a-f]{8}) (.+)$")
 THREAD = re.compile(r"^\t([0-9a-f]{8}) ")
@@ -97,7 +98,7 @@ def programs(listing):
         thread = THREAD.match(line)
         if thread and found:
             found[-1][2].append(thread.group(1))
-    return [entry for entry in found if entry[1].lower() not in SERVICES]
+    return [entry for entry in found if entry[1].lower() not in LEFT_OUT]
 
 
 def shortened(backtraces, folders, tables):

@@ -7,6 +7,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from unittest import mock
 from xml.sax.saxutils import escape
 
 SCRIPTS = os.path.join(os.path.dirname(__file__), "..", "..", "scripts")
@@ -115,7 +116,6 @@ class HangReportThreads(unittest.TestCase):
         self.assertNotIn("  14 0x", threads[0])
 
     def test_a_programs_windows_path_names_its_unix_folder(self):
-        os.environ["WINEPREFIX"] = "/p/prefix"
         rows = [
             # (path as Wine shows it, folder)
             ("Z:\\b\\bin\\corvane_e2e.exe", "/b/bin"),
@@ -123,9 +123,10 @@ class HangReportThreads(unittest.TestCase):
              "/p/prefix/drive_c/users/root/Temp/cvn_x.1"),
             ("/b/bin/corvane_e2e.exe", "/b/bin"),
         ]
-        for path, folder in rows:
-            with self.subTest(path):
-                self.assertEqual(wine_hang_threads.folder_of(path), folder)
+        with mock.patch.dict(os.environ, {"WINEPREFIX": "/p/prefix"}):
+            for path, folder in rows:
+                with self.subTest(path):
+                    self.assertEqual(wine_hang_threads.folder_of(path), folder)
 
 
 class HangReports(unittest.TestCase):
