@@ -25,7 +25,15 @@ bool returnFocusWithKey(WindowHandle window, const KeyInput& key);
 // While a focus return holds keys, a key typed joins them (true). Never waits.
 bool holdKeyForFocusReturn(const KeyInput& key);
 // Brings the window to the front with keyboard focus, attaching thread input for the change.
+// Waits for the threads whose windows lose and gain the focus.
 void setForegroundAndFocus(WindowHandle window, bool detachNow);
+// The same on a thread of its own, the input detached at once. Never waits. The calling thread's
+// input stays its own: under Wine input that arrives for a thread while its input is attached is
+// lost at the detach, and a hung application would hold the thread.
+void setForegroundAndFocusSoon(WindowHandle window);
+// A foreground change asked for has not yet undone its input attachment (one that hangs counts
+// for FOCUS_RETURN_HANG_LIMIT_MS at most): a key sent now could be lost.
+bool foregroundChangeRunning();
 // Starts checkForegroundWindow(force) as a task unless one is pending.
 void checkForegroundWindowAsync(bool force);
 // Remembers the window in front for the current mouse; switches the keyboard listener off

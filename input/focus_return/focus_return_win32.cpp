@@ -8,6 +8,7 @@
 
 #include "input/focus_return/focus_return.h"
 #include "input/focus_return/focus_rules.h"
+#include "input/focus_return/foreground_changes.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "monitors/monitor_system_win32.h"
 #include "monitors/screens.h"
@@ -33,6 +34,8 @@ std::atomic<bool> futCheckForegroundLock{false};
 std::atomic<int64_t> futCheckForegroundLockLastSet{0};
 // Runs the foreground checks.
 TaskSlot futCheckForeground;
+// The focus changes that may still have thread input attached.
+ForegroundChanges foregroundChanges;
 
 HWND asWindow(WindowHandle handle) {
     return static_cast<HWND>(handle);
@@ -187,11 +190,10 @@ bool holdKeyForFocusReturn(const KeyInput& key) {
     return heldKeys.join(key);
 }
 
-void setForegroundAndFocus(WindowHandle handle, bool detachNow) {
-    HWND window = asWindow(handle);
-    if (!IsWindow(window)) {
-        return;
-    }
+namespace {
+
+// The change counted as `change` in foregroundChanges, which ends once its input is detached.
+void changeFocusWithAttachedInput(HWND window, bool detachNow, uint64_t change) {
     const DWORD me = GetCurrentThreadId();
     const DWORD owner = GetWindowThreadProcessId(window, nullptr);
     HWND front = GetForegroundWindow();
@@ -209,14 +211,39 @@ void setForegroundAndFocus(WindowHandle handle, bool detachNow) {
     // Undo exactly what was attached, with the ids read above.
     InputAttachCall calls[2];
     const int count = detachCalls(plan, ownerAttached, foregroundAttached, calls);
-    if (count == 0) {
-        return;
-    }
-    if (detachNow) {
+    if (count == 0 || detachNow) {
         runDetachCalls(calls, count);
+        foregroundChanges.ended(change);
         return;
     }
-    std::thread([calls, count] { runDetachCalls(calls, count); }).detach();
+    std::thread([calls, count, change] {
+        runDetachCalls(calls, count);
+        foregroundChanges.ended(change);
+    }).detach();
+}
+
+void changeFocus(HWND window, bool detachNow, uint64_t change) {
+    if (!IsWindow(window)) {
+        foregroundChanges.ended(change);
+        return;
+    }
+    changeFocusWithAttachedInput(window, detachNow, change);
+}
+
+}  // namespace
+
+void setForegroundAndFocus(WindowHandle handle, bool detachNow) {
+    changeFocus(asWindow(handle), detachNow, foregroundChanges.started(getTimeMillis()));
+}
+
+void setForegroundAndFocusSoon(WindowHandle handle) {
+    // Counted from the request on: a key sent before the thread starts would meet its attachment.
+    const uint64_t change = foregroundChanges.started(getTimeMillis());
+    startDetachedSoon([handle, change] { changeFocus(asWindow(handle), true, change); });
+}
+
+bool foregroundChangeRunning() {
+    return foregroundChanges.anyRunning(getTimeMillis());
 }
 
 void checkForegroundWindowAsync(bool force) {
@@ -269,7 +296,7 @@ void focusOnMouseChange() {
     if (allowFocusOnMouseChange(in)) {
         // Decided here, on the hook's thread; the activation waits for the window's thread and
         // runs on a thread of its own.
-        startSoon([target] { std::thread(setForegroundAndFocus, target, true).detach(); });
+        setForegroundAndFocusSoon(target);
         currentFocusedMouse = cm;
     }
 }

@@ -43,9 +43,18 @@ std::atomic<uint16_t> lastVirtualKeyCode{0};
 std::atomic<uint32_t> lastKeyPressedThread{0};
 std::atomic<int64_t> lastKeyPressedTime{-1};
 
+// A copy may sit in the application's queue behind a key that was decided after the copy was
+// sent: its pass decision waits for its own question. Until that question comes, it also tells
+// that a key of the copy's keyboard typed meanwhile may reach the application first and must
+// follow the copy, so it lives as long as a swallow decision.
+bool copysPass(const KeyboardDecisionRecord& record) {
+    return record.decision == 0 && record.keyboard >= 0;
+}
+
 bool agedOut(const KeyboardDecisionRecord& record, int64_t now) {
-    const int64_t lifetime =
-        record.decision != 0 ? SWALLOW_DECISION_LIFETIME_MS : PASS_DECISION_LIFETIME_MS;
+    const int64_t lifetime = record.decision != 0 || copysPass(record)
+                                 ? SWALLOW_DECISION_LIFETIME_MS
+                                 : PASS_DECISION_LIFETIME_MS;
     return record.timeMs < now - lifetime;
 }
 
@@ -60,12 +69,6 @@ void dropAgedDecisions(int64_t now) {
                                                return agedOut(record, now);
                                            }),
                             keyDecisionBuffer.end());
-}
-
-// A copy may sit in the application's queue behind a key that was decided after the copy was
-// sent: its pass decision waits for its own question (it lives only briefly).
-bool copysPass(const KeyboardDecisionRecord& record) {
-    return record.decision == 0 && record.keyboard >= 0;
 }
 
 // Drops decisions older than their lifetime, then takes the thread's first decision for the key

@@ -20,7 +20,8 @@ void forgetLastQueriedKey();
 // library (another bitness, a higher integrity level) never asks. A decision answers only its
 // own thread's question, so a long life never lets it take another application's key; a swallow
 // decision that aged out first would let the key be typed. A pass decision that ages out costs
-// only the pull's wait.
+// only the pull's wait; a sent copy's pass lives as a swallow decision does, since keys of its
+// keyboard follow the copy until its question came.
 inline constexpr int64_t PASS_DECISION_LIFETIME_MS = 50;
 inline constexpr int64_t SWALLOW_DECISION_LIFETIME_MS = 1000;
 

@@ -42,9 +42,13 @@ class KeyboardInputServices {
     virtual uint32_t keyboardFocusThread() = 0;
     // The window is in front and has the keyboard focus (itself or a child of its thread): a key
     // sent now goes to it. Activation across threads completes only once the window's thread has
-    // taken it, so being in front is not yet enough.
+    // taken it, so being in front is not yet enough; nor is it while the change that brought it
+    // still has thread input attached.
     virtual bool keyboardFocusIn(WindowHandle window) = 0;
-    virtual void setForegroundAndFocus(WindowHandle window) = 0;
+    // Starts bringing the window to the front with the keyboard focus, on a thread of its own,
+    // and returns at once: this thread's raw input and the library's questions keep coming.
+    // keyboardFocusIn tells when the window has it.
+    virtual void bringToFrontSoon(WindowHandle window) = 0;
     // All inputs in one uninterrupted batch.
     virtual void sendKeys(const std::vector<KeyInput>& inputs) = 0;
 

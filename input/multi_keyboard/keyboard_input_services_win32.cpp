@@ -60,7 +60,7 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
     bool keyboardFocusIn(WindowHandle window) override {
         HWND target = static_cast<HWND>(window);
         const HWND focus = foregroundThreadInfo().hwndFocus;
-        return GetForegroundWindow() == target && focus != nullptr &&
+        return !foregroundChangeRunning() && GetForegroundWindow() == target && focus != nullptr &&
                GetWindowThreadProcessId(focus, nullptr) ==
                    GetWindowThreadProcessId(target, nullptr);
     }
@@ -72,11 +72,7 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
         }
         return focus != nullptr ? GetWindowThreadProcessId(focus, nullptr) : 0;
     }
-    // The redirected key follows, so it must find the window's own input in front: the inputs
-    // are detached first (a later detach could leave the key in the shared input).
-    void setForegroundAndFocus(WindowHandle window) override {
-        ::setForegroundAndFocus(window, true);
-    }
+    void bringToFrontSoon(WindowHandle window) override { setForegroundAndFocusSoon(window); }
     void sendKeys(const std::vector<KeyInput>& keys) override { sendKeyInputs(keys); }
 
     void serveQuestions(int32_t ms) override {

@@ -128,7 +128,7 @@ WindowHandle bringKeyboardWindowForward(int32_t k, KeyboardInputServices& servic
     const WindowHandle own = keyboardAssignedToWindow[k];
     if (!multiMouseEnabled) {
         if (own != nullptr && own != services.foregroundWindow() && k != currentKeyboard) {
-            services.setForegroundAndFocus(own);
+            services.bringToFrontSoon(own);
             return own;
         }
         return nullptr;
@@ -143,13 +143,13 @@ WindowHandle bringKeyboardWindowForward(int32_t k, KeyboardInputServices& servic
             currentMouse = pairing;
             currentMouseChanged = true;
             const WindowHandle target = foregroundWindows[pairing];
-            services.setForegroundAndFocus(target);
+            services.bringToFrontSoon(target);
             return target;
         }
         return nullptr;
     }
     if (pairing == WINDOW_ASSIGNED && own != nullptr && own != services.foregroundWindow()) {
-        services.setForegroundAndFocus(own);
+        services.bringToFrontSoon(own);
         return own;
     }
     return nullptr;

@@ -115,6 +115,16 @@ class KeyTarget {
         return {};
     }
 
+    // The application's window is in front and its thread has the keyboard focus. Wine queues no
+    // keyboard raw input while the window in front has no focus yet, as during an activation.
+    bool hasKeyboardFocus() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        return inFront() && GetGUIThreadInfo(0, &info) && info.hwndFocus != nullptr &&
+               GetWindowThreadProcessId(info.hwndFocus, nullptr) ==
+                   GetWindowThreadProcessId(window(), nullptr);
+    }
+
   private:
     bool inFront() const {
         DWORD process = 0;

@@ -305,7 +305,7 @@ int lineIndex(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 // Two keys typed on the keyboard that belongs to another window than the one in front: the
-// first brings its window forward, the second is typed once that window is in front. The
+// first brings its window forward, the second is typed once that window has the focus. The
 // application in front never takes its keys, as one without the library never asks (another
 // bitness, a higher integrity level): the copy of the first key does not wait for its question,
 // and the second key, should it reach the paired window before that copy, is swallowed there and
@@ -336,8 +336,9 @@ TEST(SeveralKeyboardsAndAnApplication, KeysOfAPairedKeyboardArriveInOrderWhenThe
     kbScrollLockState[1] = kbScrollLockState[0].load();
 
     driver::injectKeyCombination({'H'});
-    ASSERT_TRUE(driver::pumpUntil([&] { return GetForegroundWindow() == pairedWindow; }, WAIT_MS))
-        << "the paired window never came in front";
+    // A user types on once the window shows the focus. Wine hears no key typed before that.
+    ASSERT_TRUE(driver::pumpUntil([&] { return paired.hasKeyboardFocus(); }, WAIT_MS))
+        << "the paired window never came in front with the keyboard focus";
     driver::injectKeyCombination({'I'});
     // A key that reached the window before the first key's copy is swallowed there and sent
     // again behind it: its release may come before its press.

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "input/focus_return/focus_return.h"
+#include "input/multi_keyboard/keyboard_input_services_win32.h"
 #include "state/globals.h"
 #include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
@@ -184,6 +185,31 @@ TEST(FocusReturn, TheKeyboardHooksFocusReturnNeverWaitsForTheWindowsThread) {
     });
     EXPECT_TRUE(waits::waitUntil([&key] { return !holdKeyForFocusReturn(key); }, 3000,
                                  "the held keys to be sent", driver::pumpMessages, 10));
+}
+
+// The keyboard-input thread brings a keyboard's window forward through a thread of its own: it
+// takes raw input and the library's questions on while the window's thread is busy, and counts
+// the window as having the focus only once the change has undone its input attachment.
+TEST(FocusReturn, TheKeyboardThreadsBringForwardNeverWaitsForTheWindowsThread) {
+    KeyboardInputServices& services = systemKeyboardInputServices();
+    ThreadWindow elsewhere(600, 100);
+    setForegroundAndFocus(elsewhere.window(), true);
+    ASSERT_TRUE(becomesForeground(elsewhere.window()));
+    BusyOwnerWindow target;
+    ASSERT_NE(target.window(), nullptr);
+    std::thread watchdog([&target] {
+        Sleep(3000);  // longer than the call may take when it does not wait
+        target.release();
+    });
+    services.bringToFrontSoon(target.window());
+    EXPECT_TRUE(foregroundChangeRunning()) << "a call that waited would find the change ended";
+    EXPECT_FALSE(services.keyboardFocusIn(target.window()));
+    target.release();
+    watchdog.join();
+    EXPECT_TRUE(waits::waitUntil([&] { return services.keyboardFocusIn(target.window()); }, 3000,
+                                 "the window to have the keyboard focus", driver::pumpMessages,
+                                 10));
+    EXPECT_FALSE(foregroundChangeRunning());
 }
 
 // A window closed before its focus return comes is left alone: the window in front stays, and

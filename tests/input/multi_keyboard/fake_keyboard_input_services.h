@@ -97,7 +97,7 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
     bool keyboardFocusIn(WindowHandle window) override {
         return window == front && served >= focusAfterServes;
     }
-    void setForegroundAndFocus(WindowHandle window) override {
+    void bringToFrontSoon(WindowHandle window) override {
         calls.push_back("focus " + std::to_string(reinterpret_cast<uintptr_t>(window)));
         if (frontAfterServes > 0) {
             comingFront = window;

@@ -332,6 +332,7 @@ TEST_F(Redirect, KeysTypedBeforeTheCopyWentFollowIt) {
         int typedAtStep;
         int askedAtStep;
         std::vector<uint16_t> copies;
+        int64_t readAfterCopyMs = 0;  // a busy machine: from the copy's going to the keys' reading
     };
     const Case cases[] = {
         {.name = "typed and asked while the copy waits",
@@ -349,6 +350,12 @@ TEST_F(Redirect, KeysTypedBeforeTheCopyWentFollowIt) {
          .typedAtStep = AFTER_THE_COPY,
          .askedAtStep = AFTER_THE_COPY,
          .copies = {0x48, 0x49}},
+        {.name = "typed before the copy went, its raw input read 300 ms after the copy went",
+         .typed = {0x49},
+         .typedAtStep = AFTER_THE_COPY,
+         .askedAtStep = AFTER_THE_COPY,
+         .copies = {0x48, 0x49},
+         .readAfterCopyMs = 300},
         {.name = "two keys typed while the copy waits",
          .typed = {0x49, 0x4A},
          .typedAtStep = 10,
@@ -382,6 +389,7 @@ TEST_F(Redirect, KeysTypedBeforeTheCopyWentFollowIt) {
         services.onServe = typeAndAsk;
         EXPECT_TRUE(kb::down(kb::B, 0x48));
         services.onServe = nullptr;
+        services.clock += c.readAfterCopyMs;
         typeAndAsk(AFTER_THE_COPY);
         EXPECT_EQ(copiesSent(), c.copies);
         if (c.askedAtStep != NEVER) {
