@@ -97,9 +97,14 @@ int32_t registerMouse(DeviceHandle device, const std::string& name, int64_t now,
     iconWidth[m] = FIRST_ICON_SIZE;
     iconHeight[m] = FIRST_ICON_SIZE;
     foregroundWindows[m] = nullptr;
-    const int32_t screensInUse = boundedCount(screenCount);
-    for (int32_t s = 0; s < screensInUse; ++s) {
-        setDefaultMousePosition(m, s);
+    // Until a mouse registers, mouse 0 stands for the one pointer and the hook keeps its places,
+    // which are this mouse's own: its first raw input may be read after the hook has taken its
+    // moves and clicks. A mouse that joins others starts at the default points.
+    if (m > 0) {
+        const int32_t screensInUse = boundedCount(screenCount);
+        for (int32_t s = 0; s < screensInUse; ++s) {
+            setDefaultMousePosition(m, s);
+        }
     }
     onScreen[m] = homeScreenOf(name);
     mouseSpeedBenchmarks[m] = savedBenchmarkOf(name);

@@ -54,23 +54,37 @@ TEST_F(RegistryTest, ANewMouseRegistersOnlyWhenNothingSpeaksAgainstIt) {
 }
 
 TEST_F(RegistryTest, ANewMouseStartsAtTheDefaultPointsOnItsSavedMonitorWithItsSavedBenchmark) {
+    registerMice(1);
     {
         std::lock_guard<std::mutex> lock(lastSavedMouseBenchmarksMutex);
-        lastSavedMouseBenchmarks[testMouse(0).name] = 1.3f;
+        lastSavedMouseBenchmarks[testMouse(1).name] = 1.3f;
     }
-    play(raw::mouseMove(testMouse(0), 2, 0));
-    ASSERT_EQ(mouseCount, 1);
-    EXPECT_FLOAT_EQ(mouseSpeedBenchmarks[0], 1.3f);
-    EXPECT_EQ(onScreen[0], 0);
-    EXPECT_EQ(screenLastMouse[0][0].load(), (PointI{981, 545}));
-    EXPECT_EQ(screenLastMouse[0][1].load(), (PointI{2901, 545}));
-    EXPECT_EQ(iconWidth[0], 32);
-    EXPECT_EQ(mouseLastMoved[0], services.clock);
-    EXPECT_TRUE(services.called("createGhosts(0)"));
+    screenLastMouse[1][0] = PointI{7, 7};  // left by a mouse removed earlier
+    play(raw::mouseMove(testMouse(1), 2, 0));
+    ASSERT_EQ(mouseCount, 2);
+    EXPECT_FLOAT_EQ(mouseSpeedBenchmarks[1], 1.3f);
+    EXPECT_EQ(onScreen[1], 0);
+    EXPECT_EQ(screenLastMouse[1][0].load(), (PointI{981, 545}));
+    EXPECT_EQ(screenLastMouse[1][1].load(), (PointI{2901, 545}));
+    EXPECT_EQ(iconWidth[1], 32);
+    EXPECT_EQ(mouseLastMoved[1], services.clock);
+    EXPECT_TRUE(services.called("createGhosts(1)"));
     {
         std::lock_guard<std::mutex> lock(mouseNamesMutex);
-        EXPECT_EQ(mouseNames[0], testMouse(0).name);
+        EXPECT_EQ(mouseNames[1], testMouse(1).name);
     }
+}
+
+// Until a mouse registers, mouse 0 stands for the pointer, and the hook has remembered where it
+// was: the first mouse's raw input, read after its moves and clicks were taken, keeps those
+// places, so a touch still brings the pointer back there.
+TEST_F(RegistryTest, TheFirstMouseKeepsThePlacesThePointerWasTrackedAt) {
+    screenLastMouse[0][0] = PointI{400, 300};
+    screenLastMouse[0][1] = PointI{2500, 700};
+    play(raw::mouseMove(testMouse(0), 2, 0));
+    ASSERT_EQ(mouseCount, 1);
+    EXPECT_EQ(screenLastMouse[0][0].load(), (PointI{400, 300}));
+    EXPECT_EQ(screenLastMouse[0][1].load(), (PointI{2500, 700}));
 }
 
 // A new mouse is listed in CONFIG.ini with its monitor: a save follows soon.

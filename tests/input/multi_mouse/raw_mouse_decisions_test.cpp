@@ -183,19 +183,22 @@ TEST_F(RawMouseDecisions, AClickOfANonCurrentMouseDuringMixedMovementTakesOverAn
 
 TEST_F(RawMouseDecisions, AWheelRightAfterASwitchIsReplayedOnceAndReachesTheApplicationOnce) {
     registerMice(2);
+    const PointI place = screenLastMouse[0][0].load();  // mouse 0's, where the turn is replayed
+    const std::string replay =
+        "replay(" + std::to_string(place.x) + "," + std::to_string(place.y) + ")(2048)(-120)";
     currentMouseChanged = true;
     lastMouseWheelEvent = services.clock - 161;
     EXPECT_TRUE(play(raw::mouseButtons(testMouse(0), RawMouseButton::WHEEL, -120)));
-    EXPECT_TRUE(services.called("replay(981,545)(2048)(-120)"));
+    EXPECT_TRUE(services.called(replay));
     // The hook sees the original turn after its raw event: it is swallowed, not passed.
     MouseHookEvent original;
-    original.point = {981, 545};
+    original.point = place;
     EXPECT_EQ(handleMouseHookEvent(HOOK_MOUSEWHEEL, original, services), HookVerdict::Swallow);
     // A turn 100 ms later is not replayed and passes.
     services.clock += 100;
     services.calls.clear();
     EXPECT_FALSE(play(raw::mouseButtons(testMouse(0), RawMouseButton::WHEEL, -120)));
-    EXPECT_FALSE(services.called("replay(981,545)(2048)(-120)"));
+    EXPECT_FALSE(services.called(replay));
     hookCallbackLock = false;
     EXPECT_NE(handleMouseHookEvent(HOOK_MOUSEWHEEL, original, services), HookVerdict::Swallow);
     EXPECT_EQ(lastMouseWheelEvent, services.clock);
