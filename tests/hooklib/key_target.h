@@ -22,8 +22,8 @@ class KeyTarget {
     KeyTarget(const KeyTarget&) = delete;
     KeyTarget& operator=(const KeyTarget&) = delete;
 
-    // Starts the application and waits until its window is in front. A role (key_target_app.cpp)
-    // comes first on its command line.
+    // Starts the application and waits until its window is in front with the keyboard focus. A
+    // role (key_target_app.cpp) comes first on its command line.
     bool start(const std::wstring& role = L"") {
         process_ =
             driver::startProcess(driver::folderOfThisProgram() + L"\\key_target_app.exe",
@@ -31,10 +31,10 @@ class KeyTarget {
         if (process_ == nullptr || !waitForLine("ready", 10000)) {
             return false;
         }
-        return driver::pumpUntil([this] { return inFront(); }, 5000);
+        return driver::pumpUntil([this] { return hasKeyboardFocus(); }, 5000);
     }
 
-    // Puts the application's window in front again and waits until it is.
+    // Puts the application's window in front again and waits until it has the keyboard focus.
     bool bringToFront() {
         const DWORD process = GetProcessId(process_);
         HWND window = nullptr;
@@ -47,7 +47,7 @@ class KeyTarget {
             }
         }
         return window != nullptr && SetForegroundWindow(window) &&
-               driver::pumpUntil([this] { return inFront(); }, 5000);
+               driver::pumpUntil([this] { return hasKeyboardFocus(); }, 5000);
     }
 
     // The lines recorded so far: "down <vk>", "up <vk>", "char <code>", "key <vk> scan <scan>
