@@ -44,4 +44,16 @@ wait "$shown" || true
 if [ "$status" -ne 0 ]; then
     echo "wine-slot: $1 ended with status $status (slot $slot, display ${DISPLAY:-none})" >&2
 fi
+# A change of the display layout while a program runs can leave the slot's desktop (Wine's
+# explorer.exe) no longer answering the message every program sends it at its first window, at
+# once or only some programs later, and each later program of the slot would wait for it without
+# end. So after a test that changed the layout, the slot's Wine starts again, with a desktop that
+# knows only the layout restored.
+if [ -n "${CORVANE_TEST_CHANGES_LAYOUT:-}" ] && [ "$slot" != none ]; then
+    . "$(dirname "$0")/wine-env.sh" "$(dirname "$(dirname "$1")")"
+    . "$CORVANE_WINE_SLOTS/slot-$slot.env"
+    wine_start </dev/null >/dev/null 2>&1
+    timeout 20 /usr/lib/wine/wine64 "$(dirname "$1")/cvn_driver.exe" monitors </dev/null \
+        >/dev/null 2>&1 || echo "wine-slot: slot $slot does not start a program any more" >&2
+fi
 exit "$status"
