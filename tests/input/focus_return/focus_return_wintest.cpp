@@ -127,6 +127,29 @@ class BusyOwnerWindow {
     std::atomic<DWORD> threadId_{0};
 };
 
+// Releases the busy window after 3 s, longer than a call that does not wait may take, or when it
+// goes out of scope, whichever comes first: a call that waits for the window's thread comes back
+// only then.
+class ReleasedAtTheLatest {
+  public:
+    explicit ReleasedAtTheLatest(BusyOwnerWindow& target)
+        : done_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), thread_([this, &target] {
+              WaitForSingleObject(done_, 3000);
+              target.release();
+          }) {}
+    ~ReleasedAtTheLatest() {
+        SetEvent(done_);
+        thread_.join();
+        CloseHandle(done_);
+    }
+    ReleasedAtTheLatest(const ReleasedAtTheLatest&) = delete;
+    ReleasedAtTheLatest& operator=(const ReleasedAtTheLatest&) = delete;
+
+  private:
+    HANDLE done_;
+    std::thread thread_;
+};
+
 // The mouse on the primary monitor; the touch was on another screen: focus is to go back.
 void touchedOnAnotherScreen() {
     initialiseArrays();
@@ -153,13 +176,10 @@ void returnFocusToABusyWindow(const std::function<void(HWND)>& call) {
     ASSERT_NE(target.window(), nullptr);
     touchedOnAnotherScreen();
 
-    std::thread watchdog([&target] {
-        Sleep(3000);  // longer than the call may take when it does not wait
-        target.release();
-    });
-    call(target.window());
-    target.release();
-    watchdog.join();
+    {
+        const ReleasedAtTheLatest watchdog(target);
+        call(target.window());
+    }
     EXPECT_TRUE(becomesForeground(target.window()));
     EXPECT_TRUE(waits::waitUntil([] { return !changeForegroundLock.load(); }, 3000,
                                  "the busy flag to be freed", driver::pumpMessages, 10));
@@ -197,15 +217,12 @@ TEST(FocusReturn, TheKeyboardThreadsBringForwardNeverWaitsForTheWindowsThread) {
     ASSERT_TRUE(becomesForeground(elsewhere.window()));
     BusyOwnerWindow target;
     ASSERT_NE(target.window(), nullptr);
-    std::thread watchdog([&target] {
-        Sleep(3000);  // longer than the call may take when it does not wait
-        target.release();
-    });
-    services.bringToFrontSoon(target.window());
-    EXPECT_TRUE(foregroundChangeRunning()) << "a call that waited would find the change ended";
-    EXPECT_FALSE(services.keyboardFocusIn(target.window()));
-    target.release();
-    watchdog.join();
+    {
+        const ReleasedAtTheLatest watchdog(target);
+        services.bringToFrontSoon(target.window());
+        EXPECT_TRUE(foregroundChangeRunning()) << "a call that waited would find the change ended";
+        EXPECT_FALSE(services.keyboardFocusIn(target.window()));
+    }
     EXPECT_TRUE(waits::waitUntil([&] { return services.keyboardFocusIn(target.window()); }, 3000,
                                  "the window to have the keyboard focus", driver::pumpMessages,
                                  10));
