@@ -49,18 +49,9 @@ trap 'wait; stop_slots' EXIT
 stop_slots
 rm -rf "$CORVANE_WINE_SLOTS"
 mkdir -p "$CORVANE_WINE_SLOTS"
-# Wine takes the monitor layout from the X server when its server starts; make sure it has.
 start_wine_of_slot() {
     . "$1"
-    wine_start
-    local attempt monitors
-    for attempt in 1 2 3; do
-        monitors=$("$WINE64" "$BUILD/x64/bin/cvn_driver.exe" monitors 2>/dev/null | wc -l)
-        [ "$monitors" -ge 3 ] && return 0
-        echo "slot ${DISPLAY}: Wine sees $monitors monitor(s); restarting its server"
-        wine_start
-    done
-    return 1
+    wine_start_seeing_monitors "$BUILD/x64/bin/cvn_driver.exe"
 }
 # A slot's X server picks its own free display, so the slots start side by side. The layout
 # must be in place before the wineserver starts: Wine reads it then.

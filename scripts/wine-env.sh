@@ -25,3 +25,18 @@ wine_stop() {
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
 }
+
+# Starts the prefix's Wine and makes sure it sees the X server's monitors (at least three), since
+# Wine takes the layout from the X server when its server starts: up to three more starts when
+# it does not. $1 is the build's cvn_driver.exe. Each look is bounded.
+wine_start_seeing_monitors() {
+    local attempt monitors
+    wine_start
+    for attempt in 1 2 3; do
+        monitors=$(timeout 20 "$WINE64" "$1" monitors 2>/dev/null | wc -l)
+        [ "$monitors" -ge 3 ] && return 0
+        echo "slot ${DISPLAY}: Wine sees $monitors monitor(s); restarting its server"
+        wine_start
+    done
+    return 1
+}

@@ -52,8 +52,8 @@ fi
 if [ -n "${CORVANE_TEST_CHANGES_LAYOUT:-}" ] && [ "$slot" != none ]; then
     . "$(dirname "$0")/wine-env.sh" "$(dirname "$(dirname "$1")")"
     . "$CORVANE_WINE_SLOTS/slot-$slot.env"
-    wine_start </dev/null >/dev/null 2>&1
-    timeout 20 /usr/lib/wine/wine64 "$(dirname "$1")/cvn_driver.exe" monitors </dev/null \
-        >/dev/null 2>&1 || echo "wine-slot: slot $slot does not start a program any more" >&2
+    # Without a terminal: the wineserver and Wine's own processes would hold ctest's pipe.
+    wine_start_seeing_monitors "$(dirname "$1")/cvn_driver.exe" </dev/null >/dev/null 2>&1 ||
+        echo "wine-slot: slot $slot, started again, does not see its monitors" >&2
 fi
 exit "$status"
