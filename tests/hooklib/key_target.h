@@ -115,14 +115,16 @@ class KeyTarget {
         return {};
     }
 
-    // The application's window is in front and its thread has the keyboard focus. Wine queues no
-    // keyboard raw input while the window in front has no focus yet, as during an activation.
+    // The application's window is in front and has the keyboard focus (the window in front's
+    // thread has a focus window, of the application). Wine queues no keyboard raw input while the
+    // window in front has no focus yet, as during an activation.
     bool hasKeyboardFocus() const {
         GUITHREADINFO info{};
         info.cbSize = sizeof(info);
+        DWORD process = 0;
         return inFront() && GetGUIThreadInfo(0, &info) && info.hwndFocus != nullptr &&
-               GetWindowThreadProcessId(info.hwndFocus, nullptr) ==
-                   GetWindowThreadProcessId(window(), nullptr);
+               GetWindowThreadProcessId(info.hwndFocus, &process) != 0 &&
+               process == GetProcessId(process_);
     }
 
   private:
