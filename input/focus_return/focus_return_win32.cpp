@@ -23,6 +23,9 @@
 namespace {
 
 constexpr DWORD FOCUS_WAIT_MS = 50;
+// How long a thread may take to answer before its input is left unattached: a healthy thread
+// answers within a few ms, and the change waits this long at most per thread it probes.
+constexpr UINT FOCUS_PROBE_LIMIT_MS = 100;
 
 // When changeForegroundLock was last taken (ms of getTimeMillis), and which focus return took it:
 // only that one frees it, not one that hung and ended after the lock was taken over.
@@ -192,13 +195,28 @@ bool holdKeyForFocusReturn(const KeyInput& key) {
 
 namespace {
 
-// The change counted as `change` in foregroundChanges, which ends once its input is detached.
-void changeFocusWithAttachedInput(HWND window, bool detachNow, uint64_t change) {
+// Whether the window's thread takes a message within FOCUS_PROBE_LIMIT_MS.
+bool threadAnswers(HWND window) {
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                               FOCUS_PROBE_LIMIT_MS, &ignored) != 0;
+}
+
+// Brings the window forward with its input attached where the threads answered the probe; the
+// detach calls still to run go to calls (their number is returned).
+int changeFocusWithAttachedInput(HWND window, InputAttachCall calls[2]) {
+    if (!IsWindow(window)) {
+        return 0;
+    }
     const DWORD me = GetCurrentThreadId();
     const DWORD owner = GetWindowThreadProcessId(window, nullptr);
     HWND front = GetForegroundWindow();
     const DWORD foreground = front != nullptr ? GetWindowThreadProcessId(front, nullptr) : 0;
-    const InputAttachPlan plan = planInputAttach(me, owner, foreground);
+    const InputAttachProbes probes = planInputProbes(me, owner, foreground);
+    const bool ownerAnswers = probes.owner && threadAnswers(window);
+    const bool foregroundAnswers = probes.foreground && threadAnswers(front);
+    const InputAttachPlan plan =
+        planInputAttach(me, owner, foreground, ownerAnswers, foregroundAnswers);
 
     const bool ownerAttached = plan.attachOwner && AttachThreadInput(owner, me, TRUE);
     bool foregroundAttached = false;
@@ -206,11 +224,29 @@ void changeFocusWithAttachedInput(HWND window, bool detachNow, uint64_t change) 
         foregroundAttached = plan.attachForeground && AttachThreadInput(me, foreground, TRUE);
         SetForegroundWindow(window);
     }
-    SetFocus(window);
-
+    if (plan.setFocus) {
+        SetFocus(window);
+    }
     // Undo exactly what was attached, with the ids read above.
+    return detachCalls(plan, ownerAttached, foregroundAttached, calls);
+}
+
+// The runner of the changes that must not wait: window first, then whatever request waits when
+// it is done.
+void runForegroundChanges(uint64_t runner, WindowHandle window) {
+    WindowHandle next = window;
+    do {
+        InputAttachCall calls[2];
+        runDetachCalls(calls, changeFocusWithAttachedInput(asWindow(next), calls));
+    } while (foregroundChanges.takeWaiting(runner, getTimeMillis(), next));
+}
+
+}  // namespace
+
+void setForegroundAndFocus(WindowHandle handle, bool detachNow) {
+    const uint64_t change = foregroundChanges.started(getTimeMillis());
     InputAttachCall calls[2];
-    const int count = detachCalls(plan, ownerAttached, foregroundAttached, calls);
+    const int count = changeFocusWithAttachedInput(asWindow(handle), calls);
     if (count == 0 || detachNow) {
         runDetachCalls(calls, count);
         foregroundChanges.ended(change);
@@ -222,24 +258,13 @@ void changeFocusWithAttachedInput(HWND window, bool detachNow, uint64_t change) 
     }).detach();
 }
 
-void changeFocus(HWND window, bool detachNow, uint64_t change) {
-    if (!IsWindow(window)) {
-        foregroundChanges.ended(change);
-        return;
-    }
-    changeFocusWithAttachedInput(window, detachNow, change);
-}
-
-}  // namespace
-
-void setForegroundAndFocus(WindowHandle handle, bool detachNow) {
-    changeFocus(asWindow(handle), detachNow, foregroundChanges.started(getTimeMillis()));
-}
-
 void setForegroundAndFocusSoon(WindowHandle handle) {
-    // Counted from the request on: a key sent before the thread starts would meet its attachment.
-    const uint64_t change = foregroundChanges.started(getTimeMillis());
-    startDetachedSoon([handle, change] { changeFocus(asWindow(handle), true, change); });
+    // Counted from the request on: a key sent before the runner starts would meet its
+    // attachment.
+    const uint64_t runner = foregroundChanges.request(handle, getTimeMillis());
+    if (runner != 0) {
+        startDetachedSoon([runner, handle] { runForegroundChanges(runner, handle); });
+    }
 }
 
 bool foregroundChangeRunning() {

@@ -41,14 +41,28 @@ bool allowFocusOnMouseChange(const MouseChangeFocusInput& in) {
     return true;
 }
 
-InputAttachPlan planInputAttach(uint32_t me, uint32_t owner, uint32_t foreground) {
+InputAttachProbes planInputProbes(uint32_t me, uint32_t owner, uint32_t foreground) {
+    InputAttachProbes probes;
+    probes.owner = owner != 0 && owner != me;
+    probes.foreground = foreground != 0 && foreground != me && foreground != owner;
+    return probes;
+}
+
+InputAttachPlan planInputAttach(uint32_t me, uint32_t owner, uint32_t foreground, bool ownerAnswers,
+                                bool foregroundAnswers) {
     InputAttachPlan plan;
     plan.me = me;
     plan.owner = owner;
     plan.foreground = foreground;
-    plan.attachOwner = owner != 0 && owner != me;
+    const bool foregroundHealthy = foreground == owner ? ownerAnswers : foregroundAnswers;
+    plan.attachOwner = owner != 0 && owner != me && ownerAnswers;
     plan.setForeground = foreground != me;
-    plan.attachForeground = plan.setForeground && foreground != 0 && owner != me;
+    // Attached to the thread in front, ours may move the foreground; a hung one would hold us.
+    plan.attachForeground =
+        plan.setForeground && foreground != 0 && owner != me && foregroundHealthy;
+    // SetFocus on another thread's window fails without its input shared; a hung thread's
+    // window gets the focus from its own activation once it takes messages again.
+    plan.setFocus = owner == me || plan.attachOwner;
     return plan;
 }
 

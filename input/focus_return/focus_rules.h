@@ -55,7 +55,10 @@ struct MouseChangeFocusInput {
 
 bool allowFocusOnMouseChange(const MouseChangeFocusInput& in);
 
-// Thread input attached for a focus change, and undone from exactly the ids captured here.
+// Thread input attached for a focus change, and undone from exactly the ids captured here. A
+// thread is attached only after it answered a bounded probe: attached to a hung thread, every
+// activation and focus call waits for it, and the other threads attached share its input
+// meanwhile.
 struct InputAttachPlan {
     uint32_t me = 0;                // the calling thread
     uint32_t owner = 0;             // the window's thread
@@ -63,9 +66,22 @@ struct InputAttachPlan {
     bool attachOwner = false;       // AttachThreadInput(owner, me)
     bool setForeground = false;     // SetForegroundWindow is needed
     bool attachForeground = false;  // AttachThreadInput(me, foreground)
+    bool setFocus = false;          // SetFocus: only with the window's input shared or our own
 };
 
-InputAttachPlan planInputAttach(uint32_t me, uint32_t owner, uint32_t foreground);
+// Which threads are probed before a focus change: the window's thread and the one in front,
+// unless it is ours, unknown or (for the one in front) the window's thread, probed already.
+struct InputAttachProbes {
+    bool owner = false;
+    bool foreground = false;
+};
+
+InputAttachProbes planInputProbes(uint32_t me, uint32_t owner, uint32_t foreground);
+
+// ownerAnswers and foregroundAnswers: the probes' results (foregroundAnswers is not read when
+// the window's thread is in front: ownerAnswers tells).
+InputAttachPlan planInputAttach(uint32_t me, uint32_t owner, uint32_t foreground, bool ownerAnswers,
+                                bool foregroundAnswers);
 
 // One AttachThreadInput call: attach (or detach) from's input to to's.
 struct InputAttachCall {

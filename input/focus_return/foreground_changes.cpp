@@ -29,8 +29,40 @@ void ForegroundChanges::ended(uint64_t change) {
                    running_.end());
 }
 
+uint64_t ForegroundChanges::request(WindowHandle target, int64_t nowMs) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (runner_ != 0 && !hangs(runnerSinceMs_, nowMs)) {
+        waiting_ = true;
+        waitingTarget_ = target;
+        waitingSinceMs_ = nowMs;
+        return 0;
+    }
+    // A waiting request is older than this one: it no longer matters.
+    waiting_ = false;
+    runner_ = ++last_;
+    runnerSinceMs_ = nowMs;
+    return runner_;
+}
+
+bool ForegroundChanges::takeWaiting(uint64_t runner, int64_t nowMs, WindowHandle& target) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (runner != runner_) {
+        return false;
+    }
+    if (!waiting_) {
+        runner_ = 0;
+        return false;
+    }
+    waiting_ = false;
+    target = waitingTarget_;
+    runnerSinceMs_ = nowMs;
+    return true;
+}
+
 bool ForegroundChanges::anyRunning(int64_t nowMs) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return std::any_of(running_.begin(), running_.end(),
+    return (runner_ != 0 && !hangs(runnerSinceMs_, nowMs)) ||
+           (waiting_ && !hangs(waitingSinceMs_, nowMs)) ||
+           std::any_of(running_.begin(), running_.end(),
                        [nowMs](const Running& r) { return !hangs(r.startedMs, nowMs); });
 }

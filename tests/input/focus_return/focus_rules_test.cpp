@@ -139,65 +139,184 @@ TEST(FocusRules, FocusOnAMouseChange) {
     EXPECT_FALSE(allowFocusOnMouseChange(sameMonitor));
 }
 
-TEST(FocusRules, InputAttachIsUndoneFromTheCapturedIds) {
+TEST(FocusRules, OnlyThreadsThatAnswerTheProbeAreAttached) {
     struct Case {
         const char* name;
         uint32_t me, owner, foreground;
-        bool attachOwner, setForeground, attachForeground;
+        bool ownerAnswers, foregroundAnswers;
+        bool attachOwner, setForeground, attachForeground, setFocus;
     };
     const Case cases[] = {
         {.name = "window and foreground on other threads",
          .me = 1,
          .owner = 2,
          .foreground = 3,
+         .ownerAnswers = true,
+         .foregroundAnswers = true,
          .attachOwner = true,
          .setForeground = true,
-         .attachForeground = true},
+         .attachForeground = true,
+         .setFocus = true},
         {.name = "the window's thread is in front",
          .me = 1,
          .owner = 2,
          .foreground = 2,
+         .ownerAnswers = true,
+         .foregroundAnswers = false,
          .attachOwner = true,
          .setForeground = true,
-         .attachForeground = true},
+         .attachForeground = true,
+         .setFocus = true},
         {.name = "our own window, another thread in front",
          .me = 1,
          .owner = 1,
          .foreground = 3,
+         .ownerAnswers = false,
+         .foregroundAnswers = true,
          .attachOwner = false,
          .setForeground = true,
-         .attachForeground = false},
+         .attachForeground = false,
+         .setFocus = true},
         {.name = "we are in front",
          .me = 1,
          .owner = 2,
          .foreground = 1,
+         .ownerAnswers = true,
+         .foregroundAnswers = false,
          .attachOwner = true,
          .setForeground = false,
-         .attachForeground = false},
+         .attachForeground = false,
+         .setFocus = true},
         {.name = "nothing in front",
          .me = 1,
          .owner = 2,
          .foreground = 0,
+         .ownerAnswers = true,
+         .foregroundAnswers = false,
          .attachOwner = true,
          .setForeground = true,
-         .attachForeground = false},
+         .attachForeground = false,
+         .setFocus = true},
         {.name = "the owner could not be read",
          .me = 1,
          .owner = 0,
          .foreground = 3,
+         .ownerAnswers = false,
+         .foregroundAnswers = true,
          .attachOwner = false,
          .setForeground = true,
-         .attachForeground = true},
+         .attachForeground = true,
+         .setFocus = false},
+        {.name = "a hung window in front: the healthy window is still attached",
+         .me = 1,
+         .owner = 2,
+         .foreground = 3,
+         .ownerAnswers = true,
+         .foregroundAnswers = false,
+         .attachOwner = true,
+         .setForeground = true,
+         .attachForeground = false,
+         .setFocus = true},
+        {.name = "a hung window asked for: only the foreground change, no focus from us",
+         .me = 1,
+         .owner = 2,
+         .foreground = 3,
+         .ownerAnswers = false,
+         .foregroundAnswers = true,
+         .attachOwner = false,
+         .setForeground = true,
+         .attachForeground = true,
+         .setFocus = false},
+        {.name = "both hung",
+         .me = 1,
+         .owner = 2,
+         .foreground = 3,
+         .ownerAnswers = false,
+         .foregroundAnswers = false,
+         .attachOwner = false,
+         .setForeground = true,
+         .attachForeground = false,
+         .setFocus = false},
+        {.name = "the hung window's thread is in front",
+         .me = 1,
+         .owner = 2,
+         .foreground = 2,
+         .ownerAnswers = false,
+         .foregroundAnswers = true,
+         .attachOwner = false,
+         .setForeground = true,
+         .attachForeground = false,
+         .setFocus = false},
+        {.name = "we are in front, the window hangs",
+         .me = 1,
+         .owner = 2,
+         .foreground = 1,
+         .ownerAnswers = false,
+         .foregroundAnswers = true,
+         .attachOwner = false,
+         .setForeground = false,
+         .attachForeground = false,
+         .setFocus = false},
     };
     for (const Case& c : cases) {
-        const auto plan = planInputAttach(c.me, c.owner, c.foreground);
+        const auto plan =
+            planInputAttach(c.me, c.owner, c.foreground, c.ownerAnswers, c.foregroundAnswers);
         EXPECT_EQ(plan.attachOwner, c.attachOwner) << "row: " << c.name;
         EXPECT_EQ(plan.setForeground, c.setForeground) << "row: " << c.name;
         EXPECT_EQ(plan.attachForeground, c.attachForeground) << "row: " << c.name;
+        EXPECT_EQ(plan.setFocus, c.setFocus) << "row: " << c.name;
     }
+}
+
+TEST(FocusRules, EachOtherThreadIsProbedOnce) {
+    struct Case {
+        const char* name;
+        uint32_t me, owner, foreground;
+        bool probeOwner, probeForeground;
+    };
+    const Case cases[] = {
+        {.name = "window and foreground on other threads",
+         .me = 1,
+         .owner = 2,
+         .foreground = 3,
+         .probeOwner = true,
+         .probeForeground = true},
+        {.name = "the window's thread is in front",
+         .me = 1,
+         .owner = 2,
+         .foreground = 2,
+         .probeOwner = true,
+         .probeForeground = false},
+        {.name = "our own window",
+         .me = 1,
+         .owner = 1,
+         .foreground = 3,
+         .probeOwner = false,
+         .probeForeground = true},
+        {.name = "we are in front",
+         .me = 1,
+         .owner = 2,
+         .foreground = 1,
+         .probeOwner = true,
+         .probeForeground = false},
+        {.name = "nothing in front, the owner unreadable",
+         .me = 1,
+         .owner = 0,
+         .foreground = 0,
+         .probeOwner = false,
+         .probeForeground = false},
+    };
+    for (const Case& c : cases) {
+        const auto probes = planInputProbes(c.me, c.owner, c.foreground);
+        EXPECT_EQ(probes.owner, c.probeOwner) << "row: " << c.name;
+        EXPECT_EQ(probes.foreground, c.probeForeground) << "row: " << c.name;
+    }
+}
+
+TEST(FocusRules, InputAttachIsUndoneFromTheCapturedIds) {
     // The detach names exactly the threads attached, in reverse order, whatever the threads
     // report later.
-    const auto plan = planInputAttach(10, 20, 30);
+    const auto plan = planInputAttach(10, 20, 30, true, true);
     InputAttachCall calls[2];
     ASSERT_EQ(detachCalls(plan, true, true, calls), 2);
     EXPECT_EQ(calls[0].from, 10u);
