@@ -218,7 +218,7 @@ int changeFocusWithAttachedInput(HWND window, InputAttachCall calls[2]) {
     const InputAttachPlan plan =
         planInputAttach(me, owner, foreground, ownerAnswers, foregroundAnswers);
 
-    const bool ownerAttached = plan.attachOwner && AttachThreadInput(owner, me, TRUE);
+    const bool ownerAttached = plan.attachOwner && AttachThreadInput(me, owner, TRUE);
     bool foregroundAttached = false;
     if (plan.setForeground) {
         foregroundAttached = plan.attachForeground && AttachThreadInput(me, foreground, TRUE);

@@ -73,7 +73,7 @@ int detachCalls(const InputAttachPlan& plan, bool ownerAttached, bool foreground
         out[n++] = {plan.me, plan.foreground};
     }
     if (ownerAttached) {
-        out[n++] = {plan.owner, plan.me};
+        out[n++] = {plan.me, plan.owner};
     }
     return n;
 }

@@ -58,12 +58,14 @@ bool allowFocusOnMouseChange(const MouseChangeFocusInput& in);
 // Thread input attached for a focus change, and undone from exactly the ids captured here. A
 // thread is attached only after it answered a bounded probe: attached to a hung thread, every
 // activation and focus call waits for it, and the other threads attached share its input
-// meanwhile.
+// meanwhile. Ours joins the window's input, not the other way round: under Wine the thread that
+// leaves an input at the detach gets a new one, and the input left behind stays the one in
+// front; had the window's thread left, nothing would be in front.
 struct InputAttachPlan {
     uint32_t me = 0;                // the calling thread
     uint32_t owner = 0;             // the window's thread
     uint32_t foreground = 0;        // the thread of the window in front
-    bool attachOwner = false;       // AttachThreadInput(owner, me)
+    bool attachOwner = false;       // AttachThreadInput(me, owner)
     bool setForeground = false;     // SetForegroundWindow is needed
     bool attachForeground = false;  // AttachThreadInput(me, foreground)
     bool setFocus = false;          // SetFocus: only with the window's input shared or our own

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/input/mouse_event_recorder.h"
+#include "tests/support/process_usage_win32.h"
 
 namespace {
 
@@ -92,14 +94,19 @@ TEST(FocusReturn, InputAttachIsUndoneByTheDetachThread) {
 }
 
 // A window whose thread does not pump messages until it is released: activating it from
-// another thread waits for that thread.
+// another thread waits for that thread. With inFront it brings itself forward first, as an
+// application does that hangs while the user works with it.
 class BusyOwnerWindow {
   public:
-    BusyOwnerWindow() {
+    explicit BusyOwnerWindow(bool inFront = false) {
         release_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        thread_ = std::thread([this] {
+        thread_ = std::thread([this, inFront] {
             HWND w = CreateWindowExA(0, "STATIC", "busy owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                      100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
+            if (inFront) {
+                SetForegroundWindow(w);
+                SetFocus(w);
+            }
             threadId_ = GetCurrentThreadId();
             window_ = w;
             WaitForSingleObject(release_, 10000);
@@ -119,6 +126,7 @@ class BusyOwnerWindow {
     }
     void release() { SetEvent(release_); }
     HWND window() const { return window_; }
+    DWORD threadId() const { return threadId_; }
 
   private:
     HANDLE release_ = nullptr;
@@ -127,14 +135,14 @@ class BusyOwnerWindow {
     std::atomic<DWORD> threadId_{0};
 };
 
-// Releases the busy window after 3 s, longer than a call that does not wait may take, or when it
-// goes out of scope, whichever comes first: a call that waits for the window's thread comes back
-// only then.
+// Releases the busy window after 3 s (or limitMs), longer than a call that does not wait may
+// take, or when it goes out of scope, whichever comes first: a call that waits for the window's
+// thread comes back only then.
 class ReleasedAtTheLatest {
   public:
-    explicit ReleasedAtTheLatest(BusyOwnerWindow& target)
-        : done_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), thread_([this, &target] {
-              WaitForSingleObject(done_, 3000);
+    explicit ReleasedAtTheLatest(BusyOwnerWindow& target, DWORD limitMs = 3000)
+        : done_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), thread_([this, &target, limitMs] {
+              WaitForSingleObject(done_, limitMs);
               target.release();
           }) {}
     ~ReleasedAtTheLatest() {
@@ -227,6 +235,72 @@ TEST(FocusReturn, TheKeyboardThreadsBringForwardNeverWaitsForTheWindowsThread) {
                                  "the window to have the keyboard focus", driver::pumpMessages,
                                  10));
     EXPECT_FALSE(foregroundChangeRunning());
+}
+
+// The keyboard focus of the window's thread, whether or not it is in front.
+HWND focusOfThread(DWORD thread) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+// An application that hangs in front holds no other window back: the window brought forward
+// gets the focus while the hung one still takes no messages, and its thread keeps answering.
+TEST(FocusReturn, AHungWindowInFrontHoldsNoHealthyWindowBack) {
+    KeyboardInputServices& services = systemKeyboardInputServices();
+    ThreadWindow healthy(600, 100);
+    BusyOwnerWindow hung(true);
+    ASSERT_NE(hung.window(), nullptr);
+    ASSERT_TRUE(becomesForeground(hung.window()));
+    const ReleasedAtTheLatest watchdog(hung, 8000);
+
+    setForegroundAndFocusSoon(healthy.window());
+    EXPECT_TRUE(waits::waitUntil(
+        [&] { return focusOfThread(healthy.threadId()) == healthy.window(); }, 2000,
+        "the healthy window to have its thread's focus", driver::pumpMessages, 10));
+    EXPECT_TRUE(waits::waitUntil([&] { return services.keyboardFocusIn(healthy.window()); }, 2000,
+                                 "the keyboard focus in the healthy window", driver::pumpMessages,
+                                 10));
+    DWORD_PTR ignored = 0;
+    EXPECT_NE(SendMessageTimeoutA(healthy.window(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &ignored),
+              0)
+        << "the healthy window's thread waits for the hung one";
+    EXPECT_FALSE(AttachThreadInput(healthy.threadId(), hung.threadId(), FALSE))
+        << "the healthy thread's input is attached to the hung one's";
+}
+
+// Requests while a change runs start no thread each: they wait for the one runner, which takes
+// the latest when it is done. Each request here, for a hung window in front, would otherwise
+// leave a thread stuck on it; the last one, for a healthy window, is the one that counts.
+TEST(FocusReturn, RequestsWhileAChangeRunsShareOneThread) {
+    ThreadWindow healthy(600, 100);
+    // The task starter's thread runs before the count.
+    setForegroundAndFocusSoon(healthy.window());
+    ASSERT_TRUE(becomesForeground(healthy.window()));
+    ASSERT_TRUE(waits::waitUntil([] { return !foregroundChangeRunning(); }, 2000,
+                                 "the first change to end", driver::pumpMessages, 10));
+    BusyOwnerWindow hung(true);
+    ASSERT_NE(hung.window(), nullptr);
+    ASSERT_TRUE(becomesForeground(hung.window()));
+    const ReleasedAtTheLatest watchdog(hung, 8000);
+
+    const int before = wintest::threadsOfThisProcess();
+    int most = before;
+    for (int i = 0; i < 20; ++i) {
+        setForegroundAndFocusSoon(hung.window());
+        driver::pumpMessages(15);
+        most = std::max(most, wintest::threadsOfThisProcess());
+    }
+    setForegroundAndFocusSoon(healthy.window());
+    EXPECT_TRUE(waits::waitUntil(
+        [&] {
+            most = std::max(most, wintest::threadsOfThisProcess());
+            return !foregroundChangeRunning() &&
+                   focusOfThread(healthy.threadId()) == healthy.window();
+        },
+        3000, "the last request to be done", driver::pumpMessages, 10));
+    EXPECT_LE(most - before, 1) << "threads started for 21 requests";
+    EXPECT_EQ(GetForegroundWindow(), healthy.window());
 }
 
 // A window closed before its focus return comes is left alone: the window in front stays, and

@@ -321,10 +321,12 @@ TEST(FocusRules, InputAttachIsUndoneFromTheCapturedIds) {
     ASSERT_EQ(detachCalls(plan, true, true, calls), 2);
     EXPECT_EQ(calls[0].from, 10u);
     EXPECT_EQ(calls[0].to, 30u);
-    EXPECT_EQ(calls[1].from, 20u);
-    EXPECT_EQ(calls[1].to, 10u);
+    // Ours leaves the window's input, which stays the one in front.
+    EXPECT_EQ(calls[1].from, 10u);
+    EXPECT_EQ(calls[1].to, 20u);
     ASSERT_EQ(detachCalls(plan, true, false, calls), 1);
-    EXPECT_EQ(calls[0].from, 20u);
+    EXPECT_EQ(calls[0].from, 10u);
+    EXPECT_EQ(calls[0].to, 20u);
     EXPECT_EQ(detachCalls(plan, false, false, calls), 0);
 }
 
