@@ -13,6 +13,8 @@
 // The hook's question to the target window, WM_KEY_HOOK_QUERY, is in the table of messages
 // that other processes send to Corvane's windows.
 #include "support/cross_process_messages.h"
+// The layout the library speaks, KEY_TARGET_LAYOUT.
+#include "hooklib/key_target_record.h"
 
 #ifdef CORVANE_HELPER_BUILD
 #define CORVANE_HELPER_API extern "C" __declspec(dllexport)
@@ -22,3 +24,7 @@
 
 CORVANE_HELPER_API BOOL InstallKeyHookDLL(HWND target);
 CORVANE_HELPER_API BOOL UninstallKeyHookDLL();
+// The layout of the record and question this library speaks (KEY_TARGET_LAYOUT). A program looks
+// it up by name rather than importing it: an older library lacks it, and a missing import would
+// keep the program from starting at all.
+CORVANE_HELPER_API DWORD KeyHookLayout();

@@ -477,6 +477,10 @@ CORVANE_HELPER_API BOOL UninstallKeyHookDLL() {
     return TRUE;
 }
 
+CORVANE_HELPER_API DWORD KeyHookLayout() {
+    return KEY_TARGET_LAYOUT;
+}
+
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         dllInstance = instance;

@@ -60,6 +60,15 @@ inline constexpr char LOG_KEY_LIBRARY_REFUSED_SUFFIX[] =
 inline constexpr char LOG_KEY_LIBRARY_NOT_REMOVED_PREFIX[] =
     "Keyboard-hook library did not remove its hook (error ";
 inline constexpr char LOG_KEY_LIBRARY_NOT_REMOVED_SUFFIX[] = ").";
+// warning: the library beside the program speaks another layout of the question, or says none
+// (an older one); its layout in hexadecimal (or the text for none) goes between prefix and
+// middle, the program's between middle and suffix
+inline constexpr char LOG_KEY_LIBRARY_OTHER_VERSION_PREFIX[] =
+    "Keyboard-hook library beside the program is of another version (its layout ";
+inline constexpr char LOG_KEY_LIBRARY_LAYOUT_NOT_REPORTED[] = "not reported";
+inline constexpr char LOG_KEY_LIBRARY_OTHER_VERSION_MIDDLE[] = ", the program's ";
+inline constexpr char LOG_KEY_LIBRARY_OTHER_VERSION_SUFFIX[] =
+    "). Its hook is not installed while the program runs.";
 
 // info: an input thread left its loop at shutdown, as asked
 inline constexpr char LOG_MOUSE_LISTENER_CLOSED[] = "Mouse input thread closed.";

@@ -13,6 +13,9 @@
 #include "state/logfile.h"
 #include "support/time_and_text.h"
 
+static_assert(PROGRAM_KEY_HOOK_LAYOUT == KEY_TARGET_LAYOUT,
+              "the program speaks the layout of the library it is built with");
+
 namespace {
 
 // Only the keyboard-input thread makes attempts.
@@ -33,6 +36,10 @@ void logError(const char* prefix, uint32_t error, const char* suffix) {
 
 class SystemKeyHookLibrary : public KeyHookLibrary {
   public:
+    std::optional<uint32_t> layout() override {
+        reported_ = loadedKeyHookLibraryLayout();
+        return reported_;
+    }
     bool install(uint32_t& error) override {
         if (InstallKeyHookDLL(keyboardWindow())) {
             return true;
@@ -41,14 +48,34 @@ class SystemKeyHookLibrary : public KeyHookLibrary {
         return false;
     }
     void logRefusal(uint32_t error) override {
-        logError(LOG_KEY_LIBRARY_REFUSED_PREFIX, error, LOG_KEY_LIBRARY_REFUSED_SUFFIX);
+        writeToLogfile(LOG_LEVEL_WARNING, keyHookRefusalLine(error, reported_));
     }
     void scheduleRetry(uint32_t waitMs) override {
         SetTimer(keyboardWindow(), KEY_HOOK_RETRY_TIMER_ID, waitMs, nullptr);
     }
+
+  private:
+    std::optional<uint32_t> reported_;
 };
 
 }  // namespace
+
+std::optional<uint32_t> loadedKeyHookLibraryLayout() {
+    // The library the program was started with, wherever the loader found it.
+    HMODULE library = nullptr;
+    if (!GetModuleHandleExW(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            reinterpret_cast<LPCWSTR>(&InstallKeyHookDLL), &library)) {
+        return std::nullopt;
+    }
+    using LayoutFunction = DWORD (*)();
+    const auto reportLayout = reinterpret_cast<LayoutFunction>(
+        reinterpret_cast<void*>(GetProcAddress(library, "KeyHookLayout")));
+    if (reportLayout == nullptr) {
+        return std::nullopt;
+    }
+    return reportLayout();
+}
 
 void installDllKeyHook() {
     if (!onKeyboardInputThread()) {

@@ -30,7 +30,9 @@ class ScriptedKeyHookLibrary : public KeyHookLibrary {
     int attempts = 0;
     std::vector<uint32_t> loggedRefusals;
     std::vector<uint32_t> scheduledWaits;
+    std::optional<uint32_t> reportedLayout = PROGRAM_KEY_HOOK_LAYOUT;
 
+    std::optional<uint32_t> layout() override { return reportedLayout; }
     bool install(uint32_t& error) override {
         ++attempts;
         error = refuses ? refusalError : 0;
