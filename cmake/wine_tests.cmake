@@ -9,9 +9,11 @@
 set(CORVANE_MACHINE_PARTS 4)
 # The keyboard-hook library's tests measure time too: a question the answering thread takes
 # longer than the library's 200 ms to answer lets the key pass, and an application held for
-# 300 ms asks within a decision's one-second life.
+# 300 ms asks within a decision's one-second life. So do the configuration window's key test,
+# which rests on that answer limit, and the first start's hook check, which times moves and keys
+# through a held thread as the input threads' tests do.
 set(CORVANE_TIMING_TESTS
-    "^(TouchScenario|CorvaneInputThreads|CorvaneTray|FocusReturn|SeveralKeyboardsScenario|SeveralKeyboardsAndAnApplication|KeyHookInAnApplication)\\.|^NotificationTest\\.APopupOfAnotherThreadIsRemovedAfterAboutASecond$|^idle_cpu_benchmark$")
+    "^(TouchScenario|CorvaneInputThreads|CorvaneTray|FocusReturn|SeveralKeyboardsScenario|SeveralKeyboardsAndAnApplication|KeyHookInAnApplication|MultiKeyboardInTheConfigurationWindow)\\.|^NotificationTest\\.APopupOfAnotherThreadIsRemovedAfterAboutASecond$|^FirstStart\\.ChoosingOneMouseStartsTheListenersAndHooksAndQuittingSavesClassic$|^idle_cpu_benchmark$")
 set(CORVANE_WHOLE_MACHINE_TESTS "^hook_cost_benchmark$")
 function(corvane_wine_test_properties timeout)
     foreach(test ${ARGN})
