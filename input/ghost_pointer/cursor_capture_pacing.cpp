@@ -18,7 +18,13 @@ void CaptureRequests::request(int32_t mouse) {
 uint64_t CaptureRequests::waitForRequests() {
     std::unique_lock<std::mutex> lock(mutex_);
     waiting_ = true;
-    wake_.wait(lock, [this] { return stopped_.load() || asked_.load() != 0; });
+    wake_.wait(lock, [this] {
+        const bool due = stopped_.load() || asked_.load() != 0;
+        if (!due) {
+            ++sleeps_;  // counted under the lock, which the wait gives up only once asleep
+        }
+        return due;
+    });
     waiting_ = false;
     return takeRequests();
 }

@@ -24,11 +24,15 @@ class CaptureRequests {
     uint64_t takeRequests();
     // Ends the worker's wait for good; what is asked from then on is never served.
     void stop();
+    // How often the worker went to sleep in its wait, finding nothing asked: a request made
+    // after one wakes it.
+    uint64_t sleeps() const { return sleeps_.load(); }
 
   private:
     std::atomic<uint64_t> asked_{0};
     std::atomic<bool> waiting_{false};
     std::atomic<bool> stopped_{false};
+    std::atomic<uint64_t> sleeps_{0};
     std::mutex mutex_;
     std::condition_variable wake_;
 };

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/common/wait_until.h"
 
 namespace {
 
@@ -84,14 +87,21 @@ TEST(CaptureBurst, CapturesAreAtLeastThePauseApart) {
     }
 }
 
+// The worker runs on a thread of its own, as in the program; the request comes once it sleeps.
 TEST(CaptureRequests, ARequestWakesTheWaitingWorker) {
-    CaptureRequests requests;
-    uint64_t taken = 0;
-    std::thread worker([&] { taken = requests.waitForRequests(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the worker waits by now
-    requests.request(5);
-    worker.join();
-    EXPECT_EQ(taken, uint64_t{1} << 5);
+    auto requests = std::make_shared<CaptureRequests>();
+    std::packaged_task<uint64_t()> wait([requests] { return requests->waitForRequests(); });
+    std::future<uint64_t> taken = wait.get_future();
+    std::thread(std::move(wait)).detach();
+    const bool asleep = waits::pollUntil([&requests] { return requests->sleeps() > 0; }, 5000);
+    if (!asleep) {
+        requests->stop();  // ends the worker's wait
+    }
+    ASSERT_TRUE(asleep) << "the worker never went to sleep in its wait";
+    requests->request(5);
+    ASSERT_EQ(taken.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+        << "the request did not wake the worker";
+    EXPECT_EQ(taken.get(), uint64_t{1} << 5);
 }
 
 // Shutdown stops the worker: its wait ends with nothing taken, and nothing asked afterwards is
