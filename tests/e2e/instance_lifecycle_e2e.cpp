@@ -16,6 +16,7 @@ using namespace std::string_literals;
 constexpr DWORD START_MS = 20000;
 // Well under the tray timer's 8 s: a shutdown request must not wait for some other message.
 constexpr DWORD EXIT_MS = 5000;
+const char* const PIPE_HELD_LINE = "Instance pipe name is held by another process";
 const std::string KNOWN_INSTALLATION = "default_installation_type=CLASSIC\nenable_logging=ON\n";
 
 bool stillRunning(HANDLE process) {
@@ -105,6 +106,12 @@ class InstanceLifecycle : public ::testing::Test {
         return result;
     }
 
+    // What the instance logged since the scenario began.
+    std::string loggedSinceStart() const {
+        const std::string log = driver::readFile(logPath());
+        return log.size() > logBefore_.size() ? log.substr(logBefore_.size()) : std::string();
+    }
+
     // Shutdown rewrites the whole settings file.
     bool configRewrittenSince(const std::string& written) {
         return driver::readFile(configPath()) != written;
@@ -133,7 +140,7 @@ TEST_F(InstanceLifecycle, ExitNowOnTheInstancePipeShutsTheProgramDownWithExitCod
     const std::string key = "default_installation_type=";
     EXPECT_NE(config.find(key), std::string::npos);
     EXPECT_EQ(config.find(key), config.rfind(key)) << "written more than once";
-    const std::string log = driver::readFile(logPath()).substr(logBefore_.size());
+    const std::string log = loggedSinceStart();
     const std::string tidy = "Tidy complete. Ready to exit.";
     EXPECT_NE(log.find(tidy), std::string::npos);
     EXPECT_EQ(log.find(tidy), log.rfind(tidy)) << "shutdown ran more than once";
@@ -260,7 +267,10 @@ TEST_F(InstanceLifecycle, APipeNameHeldByAnotherProcessIsNotServedAndClosingTheT
     ASSERT_NE(instance_, nullptr);
     HWND tray = driver::waitForWindow(TRAY_WINDOW_CLASS, START_MS);
     ASSERT_NE(tray, nullptr);
-    Sleep(1000);  // time to try making its own pipe, which nothing outside shows
+    // Its try at making its own pipe ends with that line.
+    ASSERT_TRUE(waits::waitUntil(
+        [this] { return loggedSinceStart().find(PIPE_HELD_LINE) != std::string::npos; }, START_MS,
+        "the log line of the held pipe name", waits::sleepFor, 50));
     // The squatter takes the first client; had the instance made its own instance of the
     // name, the second client would reach it and end it.
     EXPECT_TRUE(driver::sendToPipe(driver::instancePipeName(), "ExitNow\0"s));
@@ -275,8 +285,6 @@ TEST_F(InstanceLifecycle, APipeNameHeldByAnotherProcessIsNotServedAndClosingTheT
     const driver::ProcessResult result = finishInstance();
     ASSERT_TRUE(result.finished) << "WM_QUIT did not end the main loop";
     EXPECT_EQ(result.exitCode, 0u);
-    const std::string log = driver::readFile(logPath()).substr(logBefore_.size());
-    EXPECT_NE(log.find("Instance pipe name is held by another process"), std::string::npos);
 }
 
 TEST_F(InstanceLifecycle, FirstRunWithoutSettingsAsksAndExitNowQuitsWithoutWritingThem) {
