@@ -7,7 +7,10 @@
 #include <string>
 
 #include "monitors/monitor_system_win32.h"
+#include "monitors/screens.h"
 #include "state/corvane.h"
+#include "state/device_slots.h"
+#include "state/globals.h"
 
 namespace {
 
@@ -107,4 +110,13 @@ bool monitorTopLeftOf(HWND window, PointI& topLeft) {
     }
     topLeft = PointI{info.rcMonitor.left, info.rcMonitor.top};
     return true;
+}
+
+HMONITOR monitorOfScreen(int32_t screen) {
+    if (!isValidIndex(screen) || screen >= boundedCount(screenCount)) {
+        return nullptr;
+    }
+    const ScreenInfo record = screenRecord(screen);
+    const POINT centre{record.left + record.width / 2, record.top + record.height / 2};
+    return MonitorFromPoint(centre, MONITOR_DEFAULTTONULL);
 }

@@ -13,6 +13,8 @@
 #include "state/corvane.h"
 #include "state/device_slots.h"
 #include "state/globals.h"
+#include "state/window_names.h"
+#include "support/window_properties_win32.h"
 
 namespace {
 
@@ -57,6 +59,7 @@ void CALLBACK HandleWinMoveSizeEndEvent(HWINEVENTHOOK, DWORD, HWND window, LONG 
                                         DWORD) {
     if (openOnCurrentWorkScreen.load() && object == OBJID_WINDOW && window != nullptr) {
         checkThenRecordPlacement(window, 0);
+        countShown(static_cast<HWND>(trayWnd.load()), MOVE_ENDS_TAKEN_PROPERTY);
     }
 }
 

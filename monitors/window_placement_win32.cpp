@@ -16,8 +16,10 @@
 #include "state/decision_records.h"
 #include "state/device_slots.h"
 #include "state/globals.h"
+#include "state/window_names.h"
 #include "support/task_starter.h"
 #include "support/time_and_text.h"
+#include "support/window_properties_win32.h"
 
 namespace {
 
@@ -114,6 +116,8 @@ int passPending = -1;
 void runPlacementPasses(int screen) {
     for (;;) {
         EnumWindows(setWindowPlacementsEnumWindowsProc, static_cast<LPARAM>(screen));
+        showValue(static_cast<HWND>(trayWnd.load()), REHOMED_MONITOR_PROPERTY,
+                  reinterpret_cast<uintptr_t>(monitorOfScreen(screen)));
         std::lock_guard<std::mutex> lock(passMutex);
         if (passPending < 0) {
             passRunning = false;

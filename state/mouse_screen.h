@@ -6,3 +6,6 @@
 
 // onScreen[mouse] = screen; a move onto another screen notes a settings change.
 void setMouseScreen(int32_t mouse, int32_t screen);
+// Told, on the thread that moved it, that a mouse went onto another screen (the input layer shows
+// it on the mouse listener window). Null until installed; the observer must never wait.
+void installMouseScreenObserver(void (*observer)(int32_t mouse, int32_t screen));

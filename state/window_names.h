@@ -21,6 +21,14 @@ inline constexpr char GHOST_POINTER_TITLE[] = "Corvane Pointer";
 // Properties of the mouse listener window that show from outside what its thread has done (the
 // end-to-end tests wait on them): how many of the window's set-ups (at start and at each reset of
 // hooks and listeners) ended with its raw input registered and the low-level mouse hook in place,
-// and how many mice are registered.
+// how many mice are registered, and the monitor (HMONITOR) onto which a mouse went last (at a
+// set-up, the current mouse's).
 inline constexpr char MOUSE_LISTENER_SET_UPS_PROPERTY[] = "CorvaneMouseListenerSetUps";
 inline constexpr char MICE_REGISTERED_PROPERTY[] = "CorvaneMiceRegistered";
+inline constexpr char MOUSE_MONITOR_PROPERTY[] = "CorvaneMouseMonitor";
+// Properties of the tray window that show what the main thread and its helpers have done: how
+// many window moves' ends window placement took in, the monitor (HMONITOR) onto which the last
+// re-homing pass put minimised windows, and how many attempts to add the tray icon ended.
+inline constexpr char MOVE_ENDS_TAKEN_PROPERTY[] = "CorvaneMoveEndsTaken";
+inline constexpr char REHOMED_MONITOR_PROPERTY[] = "CorvaneRehomedMonitor";
+inline constexpr char TRAY_ICON_ATTEMPTS_PROPERTY[] = "CorvaneTrayIconAttempts";

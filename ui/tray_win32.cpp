@@ -18,8 +18,10 @@
 #include "state/log_messages.h"
 #include "state/logfile.h"
 #include "state/shell_requests.h"
+#include "state/window_names.h"
 #include "support/cross_process_messages_win32.h"
 #include "support/task_starter.h"
+#include "support/window_properties_win32.h"
 #include "ui/config_window_win32.h"
 #include "ui/tray_add_attempts.h"
 #include "ui/tray_menu.h"
@@ -98,6 +100,7 @@ TrayAddAttempts& trayAddAttempts() {
 
 // The tray window's thread learns how the attempt went and sets the retry timer.
 void trayAddDone(HWND tray, bool added) {
+    countShown(tray, TRAY_ICON_ATTEMPTS_PROPERTY);
     const bool wanted = showTrayIconOn;
     trayAddFailures = added || !wanted ? 0 : trayAddFailures + 1;
     const uint32_t wait = trayAddRetryDelayMs(wanted, added, trayAddFailures);

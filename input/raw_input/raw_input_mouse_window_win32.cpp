@@ -15,11 +15,14 @@
 #include "input/raw_input/listener_windows_win32.h"
 #include "input/raw_input/listeners.h"
 #include "input/raw_input/raw_input_win32.h"
+#include "monitors/monitor_system_win32.h"
 #include "state/corvane.h"
 #include "state/device_slots.h"
 #include "state/globals.h"
+#include "state/mouse_screen.h"
 #include "state/window_names.h"
 #include "support/device_names.h"
+#include "support/window_properties_win32.h"
 
 namespace {
 
@@ -43,15 +46,16 @@ void createGhostPointers(WPARAM wParam) {
     std::thread(showGhostCursor, m).detach();
 }
 
-// Counted on the window, so that its state shows from outside (see window_names.h). Posted
-// messages are handled in order: the set-up's request for the hook came before.
+// Counted on the window, so that its state shows from outside (see window_names.h), with the
+// current mouse's monitor. Posted messages are handled in order: the set-up's request for the
+// hook came before.
 void countSetUpWithHook(HWND window) {
     if (Corvane::Instance()->mouseHookHandle.load() == nullptr) {
         return;
     }
-    const auto setUps =
-        reinterpret_cast<uintptr_t>(GetPropA(window, MOUSE_LISTENER_SET_UPS_PROPERTY));
-    SetPropA(window, MOUSE_LISTENER_SET_UPS_PROPERTY, reinterpret_cast<HANDLE>(setUps + 1));
+    showValue(window, MOUSE_MONITOR_PROPERTY,
+              reinterpret_cast<uintptr_t>(monitorOfScreen(screenOfMouse(currentMouse.load()))));
+    countShown(window, MOUSE_LISTENER_SET_UPS_PROPERTY);
 }
 
 // What the thread's window shows: a property is set or read in a round trip to the window
@@ -61,9 +65,16 @@ thread_local uintptr_t miceShown = 0;
 void showMiceRegistered(HWND window) {
     const auto registered = static_cast<uintptr_t>(boundedCount(mouseCount));
     if (registered != miceShown) {
-        SetPropA(window, MICE_REGISTERED_PROPERTY, reinterpret_cast<HANDLE>(registered));
+        showValue(window, MICE_REGISTERED_PROPERTY, registered);
         miceShown = registered;
     }
+}
+
+// The monitor a mouse went onto, shown on the thread that moved it (the hooks' threads): rare
+// enough for a round trip to the window server.
+void showMouseMonitor(int32_t, int32_t screen) {
+    showValue(static_cast<HWND>(rawInputMouseWnd.load()), MOUSE_MONITOR_PROPERTY,
+              reinterpret_cast<uintptr_t>(monitorOfScreen(screen)));
 }
 
 void deviceChanged(WPARAM change, LPARAM device) {
@@ -87,6 +98,7 @@ LRESULT CALLBACK RawInputMouseWindowProc(HWND window, UINT message, WPARAM wPara
     // pause decides only whether the hook is in place (resuming installs it).
     if (message == WM_CREATE) {
         Corvane::Instance()->mouseInputThreadId = GetCurrentThreadId();
+        installMouseScreenObserver(showMouseMonitor);
         if (!programPaused) {
             installMouseHook();
         }
@@ -95,6 +107,7 @@ LRESULT CALLBACK RawInputMouseWindowProc(HWND window, UINT message, WPARAM wPara
     if (message == WM_DESTROY) {
         RemovePropA(window, MOUSE_LISTENER_SET_UPS_PROPERTY);
         RemovePropA(window, MICE_REGISTERED_PROPERTY);
+        RemovePropA(window, MOUSE_MONITOR_PROPERTY);
         miceShown = 0;
         Corvane::Instance()->mouseInputThreadId = 0;
         return DefWindowProcA(window, message, wParam, lParam);

@@ -74,8 +74,8 @@ TEST_F(FirstStart, ChoosingSeveralOpensTheConfigurationAndQuittingSavesMulti) {
 // thread of Corvane is held.
 DWORD millisecondsToInjectAKeyWhileSuspended(DWORD threadId) {
     const e2e::SuspendedThread held(threadId);
-    if (!held.opened()) {
-        return 0;
+    if (!held.suspended()) {
+        return 0;  // fails the check below: nothing was held
     }
     const ULONGLONG before = GetTickCount64();
     driver::injectKey(VK_SHIFT, true);
@@ -95,10 +95,9 @@ TEST_F(FirstStart, ChoosingOneMouseStartsTheListenersAndHooksAndQuittingSavesCla
     EXPECT_EQ(corvane_.waitForWindows(KEYBOARD_LISTENER_CLASS, 1, START_MS).size(), 1u);
     const auto ghosts = corvane_.waitForWindows(GHOST_POINTER_CLASS, 2, START_MS);
     ASSERT_EQ(ghosts.size(), 2u);
-    e2e::letTheFirstMoveHideTheGhosts(ghosts[0].window, ghosts[1].window);
+    ASSERT_TRUE(e2e::letTheFirstMoveHideTheGhosts(ghosts[0].window, ghosts[1].window));
     // The low-level mouse hook runs on the mouse-input thread: held, it holds every move.
-    EXPECT_GE(e2e::millisecondsToInjectAMoveWhileSuspended(mouse.front().threadId),
-              e2e::HELD_MOVE_MS);
+    EXPECT_TRUE(e2e::moveHeldWhileSuspended(mouse.front().threadId));
     // The low-level keyboard hook runs on the main thread (the tray window's): held, it holds
     // every key.
     const auto tray = corvane_.windowsOfClass(TRAY_WINDOW_CLASS);

@@ -21,9 +21,6 @@ std::string titleOf(HWND window) {
     return title;
 }
 
-using e2e::millisecondsToInjectAMove;
-using e2e::millisecondsToInjectAMoveWhileSuspended;
-
 class CorvaneInputThreads : public ::testing::Test {
   protected:
     e2e::PortableCorvane corvane{L"input_threads"};
@@ -87,13 +84,10 @@ TEST_F(CorvaneInputThreads, Mouse0HasItsTwoGhostPointerWindows) {
 TEST_F(CorvaneInputThreads, InjectedMovesGoThroughTheMouseHookOnTheMouseInputThread) {
     const auto ghosts = corvane.waitForWindows(GHOST_POINTER_CLASS, 2, 10000);
     ASSERT_EQ(ghosts.size(), 2u);
-    e2e::letTheFirstMoveHideTheGhosts(ghosts.at(0).window, ghosts.at(1).window);
-    const DWORD held = millisecondsToInjectAMoveWhileSuspended(mouseListener.threadId);
-    const DWORD keyboardHeld = millisecondsToInjectAMoveWhileSuspended(keyboardListener.threadId);
-    const DWORD free = millisecondsToInjectAMove();
-    EXPECT_GE(held, 500u);
-    EXPECT_LT(keyboardHeld, 300u);
-    EXPECT_LT(free, 300u);
+    ASSERT_TRUE(e2e::letTheFirstMoveHideTheGhosts(ghosts.at(0).window, ghosts.at(1).window));
+    EXPECT_TRUE(e2e::moveHeldWhileSuspended(mouseListener.threadId));
+    EXPECT_TRUE(e2e::moveFreeWhileSuspended(keyboardListener.threadId));
+    EXPECT_LT(e2e::millisecondsToInjectAMove(), e2e::FREE_MOVE_MS);
     EXPECT_TRUE(corvane.running());
 }
 

@@ -81,6 +81,22 @@ RECT windowRect(HWND window) {
     return rect;
 }
 
+::testing::AssertionResult hasRect(HWND window, const RECT& expected,
+                                   const std::string& what = "the window at its new place") {
+    return waits::waitUntil(
+        [window, expected] {
+            const RECT now = windowRect(window);
+            return EqualRect(&expected, &now) != 0;
+        },
+        5000, what, driver::pumpMessages, 10);
+}
+
+::testing::AssertionResult iconic(HWND window, bool minimised) {
+    return waits::waitUntil(
+        [window, minimised] { return (IsIconic(window) != FALSE) == minimised; }, 5000,
+        minimised ? "the window minimised" : "the window restored", driver::pumpMessages, 10);
+}
+
 HWND testWindow(const char* title, const RECT& at) {
     return e2e::scenarioWindow("CvnMacroScenarioWindow", RecordingWindowProc, title, at);
 }
@@ -188,17 +204,22 @@ class MacroScenario : public ::testing::Test {
     }
 
     // The mouse goes through the given points; leaving a screen resets the mouse's remembered
-    // point there to the screen's default. Injected moves leave the display's pointer behind
-    // while a mouse hook runs, and Wine reports a pointer event from there when a window
-    // appears; the display's pointer is taken along as a real mouse would. Wine moves the
-    // display's pointer only when the position changes, and the injected move already changed
-    // it, hence the step aside first.
+    // point there to the screen's default. Corvane's hook takes each move in before the
+    // injection returns; Corvane shows the mouse's monitor once it has. Injected moves leave
+    // the display's pointer behind while a mouse hook runs, and Wine reports a pointer event
+    // from there when a window appears; the display's pointer is taken along as a real mouse
+    // would. Wine moves the display's pointer only when the position changes, and the injected
+    // move already changed it, hence the step aside first.
     void moveTheMouse(const std::vector<POINT>& points) {
         for (const POINT& p : points) {
             driver::injectMouseMove(p.x, p.y);
-            pumpFor(150);
+            ASSERT_TRUE(corvane().waitForMouseOnMonitorAt(p, 5000))
+                << "Corvane did not take the mouse to " << p.x << "," << p.y;
             SetCursorPos(p.x + 1, p.y);
             SetCursorPos(p.x, p.y);
+            // The display reports the warp to the window under the pointer, whose thread passes
+            // it to the hooks once it reads it: a report read after the next move would take the
+            // mouse back here. Nothing shows when the display has sent it.
             pumpFor(150);
         }
     }
@@ -211,7 +232,7 @@ class MacroScenario : public ::testing::Test {
 TEST_F(MacroScenario, AltQPutsThePointerOnTheNextMonitorAndTheWindowNeverSeesQ) {
     startCorvane(monitorOrder({{PRIMARY, "1"}, {RIGHT, "2"}, {LEFT, "3"}}));
     focusedWindow("Typing here", RECT{200, 200, 700, 500});
-    moveTheMouse({ON_PRIMARY, ON_RIGHT, ON_PRIMARY});
+    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_PRIMARY, ON_RIGHT, ON_PRIMARY}));
     keysSeen.clear();
 
     driver::injectKeyCombination({VK_MENU, 'Q'});
@@ -223,7 +244,7 @@ TEST_F(MacroScenario, AltQPutsThePointerOnTheNextMonitorAndTheWindowNeverSeesQ) 
 TEST_F(MacroScenario, AltQSkipsTheMonitorMarkedExcluded) {
     startCorvane(monitorOrder({{PRIMARY, "1"}, {RIGHT, "X"}, {LEFT, "2"}}));
     focusedWindow("Typing here", RECT{200, 200, 700, 500});
-    moveTheMouse({ON_PRIMARY, ON_LEFT, ON_PRIMARY});
+    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_PRIMARY, ON_LEFT, ON_PRIMARY}));
 
     driver::injectKeyCombination({VK_MENU, 'Q'});
     EXPECT_TRUE(cursorAt(LEFT_DEFAULT));
@@ -266,7 +287,7 @@ class PauseScenario : public MacroScenario {
 TEST_F(PauseScenario, AltShiftTShowsTheSwitchedOffNotificationWithoutTakingTheFocus) {
     startCorvane("separate_mouse_and_touch=ON\n");
     HWND typing = focusedWindow("Typing here", RECT{200, 200, 700, 500});
-    moveTheMouse({ON_PRIMARY});
+    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_PRIMARY}));
 
     HWND popup = switchWithTheMacro();
     ASSERT_NE(popup, nullptr);
@@ -286,10 +307,10 @@ TEST_F(PauseScenario, AltShiftTShowsTheSwitchedOffNotificationWithoutTakingTheFo
 TEST_F(PauseScenario, AltShiftTPausesTouchSeparationAndTheKeyHookStaysForTheMacro) {
     startCorvane("separate_mouse_and_touch=ON\n");
     focusedWindow("Typing here", RECT{200, 200, 700, 500});
-    moveTheMouse({ON_PRIMARY});
+    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_PRIMARY}));
     touchAt(ON_RIGHT);
     ASSERT_TRUE(cursorAt(ON_PRIMARY));  // running: the pointer returns to the mouse's place
-    moveTheMouse({ON_PRIMARY});
+    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_PRIMARY}));
     keysSeen.clear();
 
     ASSERT_NE(switchWithTheMacro(), nullptr);
@@ -313,7 +334,7 @@ TEST_F(PauseScenario, AltShiftTAgainResumesTouchSeparation) {
     ASSERT_NE(switchWithTheMacro(paused), nullptr);
     ASSERT_TRUE(corvane().waitForMouseListenerSetUps(setUps, 5000))
         << "the reset did not set the mouse listener up again";
-    moveTheMouse({ON_PRIMARY});
+    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_PRIMARY}));
     touchAt(ON_RIGHT);
     EXPECT_TRUE(cursorAt(ON_PRIMARY));
 }
@@ -327,37 +348,38 @@ class PlacementScenario : public MacroScenario {
         }
     }
     virtual std::string settings() const { return "open_on_current_work_screen=ON\n"; }
-    // The user moved the window there; the move's end is recorded.
+    // The user moved the window there; Corvane took in the move's end.
     void userMoves(HWND window, const RECT& to) {
         SetWindowPos(window, nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        pumpFor(200);  // the window manager has placed it
+        ASSERT_TRUE(hasRect(window, to));
+        const uintptr_t taken = corvane().shownBy(TRAY_WINDOW_CLASS, MOVE_ENDS_TAKEN_PROPERTY);
         raiseEvent(EVENT_SYSTEM_MOVESIZEEND, window);
-        pumpFor(300);  // Corvane's hook records the move's end; nothing outside shows when
+        ASSERT_TRUE(
+            corvane().waitUntilCounted(TRAY_WINDOW_CLASS, MOVE_ENDS_TAKEN_PROPERTY, taken, 5000))
+            << "Corvane did not take in the move's end";
     }
     void expectMinimisedOnTheFirstRestoredOnTheSecond(const wchar_t* picture);
 };
 
 void PlacementScenario::expectMinimisedOnTheFirstRestoredOnTheSecond(const wchar_t* picture) {
     const RECT onRight{2100, 200, 2600, 600};
+    // Corvane hears of the new window before the move's end raised after it: its WinEvents come
+    // in order.
     HWND window = own(testWindow("Placed", onRight));
-    pumpFor(300);                // Corvane hears of the new window
-    userMoves(window, onRight);  // it was once used on the second monitor
-    userMoves(window, RECT{300, 200, 800, 600});
-    moveTheMouse({ON_PRIMARY});
+    ASSERT_NO_FATAL_FAILURE(userMoves(window, onRight));  // it was once used on the second monitor
+    ASSERT_NO_FATAL_FAILURE(userMoves(window, RECT{300, 200, 800, 600}));
+    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_PRIMARY}));
+    // Minimised before the mouse leaves, so that the pass that follows the mouse finds it so.
     ShowWindow(window, SW_MINIMIZE);
-    pumpFor(300);  // Corvane hears of the minimising
+    ASSERT_TRUE(iconic(window, true));
 
-    moveTheMouse({ON_RIGHT});  // the user now works on the second monitor
+    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_RIGHT}));  // the user now works on the second monitor
     ShowWindow(window, SW_RESTORE);
-    pumpFor(200);  // restored where Windows keeps it, before the event that re-homes it
+    // Restored where Windows keeps it, before the event that re-homes it.
+    ASSERT_TRUE(iconic(window, false));
     raiseEvent(EVENT_SYSTEM_MINIMIZEEND, window);
-    EXPECT_TRUE(waits::waitUntil(
-        [&] {
-            const RECT now = windowRect(window);
-            return EqualRect(&onRight, &now) != 0;
-        },
-        5000, "the window restored on the second monitor", driver::pumpMessages, 10))
+    EXPECT_TRUE(hasRect(window, onRight, "the window restored on the second monitor"))
         << windowRect(window).left << "," << windowRect(window).top;
     driver::paintNow(window);
     driver::saveScreenRectPng(RIGHT, driver::artifactPath(picture));
@@ -398,19 +420,23 @@ TEST_F(PlacementTickedScenario, PlacementTickedInTheConfigurationWindowWorksAfte
 // for a window of another process (it reads the minimised rectangle instead and refuses to set
 // one), so the window is Corvane's own configuration window, which it re-homes all the same.
 TEST_F(PlacementScenario, AMinimisedWindowRestoresOnTheMonitorTheMouseWentTo) {
-    moveTheMouse({ON_PRIMARY});
+    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_PRIMARY}));
     HWND config = corvane().openConfigWindow(10000);
     ASSERT_NE(config, nullptr);
-    pumpFor(300);  // placed by then, and staying: only the end counts
-    ASSERT_TRUE(inside(PRIMARY, windowRect(config)))
+    ASSERT_TRUE(waits::waitUntil([config] { return inside(PRIMARY, windowRect(config)); }, 5000,
+                                 "the configuration window on the first monitor",
+                                 driver::pumpMessages, 10))
         << windowRect(config).left << "," << windowRect(config).top;
     const RECT before = windowRect(config);
     ShowWindow(config, SW_MINIMIZE);
-    ASSERT_TRUE(waits::waitUntil([config] { return IsIconic(config) != FALSE; }, 5000,
-                                 "the configuration window minimised", driver::pumpMessages, 10));
+    ASSERT_TRUE(iconic(config, true));
 
-    moveTheMouse({ON_RIGHT});
-    pumpFor(300);  // the re-homing pass runs on Corvane's thread; nothing outside shows when
+    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_RIGHT}));
+    // The re-homing pass that follows the mouse runs on a thread of Corvane's own.
+    const auto right =
+        reinterpret_cast<uintptr_t>(MonitorFromPoint(ON_RIGHT, MONITOR_DEFAULTTONULL));
+    ASSERT_TRUE(corvane().waitUntilShown(TRAY_WINDOW_CLASS, REHOMED_MONITOR_PROPERTY, right, 5000))
+        << "no re-homing pass onto the second monitor ended";
     ShowWindow(config, SW_RESTORE);
     EXPECT_TRUE(waits::waitUntil([&] { return inside(RIGHT, windowRect(config)); }, 5000,
                                  "the configuration window on the second monitor",
@@ -428,7 +454,7 @@ TEST_F(PlacementScenario, AMinimisedWindowRestoresOnTheMonitorTheMouseWentTo) {
 }
 
 TEST_F(PlacementScenario, ANewWindowOpensOnTheMonitorOfTheMouse) {
-    moveTheMouse({ON_PRIMARY, ON_RIGHT});
+    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_PRIMARY, ON_RIGHT}));
     // Not over the mouse's earlier place: Wine reports a pointer move there to the hook when a
     // window appears under it, which would take the mouse back to the first monitor.
     HWND window = own(testWindow("New window", RECT{1000, 600, 1500, 1000}));

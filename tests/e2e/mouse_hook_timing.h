@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
-#include "tests/common/wait_until.h"
+#include <optional>
+
+#include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/e2e/suspended_thread.h"
 
@@ -29,24 +31,48 @@ inline DWORD millisecondsToInjectAMove() {
     return static_cast<DWORD>(GetTickCount64() - before);
 }
 
-// Runs the injection while the given thread of Corvane is suspended.
-inline DWORD millisecondsToInjectAMoveWhileSuspended(DWORD threadId) {
-    const SuspendedThread held(threadId);
-    return held.opened() ? millisecondsToInjectAMove() : 0;
-}
-
-// The first move hides mouse 0's ghost pointer, shown when it was created, which can hold the
-// mouse-input thread for a while under Wine: moves once and lets that pass (up to 5 s) before
-// anything is timed.
-inline void letTheFirstMoveHideTheGhosts(HWND normal, HWND inverted) {
-    millisecondsToInjectAMove();
-    waits::pollUntil([&] { return !IsWindowVisible(normal) && !IsWindowVisible(inverted); }, 5000,
-                     waits::sleepFor, 50);
-}
-
 // A move held this long went through a hook whose thread did not answer.
 constexpr DWORD HELD_MOVE_MS = 500;
 // A move faster than this met no held hook.
 constexpr DWORD FREE_MOVE_MS = 300;
+
+// How long a move takes while the given thread of Corvane is suspended; nothing when the thread
+// could not be held, which times nothing.
+inline std::optional<DWORD> millisecondsToInjectAMoveWhileSuspended(DWORD threadId) {
+    const SuspendedThread held(threadId);
+    if (!held.suspended()) {
+        return std::nullopt;
+    }
+    return millisecondsToInjectAMove();
+}
+
+// Whether a move waits for the given thread of Corvane (held) or passes it (free) while the
+// thread is suspended; fails when the thread could not be held.
+inline ::testing::AssertionResult moveWaitsWhileSuspended(DWORD threadId, bool held) {
+    const std::optional<DWORD> ms = millisecondsToInjectAMoveWhileSuspended(threadId);
+    if (!ms) {
+        return ::testing::AssertionFailure() << "thread " << threadId << " could not be suspended";
+    }
+    const bool seen = held ? *ms >= HELD_MOVE_MS : *ms < FREE_MOVE_MS;
+    return (seen ? ::testing::AssertionSuccess() : ::testing::AssertionFailure())
+           << "a move took " << *ms << " ms with thread " << threadId << " suspended";
+}
+
+inline ::testing::AssertionResult moveHeldWhileSuspended(DWORD threadId) {
+    return moveWaitsWhileSuspended(threadId, true);
+}
+
+inline ::testing::AssertionResult moveFreeWhileSuspended(DWORD threadId) {
+    return moveWaitsWhileSuspended(threadId, false);
+}
+
+// The first move hides mouse 0's ghost pointer, shown when it was created, which can hold the
+// mouse-input thread for a while under Wine: moves once and waits until both ghost windows are
+// hidden before anything is timed.
+inline ::testing::AssertionResult letTheFirstMoveHideTheGhosts(HWND normal, HWND inverted) {
+    millisecondsToInjectAMove();
+    return waits::waitUntil([&] { return !IsWindowVisible(normal) && !IsWindowVisible(inverted); },
+                            5000, "the first move to hide the ghost pointers", waits::sleepFor, 50);
+}
 
 }  // namespace e2e

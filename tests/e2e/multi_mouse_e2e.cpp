@@ -12,12 +12,10 @@
 
 #include "state/settings_save_schedule.h"
 #include "state/window_names.h"
+#include "tests/common/wait_checks.h"
 #include "tests/e2e/portable_corvane.h"
-#include "tests/e2e/scenario_waits.h"
 
 namespace {
-
-using e2e::pumpFor;
 
 std::vector<HWND> ghostWindows(const e2e::PortableCorvane& corvane) {
     std::vector<HWND> found;
@@ -98,12 +96,15 @@ class MultiMouseScenario : public ::testing::Test {
         ASSERT_TRUE(corvane.waitForMiceRegistered(1, 5000)) << "the mouse was not registered";
     }
 
-    // Moves the registered mouse onto the second monitor.
-    void moveToTheSecondMonitor() {
+    // Moves the registered mouse onto the second monitor, and on there; Corvane's hook takes
+    // each move in before the injection returns, and Corvane shows the mouse's new monitor.
+    void moveToTheSecondMonitor(const e2e::PortableCorvane& corvane) {
         driver::injectMouseMove(secondPlace.x, secondPlace.y);
-        pumpFor(300);  // each move is taken in by Corvane's threads before the next
+        ASSERT_TRUE(corvane.waitForMouseOnMonitorAt(secondPlace, 5000))
+            << "Corvane did not take the mouse onto the second monitor";
         driver::injectMouseMove(secondPlace.x + 4, secondPlace.y + 2);
-        pumpFor(300);
+        ASSERT_TRUE(corvane.waitForMouseOnMonitorAt(secondPlace, 5000))
+            << "the mouse left the second monitor";
     }
 
     RECT second{};
@@ -119,7 +120,7 @@ TEST_F(MultiMouseScenario, TheMouseAndItsNewMonitorAreSavedSoonAndSurviveAKill) 
     e2e::PortableCorvane corvane(L"multi_mouse_saved_soon", settings);
     ASSERT_NO_FATAL_FAILURE(startAndMoveTheMouse(corvane));
     const ULONGLONG moved = GetTickCount64();
-    moveToTheSecondMonitor();
+    ASSERT_NO_FATAL_FAILURE(moveToTheSecondMonitor(corvane));
     const std::string onTheSecond = "monitor: " + monitorIdAt(secondPlace);
     std::vector<std::string> section;
     // A save may have run just before the move: the next one follows within the gap.
@@ -154,7 +155,7 @@ TEST_F(MultiMouseScenario, TheMouseIsRegisteredKeptInTheSettingsAndBackOnItsMoni
     EXPECT_EQ(userData, (std::vector<LONG_PTR>{-100, 0}));
 
     // The mouse ends the run on the second monitor.
-    moveToTheSecondMonitor();
+    ASSERT_NO_FATAL_FAILURE(moveToTheSecondMonitor(corvane));
     ASSERT_TRUE(corvane.closeThroughTray(10000));
 
     const std::vector<std::string> section = mouseSection(driver::readFile(corvane.settingsPath()));

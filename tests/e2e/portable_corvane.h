@@ -95,23 +95,40 @@ class PortableCorvane {
         return found;
     }
 
-    // A count the mouse listener window shows in one of its properties (see window_names.h); 0
-    // while there is no such window.
-    uintptr_t mouseListenerCount(const char* property) const {
-        const std::vector<OwnWindow> found = windowsOfClass(MOUSE_LISTENER_CLASS);
+    // A value that the program's first window of the class shows in one of its properties (see
+    // window_names.h); 0 while there is no such window or property.
+    uintptr_t shownBy(const std::string& className, const char* property) const {
+        const std::vector<OwnWindow> found = windowsOfClass(className);
         return found.empty()
                    ? 0
                    : reinterpret_cast<uintptr_t>(GetPropA(found.front().window, property));
     }
 
-    // The two waits below serve the calling thread's windows meanwhile.
+    uintptr_t mouseListenerCount(const char* property) const {
+        return shownBy(MOUSE_LISTENER_CLASS, property);
+    }
+
+    // The waits below serve the calling thread's windows meanwhile.
+    // Waits until the property a window of the class shows has the value.
+    bool waitUntilShown(const std::string& className, const char* property, uintptr_t value,
+                        DWORD timeoutMs) const {
+        return waits::pollUntil([&] { return shownBy(className, property) == value; }, timeoutMs,
+                                driver::pumpMessages, 10);
+    }
+
+    // Waits until the property a window of the class shows counts more than `before`.
+    bool waitUntilCounted(const std::string& className, const char* property, uintptr_t before,
+                          DWORD timeoutMs) const {
+        return waits::pollUntil([&] { return shownBy(className, property) > before; }, timeoutMs,
+                                driver::pumpMessages, 10);
+    }
+
     // Waits until the mouse listener has been set up to listen, with its raw input and its
     // low-level mouse hook, more than `before` times: at start, and after each reset of hooks
     // and listeners.
     bool waitForMouseListenerSetUps(uintptr_t before, DWORD timeoutMs) const {
-        return waits::pollUntil(
-            [&] { return mouseListenerCount(MOUSE_LISTENER_SET_UPS_PROPERTY) > before; }, timeoutMs,
-            driver::pumpMessages, 10);
+        return waitUntilCounted(MOUSE_LISTENER_CLASS, MOUSE_LISTENER_SET_UPS_PROPERTY, before,
+                                timeoutMs);
     }
 
     // Waits until the mouse-input thread has registered this many mice from their input.
@@ -119,6 +136,13 @@ class PortableCorvane {
         return waits::pollUntil(
             [&] { return mouseListenerCount(MICE_REGISTERED_PROPERTY) >= count; }, timeoutMs,
             driver::pumpMessages, 10);
+    }
+
+    // Waits until Corvane has the mouse that moved last on the monitor that holds the point.
+    bool waitForMouseOnMonitorAt(POINT point, DWORD timeoutMs) const {
+        const auto monitor =
+            reinterpret_cast<uintptr_t>(MonitorFromPoint(point, MONITOR_DEFAULTTONULL));
+        return waitUntilShown(MOUSE_LISTENER_CLASS, MOUSE_MONITOR_PROPERTY, monitor, timeoutMs);
     }
 
     // Asks the running program for its configuration window, as a second start does, and waits

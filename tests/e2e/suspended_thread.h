@@ -23,7 +23,6 @@ class SuspendedThread {
     SuspendedThread(const SuspendedThread&) = delete;
     SuspendedThread& operator=(const SuspendedThread&) = delete;
 
-    bool opened() const { return thread_ != nullptr; }
     bool suspended() const { return suspended_; }
 
   private:

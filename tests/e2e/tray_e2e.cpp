@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 
 #include "state/log_messages.h"
@@ -75,15 +76,15 @@ class CorvaneTray : public ::testing::Test {
         mouseThread = mouse.front().threadId;
         const auto ghosts = corvane->waitForWindows(GHOST_POINTER_CLASS, 2, 10000);
         ASSERT_EQ(ghosts.size(), 2u);
-        e2e::letTheFirstMoveHideTheGhosts(ghosts[0].window, ghosts[1].window);
+        ASSERT_TRUE(e2e::letTheFirstMoveHideTheGhosts(ghosts[0].window, ghosts[1].window));
     }
 
-    bool mouseHookInstalled() {
-        return e2e::millisecondsToInjectAMoveWhileSuspended(mouseThread) >= e2e::HELD_MOVE_MS;
+    ::testing::AssertionResult mouseHookInstalled() const {
+        return e2e::moveHeldWhileSuspended(mouseThread);
     }
 
-    bool mouseHookGone() {
-        return e2e::millisecondsToInjectAMoveWhileSuspended(mouseThread) < e2e::FREE_MOVE_MS;
+    ::testing::AssertionResult mouseHookGone() const {
+        return e2e::moveFreeWhileSuspended(mouseThread);
     }
 
     void command(WPARAM id) { PostMessageA(tray, WM_COMMAND, id, 0); }
@@ -243,7 +244,13 @@ TEST_F(CorvaneTray, TheNotificationTakesNoFocusFromTheUsersWindow) {
 TEST_F(CorvaneTray, TheMenuOpensAndClosesOnAClickElsewhere) {
     start(L"tray_menu", e2e::classicSettings());
     driver::injectMouseMove(600, 500);
-    Sleep(200);  // the menu opens where the pointer is; Corvane's hook takes the move in first
+    // The menu opens where the system routes the pointer.
+    ASSERT_TRUE(waits::waitUntil(
+        [] {
+            const POINT at = driver::routedPointerPosition();
+            return at.x == 600 && at.y == 500;
+        },
+        5000, "the pointer routed to 600,500", driver::pumpMessages, 10));
     PostMessageA(tray, TRAY_ICON_CALLBACK, 0, WM_RBUTTONDOWN);
     HWND menu = nullptr;
     ASSERT_TRUE(waits::waitUntil(
@@ -294,11 +301,15 @@ TEST_F(CorvaneTray, ClosingTheTrayWindowAfterTheIconAppearedEndsTheProgram) {
 // icon it cannot and ends in order, without waiting for the shell.
 TEST_F(CorvaneTray, AfterADisplayChangeQuitStillEndsInOrder) {
     start(L"tray_display_change", e2e::classicSettings());
+    // Only the save at the end writes the line checked below.
+    ASSERT_TRUE(letTheStartUpSavePass());
     ASSERT_TRUE(driver::setDisplayLayout("1920x1080,1024x768@right,1024x768@left", 20000));
     ASSERT_TRUE(driver::waitForMonitorRect(RECT{1920, 0, 2944, 768}, 20000));
     driver::announceDisplayChange();
-    // The icon timer (8 s) has fired; with the shell not answering nothing outside shows it.
-    waitUntilRunningFor(9000);
+    // The icon timer (8 s) fires; its attempt to add the icon ends, whether the shell answers.
+    ASSERT_TRUE(corvane->waitUntilCounted(TRAY_WINDOW_CLASS, TRAY_ICON_ATTEMPTS_PROPERTY, 0,
+                                          TRAY_ICON_DELAY_MS + 5000))
+        << "no attempt to add the tray icon ended";
     command(COMMAND_QUIT);
     const driver::ProcessResult result = corvane->waitForExit(15000);
     EXPECT_TRUE(driver::setDisplayLayout(driver::DEFAULT_DISPLAY_LAYOUT, 20000));
@@ -385,14 +396,15 @@ LRESULT CALLBACK ProbeHook(int code, WPARAM message, LPARAM data) {
     return CallNextHookEx(nullptr, code, message, data);
 }
 
-// How long the marked move takes to reach the probe while Corvane's mouse-input thread is held.
-DWORD probeDelayWhileSuspended(DWORD mouseThread) {
+// How long the marked move takes to reach the probe while Corvane's mouse-input thread is held;
+// nothing when the thread could not be held.
+std::optional<DWORD> probeDelayWhileSuspended(DWORD mouseThread) {
     ULONGLONG before = 0;
     ULONGLONG injected = 0;
     {
         const e2e::SuspendedThread held(mouseThread);
-        if (!held.opened()) {
-            return 0;
+        if (!held.suspended()) {
+            return std::nullopt;
         }
         probeSeenAt = 0;
         const POINT to = e2e::besideThePointer();
@@ -405,9 +417,26 @@ DWORD probeDelayWhileSuspended(DWORD mouseThread) {
     return static_cast<DWORD>(seen - before);
 }
 
-// The probe comes first: the marked move reached it at once, with Corvane's thread held.
-bool probeComesFirst(DWORD mouseThread) {
-    return probeDelayWhileSuspended(mouseThread) < e2e::FREE_MOVE_MS && probeSeenAt != 0;
+// Whose hook comes first in the chain, read with Corvane's thread held: the probe's (the marked
+// move reached it at once) or Corvane's (the move waited for the held thread).
+::testing::AssertionResult comesFirst(DWORD mouseThread, bool probe) {
+    const std::optional<DWORD> delay = probeDelayWhileSuspended(mouseThread);
+    if (!delay) {
+        return ::testing::AssertionFailure()
+               << "Corvane's mouse-input thread " << mouseThread << " could not be suspended";
+    }
+    const bool seen =
+        probe ? *delay < e2e::FREE_MOVE_MS && probeSeenAt != 0 : *delay >= e2e::HELD_MOVE_MS;
+    return (seen ? ::testing::AssertionSuccess() : ::testing::AssertionFailure())
+           << "the marked move reached the probe after " << *delay << " ms";
+}
+
+::testing::AssertionResult probeComesFirst(DWORD mouseThread) {
+    return comesFirst(mouseThread, true);
+}
+
+::testing::AssertionResult corvaneComesFirst(DWORD mouseThread) {
+    return comesFirst(mouseThread, false);
 }
 
 TEST_F(CorvaneTray, ResumeFromSleepLogsAndReinstallsTheHooks) {
@@ -418,12 +447,14 @@ TEST_F(CorvaneTray, ResumeFromSleepLogsAndReinstallsTheHooks) {
     const int before = occurrences(logText(), RESUME_LINE);
     // No reset within the first 10 s after start.
     waitUntilRunningFor(11000);
+    const uintptr_t setUps = corvane->mouseListenerCount(MOUSE_LISTENER_SET_UPS_PROPERTY);
     PostMessageA(tray, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
     EXPECT_TRUE(waits::waitUntil([&] { return occurrences(logText(), RESUME_LINE) > before; }, 6000,
                                  "the resume line in the log", waits::sleepFor, 50));
-    Sleep(1000);  // the reset runs after the line; nothing outside shows when it is done
+    ASSERT_TRUE(corvane->waitForMouseListenerSetUps(setUps, 5000))
+        << "the reset did not set the mouse listener up again";
     // Corvane's hook was installed again, after the probe: it now comes first.
-    EXPECT_GE(probeDelayWhileSuspended(mouseThread), e2e::HELD_MOVE_MS);
+    EXPECT_TRUE(corvaneComesFirst(mouseThread));
 }
 
 // Back from the secure desktop (or another session) Corvane installs its hooks anew.
@@ -432,9 +463,11 @@ TEST_F(CorvaneTray, UnlockingTheSessionReinstallsTheHooks) {
     const driver::MouseHookThread probe(ProbeHook);
     ASSERT_TRUE(probeComesFirst(mouseThread));
     Sleep(2500);  // a rebuild right after start-up would serve the unlock as well
+    const uintptr_t setUps = corvane->mouseListenerCount(MOUSE_LISTENER_SET_UPS_PROPERTY);
     sessionChange(WTS_SESSION_UNLOCK);
-    Sleep(1000);  // the reset runs on Corvane's main thread; nothing outside shows its end
-    EXPECT_GE(probeDelayWhileSuspended(mouseThread), e2e::HELD_MOVE_MS);
+    ASSERT_TRUE(corvane->waitForMouseListenerSetUps(setUps, 5000))
+        << "the reset did not set the mouse listener up again";
+    EXPECT_TRUE(corvaneComesFirst(mouseThread));
 }
 
 TEST_F(CorvaneTray, OtherPowerEventsChangeNothing) {
