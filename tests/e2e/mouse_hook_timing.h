@@ -66,10 +66,25 @@ inline ::testing::AssertionResult moveFreeWhileSuspended(DWORD threadId) {
     return moveWaitsWhileSuspended(threadId, false);
 }
 
-// The first move hides mouse 0's ghost pointer, shown when it was created, which can hold the
-// mouse-input thread for a while under Wine: moves once and waits until both ghost windows are
-// hidden before anything is timed.
+// Whether a ghost-pointer window is shown at a mouse's place: made visible, it waits off the
+// screens (at -100,-100) until then.
+inline bool shownAtAPlace(HWND ghost) {
+    RECT rect{};
+    return IsWindowVisible(ghost) && GetWindowRect(ghost, &rect) &&
+           !(rect.left == -100 && rect.top == -100);
+}
+
+// Mouse 0's ghost pointer is shown when it is created, on a thread of Corvane's own, and the first
+// move after that hides it, which can hold the mouse-input thread for a while under Wine: a move
+// before the show would leave it shown. Waits for the show, moves once and waits until both
+// windows are hidden, before anything is timed.
 inline ::testing::AssertionResult letTheFirstMoveHideTheGhosts(HWND normal, HWND inverted) {
+    ::testing::AssertionResult shown =
+        waits::waitUntil([&] { return shownAtAPlace(normal) || shownAtAPlace(inverted); }, 5000,
+                         "mouse 0's ghost pointer shown", waits::sleepFor, 20);
+    if (!shown) {
+        return shown;
+    }
     millisecondsToInjectAMove();
     return waits::waitUntil([&] { return !IsWindowVisible(normal) && !IsWindowVisible(inverted); },
                             5000, "the first move to hide the ghost pointers", waits::sleepFor, 50);
