@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 
+#include "input/focus_return/focus_return_keys.h"
 #include "input/macros/macro_rules.h"
 #include "input/watchdogs/watchdogs.h"
 #include "state/busy_flags.h"
@@ -95,8 +96,10 @@ KeyInput heldKeyOf(uintptr_t message, const KeyHookEvent& event) {
 KeyVerdict returnFocusOnKeyDown(bool systemKey, uintptr_t message, const KeyHookEvent& event,
                                 KeyHookServices& services) {
     const int32_t cm = currentMouse.load();
-    if (programPaused.load() || !returnKeyboardFocus.load() || !keyBelongsToCurrentMouse() ||
-        !isValidIndex(cm) || event.extraInfo == RETURNED_KEY_MARKER) {
+    const bool severalKeyboards = multiKeyboardActive();
+    if (programPaused.load() || !returnKeyboardFocus.load() ||
+        !(severalKeyboards || keyBelongsToCurrentMouse()) || !isValidIndex(cm) ||
+        event.extraInfo == RETURNED_KEY_MARKER) {
         return KeyVerdict::Pass;
     }
     const bool afterTouch = lastMoveWasPen.load() && keysUpSinceLastPen.load() <= 1;
@@ -105,7 +108,14 @@ KeyVerdict returnFocusOnKeyDown(bool systemKey, uintptr_t message, const KeyHook
         return KeyVerdict::Pass;
     }
     const bool bounded = services.isMouseBounded();
-    if (((afterTouch && !bounded) || (afterForegroundChange && (systemKey || !bounded))) &&
+    const bool returns =
+        (afterTouch && !bounded) || (afterForegroundChange && (systemKey || !bounded));
+    if (returns && severalKeyboards) {
+        // The key's own keyboard decides where it goes (keyboardFocusReturnDue).
+        keyboardFocusReturnDue = true;
+        return KeyVerdict::Pass;
+    }
+    if (returns &&
         services.returnFocusWithKey(foregroundWindows[cm].load(), heldKeyOf(message, event))) {
         return KeyVerdict::Swallow;
     }

@@ -60,7 +60,8 @@ bool agedOut(const KeyboardDecisionRecord& record, int64_t now) {
 
 // A decision made while no thread had the focus answers whoever asks first.
 bool madeFor(const KeyboardDecisionRecord& record, uint32_t thread) {
-    return record.thread == 0 || record.thread == thread;
+    return record.thread == 0 || record.thread == thread ||
+           (record.otherThread != 0 && record.otherThread == thread);
 }
 
 void dropAgedDecisions(int64_t now) {
@@ -87,10 +88,11 @@ std::optional<KeyboardDecisionRecord> takeDecision(uint32_t thread, uint16_t vk,
     }
     const KeyboardDecisionRecord decision = *found;
     const auto before = keyDecisionBuffer.erase(found);
-    const auto unasked = std::remove_if(keyDecisionBuffer.begin(), before,
-                                        [thread](const KeyboardDecisionRecord& record) {
-                                            return madeFor(record, thread) && !copysPass(record);
-                                        });
+    const auto unasked = std::remove_if(
+        keyDecisionBuffer.begin(), before, [thread](const KeyboardDecisionRecord& record) {
+            // One whose key may have gone elsewhere waits.
+            return madeFor(record, thread) && record.otherThread == 0 && !copysPass(record);
+        });
     keyDecisionBuffer.erase(unasked, before);
     return decision;
 }
@@ -119,6 +121,9 @@ bool follows(const KeyboardDecisionRecord& record) {
 void sendIfFollowing(const std::optional<KeyboardDecisionRecord>& decision,
                      KeyboardInputServices& services) {
     if (decision && follows(*decision)) {
+        // The application is told first: it must not wait while the keys before this one go,
+        // since one of them may be its own next key.
+        services.answerQuestionNow(1);
         sendFollowingKey(*decision, services);
     }
 }
@@ -192,8 +197,9 @@ bool repeatOfLastQuestion(uint32_t thread, uint16_t vk, int64_t now) {
 
 }  // namespace
 
-int answerKeyHookQuery(const KeyHookQuestion& question) {
-    lowLevelKeyHookEventsWithoutDllHookEvent = 0;
+namespace {
+
+int decideQuestion(const KeyHookQuestion& question) {
     const uint16_t vk = question.virtualKey;
     if (keyboardCount < 2 || (question.keystrokeFlags & KEY_RELEASE_FLAG) != 0 ||
         ignoreThisKey(vk)) {
@@ -226,11 +232,32 @@ int answerKeyHookQuery(const KeyHookQuestion& question) {
     return pullDecision(question.thread, vk, services);
 }
 
-void answerQuestionOfRedirectedKey(uint32_t thread, uint16_t vk, KeyboardInputServices& services) {
-    if (inHand.virtualKey != vk || inHand.answer >= 0 ||
-        !(thread == 0 || thread == inHand.thread)) {
+}  // namespace
+
+bool questionInHand() {
+    return inHand.virtualKey != 0;
+}
+
+int answerKeyHookQuery(const KeyHookQuestion& question) {
+    lowLevelKeyHookEventsWithoutDllHookEvent = 0;
+    const int answer = decideQuestion(question);
+    // Copies queued while answering go once the application has its answer: it must not wait
+    // for their windows, and its next key may be one of those that follow them.
+    if (!questionInHand() && copiesWaitToGo()) {
+        KeyboardInputServices& services = keyboardInputServices();
+        services.answerQuestionNow(answer);
+        sendQueuedCopies(services);
+    }
+    return answer;
+}
+
+void answerQuestionOfRedirectedKey(const KeyboardDecisionRecord& decided,
+                                   KeyboardInputServices& services) {
+    if (inHand.virtualKey != decided.virtualKeyCode || inHand.answer >= 0 ||
+        !madeFor(decided, inHand.thread)) {
         return;
     }
+    const uint16_t vk = decided.virtualKeyCode;
     takeDecision(inHand.thread, vk, services.nowMs());
     services.answerQuestionNow(1);
     inHand.answer = 1;
@@ -270,7 +297,8 @@ bool keyboardDecisionWaits(int32_t keyboard, uint32_t thread, int64_t now) {
     dropAgedDecisions(now);
     return std::any_of(keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
                        [keyboard, thread](const KeyboardDecisionRecord& record) {
-                           return record.keyboard == keyboard && record.thread == thread;
+                           return record.keyboard == keyboard && record.thread != 0 &&
+                                  madeFor(record, thread);
                        });
 }
 

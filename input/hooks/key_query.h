@@ -12,6 +12,8 @@
 
 // 1: swallow the key; 0: let it pass. Only a decision made for the asking thread's key answers.
 int answerKeyHookQuery(const KeyHookQuestion& question);
+// The library's question is being answered: a copy queued now waits until it has its answer.
+bool questionInHand();
 // Forgets the last key asked about, as at start and after Restore Defaults.
 void forgetLastQueriedKey();
 
@@ -33,18 +35,19 @@ inline constexpr int64_t REDIRECT_WAIT_LIMIT_MS = 1000;
 // Inside the question of this very key from the thread the key was decided for, answers it now
 // (swallow) and takes its decision: the application waits for the answer while the key's window
 // comes forward.
-void answerQuestionOfRedirectedKey(uint32_t thread, uint16_t virtualKey,
+void answerQuestionOfRedirectedKey(const KeyboardDecisionRecord& decided,
                                    KeyboardInputServices& services);
 // Waits until `target` (when not null) is in front with the keyboard focus, answering the
-// library's questions meanwhile, at most until REDIRECT_WAIT_LIMIT_MS after queuedMs. False, and
+// library's questions meanwhile, at most until REDIRECT_WAIT_LIMIT_MS after sinceMs. False, and
 // logged, when it did not come.
-bool waitForRedirectWindow(WindowHandle target, int64_t queuedMs, KeyboardInputServices& services);
+bool waitForRedirectWindow(WindowHandle target, int64_t sinceMs, KeyboardInputServices& services);
 // Decides the keyboard records still queued; one that decides the key of the question in hand
 // answers that question at once.
 void decideQueuedKeys(KeyboardInputServices& services);
 // Queues a decision for the thread's key (ms of the services' clock).
 void queueKeyDecision(uint16_t virtualKey, int32_t decision, int64_t nowMs, uint32_t thread);
 void queueKeyDecision(const KeyboardDecisionRecord& record);
-// Whether a decision of the keyboard made for the thread still waits for its question: a re-sent
-// copy's, or a following key's. A key of that keyboard typed meanwhile must follow it.
+// Whether a decision of the keyboard made for the thread (or for it and another) still waits for
+// its question: a re-sent copy's, or a following key's. A key of that keyboard typed meanwhile must
+// follow it.
 bool keyboardDecisionWaits(int32_t keyboard, uint32_t thread, int64_t nowMs);

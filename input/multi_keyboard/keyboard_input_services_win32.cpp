@@ -39,6 +39,19 @@ GUITHREADINFO foregroundThreadInfo() {
     return info;
 }
 
+// The window is a popup owned, directly or through other popups, by the owner.
+bool ownedBy(HWND window, HWND owner) {
+    constexpr int OWNER_CHAIN_LIMIT = 32;  // owner chains are short; a loop must not hang us
+    HWND current = GetWindow(window, GW_OWNER);
+    for (int i = 0; i < OWNER_CHAIN_LIMIT && current != nullptr; ++i) {
+        if (current == owner) {
+            return true;
+        }
+        current = GetWindow(current, GW_OWNER);
+    }
+    return false;
+}
+
 class SystemKeyboardInputServices : public KeyboardInputServices {
   public:
     int64_t nowMs() override { return getTimeMillis(); }
@@ -57,12 +70,16 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
 
     WindowHandle foregroundWindow() override { return GetForegroundWindow(); }
     std::wstring foregroundClassName() override { return ::foregroundClassName(); }
-    bool keyboardFocusIn(WindowHandle window) override {
+    FocusFacts focusFacts(WindowHandle window) override {
+        FocusFacts facts;
         HWND target = static_cast<HWND>(window);
+        HWND front = GetForegroundWindow();
         const HWND focus = foregroundThreadInfo().hwndFocus;
-        return !foregroundChangeRunning() && GetForegroundWindow() == target && focus != nullptr &&
-               GetWindowThreadProcessId(focus, nullptr) ==
-                   GetWindowThreadProcessId(target, nullptr);
+        facts.frontIsWindowOrItsPopup =
+            front != nullptr && (front == target || ownedBy(front, target));
+        facts.focusInFront = focus != nullptr && (focus == front || IsChild(front, focus));
+        facts.changeRunning = foregroundChangeRunning();
+        return facts;
     }
     uint32_t keyboardFocusThread() override {
         const GUITHREADINFO info = foregroundThreadInfo();
@@ -96,6 +113,9 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
         }
         std::optional<RawInputRecord> record =
             readRawInputRecord(reinterpret_cast<HRAWINPUT>(message.lParam));
+        if (record) {
+            record->eventMs = millisOfMessageTime(message.time);
+        }
         // The default procedure frees what the system keeps for the message.
         DefWindowProcA(message.hwnd, message.message, message.wParam, message.lParam);
         // An unreadable record counts as one without a device: it is discarded.

@@ -3,12 +3,14 @@
 #include "input/multi_keyboard/raw_keyboard_processing.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
 
+#include "input/focus_return/focus_return_keys.h"
 #include "input/hooks/key_query.h"
 #include "input/multi_keyboard/assignment_phase.h"
 #include "input/multi_keyboard/held_keys.h"
@@ -18,7 +20,9 @@
 #include "input/watchdogs/watchdogs.h"
 #include "state/device_slots.h"
 #include "state/globals.h"
+#include "state/log_messages.h"
 #include "support/input_predicates.h"
+#include "support/time_and_text.h"
 
 namespace {
 
@@ -122,13 +126,21 @@ LockStates lockStatesOf(int32_t k) {
     return LockStates{kbCapsLockState[k], kbNumLockState[k], kbScrollLockState[k]};
 }
 
-// Brings keyboard k's window forward when it must come; that window, or null when none must.
-WindowHandle bringKeyboardWindowForward(int32_t k, KeyboardInputServices& services) {
+// The keys decided next see the mouse whose window a queued copy brings as the current one.
+void makeMouseCurrent(int32_t mouse) {
+    previousMouse = currentMouse.load();
+    currentFocusedMouse = mouse;
+    currentMouse = mouse;
+    currentMouseChanged = true;
+}
+
+// Keyboard k's window when it must come forward, or null when none must. The change itself waits
+// for the copy's turn: one focus change at a time.
+WindowHandle keyboardWindowToBring(int32_t k, bool focusReturn, KeyboardInputServices& services) {
     const int32_t pairing = keyboardAssignedToMouse[k];
     const WindowHandle own = keyboardAssignedToWindow[k];
     if (!multiMouseEnabled) {
         if (own != nullptr && own != services.foregroundWindow() && k != currentKeyboard) {
-            services.bringToFrontSoon(own);
             return own;
         }
         return nullptr;
@@ -136,20 +148,14 @@ WindowHandle bringKeyboardWindowForward(int32_t k, KeyboardInputServices& servic
     if (pairing >= 0 && pairing < MAX_DEVICES) {
         const int32_t cfm = currentFocusedMouse;
         const bool otherHasKeyboard = cfm >= 0 && cfm < MAX_DEVICES && mouseHasSomeKeyboard[cfm];
-        if (((pairing != cfm && otherHasKeyboard) || currentMouseIsAmbiguous) &&
+        if (((pairing != cfm && otherHasKeyboard) || currentMouseIsAmbiguous || focusReturn) &&
             !lastKeyWasScreenSwitch) {
-            previousMouse = currentMouse.load();
-            currentFocusedMouse = pairing;
-            currentMouse = pairing;
-            currentMouseChanged = true;
-            const WindowHandle target = foregroundWindows[pairing];
-            services.bringToFrontSoon(target);
-            return target;
+            makeMouseCurrent(pairing);
+            return foregroundWindows[pairing];
         }
         return nullptr;
     }
     if (pairing == WINDOW_ASSIGNED && own != nullptr && own != services.foregroundWindow()) {
-        services.bringToFrontSoon(own);
         return own;
     }
     return nullptr;
@@ -203,19 +209,36 @@ RedirectedKey redirectedKeyOf(const RawInputRecord& record) {
                          (record.keyboard.flags & RawKey::KEY_E0) != 0};
 }
 
-// A redirected key's copy, waiting for its turn and for its window.
+// A redirected key's copy, waiting for its turn and for its window. A following key waits in
+// its keyboard's order too: it goes out only once its application asked about it (and
+// swallowed it there); until then it holds its keyboard's later keys back.
 struct PendingCopy {
     int32_t keyboard = -1;
     RedirectedKey key;
     WindowHandle target = nullptr;
-    int64_t queuedMs = 0;
+    bool follower = false;
+    bool asked = false;
+    int64_t decidedMs = 0;
 };
 
-// Copies go out in the order their keys were typed. A key decided while an earlier copy waits for
-// its window (its question is answered meanwhile) queues its copy behind that one. Keyboard-input
+// Copies go out in the order their keys were typed, one focus change at a time: each copy brings
+// its window forward when its turn comes. A key decided while an earlier copy waits for its
+// window (its question is answered meanwhile) queues its copy behind that one. Keyboard-input
 // thread only.
 std::deque<PendingCopy> pendingCopies;
 bool sendingCopies = false;
+
+// The window of each keyboard's last copy and whether it was dropped: a key that follows the
+// copy goes to the same window, or is dropped with it.
+struct CopyFate {
+    WindowHandle target = nullptr;
+    bool dropped = false;
+};
+std::array<CopyFate, MAX_DEVICES> lastCopyOf;
+
+// While the focus moves for a copy, the thread it had before: a key read meanwhile went there
+// or to the new focus, so either one's question takes its decision. 0 while no change runs.
+uint32_t focusBeforeChange = 0;
 
 // The lock presses and the key, with the lock states turned from keyboard `shown`'s to the
 // copy's keyboard's. Then the copy's own question finds a pass decision for the thread it goes
@@ -240,40 +263,112 @@ void sendCopy(const PendingCopy& copy, int32_t shown, KeyboardInputServices& ser
     services.sendKeys(inputs);
 }
 
+// Brings the copy's window forward, unless it has the focus already, and waits for it. What
+// waits in the queue is decided first: those keys went to the focus as it is now.
+bool bringCopysWindow(const PendingCopy& copy, KeyboardInputServices& services) {
+    decideQueuedKeys(services);
+    if (copy.target == nullptr || services.keyboardFocusIn(copy.target)) {
+        return true;
+    }
+    focusBeforeChange = services.keyboardFocusThread();
+    services.bringToFrontSoon(copy.target);
+    const bool came = waitForRedirectWindow(copy.target, services.nowMs(), services);
+    if (came) {
+        decideQueuedKeys(services);  // read while the focus moved
+    }
+    focusBeforeChange = 0;
+    return came;
+}
+
+// A dropped copy takes the queued copies of its window with it: that window did not come.
+void dropCopiesOf(WindowHandle target) {
+    pendingCopies.erase(std::remove_if(pendingCopies.begin(), pendingCopies.end(),
+                                       [target](const PendingCopy& copy) {
+                                           if (copy.target != target) {
+                                               return false;
+                                           }
+                                           lastCopyOf[copy.keyboard].dropped = true;
+                                           return true;
+                                       }),
+                        pendingCopies.end());
+}
+
+// A following key at the head of the queue waits for its application's question; false when
+// that application did not ask within a swallow decision's life: the key stayed where it went.
+bool followerAsked(KeyboardInputServices& services) {
+    const int64_t decidedMs = pendingCopies.front().decidedMs;
+    ElapsedTime elapsed(decidedMs);
+    while (!pendingCopies.front().asked) {
+        if (elapsed.advance(services.nowMs()) > SWALLOW_DECISION_LIFETIME_MS) {
+            return false;
+        }
+        services.serveQuestions(1);
+    }
+    return true;
+}
+
 // Sends every queued copy once its window is in front; a copy whose window does not come is
 // dropped (and logged), never sent to another window.
 void sendPendingCopies(KeyboardInputServices& services) {
     sendingCopies = true;
     int32_t shown = currentKeyboard;
     while (!pendingCopies.empty()) {
+        if (pendingCopies.front().follower && !followerAsked(services)) {
+            pendingCopies.pop_front();
+            continue;
+        }
+        // The copy stays queued until it went: keys of its keyboard typed meanwhile follow it.
         const PendingCopy copy = pendingCopies.front();
-        if (waitForRedirectWindow(copy.target, copy.queuedMs, services)) {
-            // Keys typed before the copy goes may already sit in an application's queue:
-            // decided now, those of the copy's keyboard follow it.
-            decideQueuedKeys(services);
+        if (bringCopysWindow(copy, services)) {
             sendCopy(copy, shown, services);
             shown = copy.keyboard;
+            pendingCopies.pop_front();
+        } else {
+            lastCopyOf[copy.keyboard].dropped = true;
+            dropCopiesOf(copy.target);
         }
-        pendingCopies.pop_front();
     }
     currentKeyboard = shown;  // the system's lock states are the last copy's keyboard's
     sendingCopies = false;
 }
 
-void redirect(int32_t k, const RawInputRecord& record, uint32_t decidedFor,
-              KeyboardInputServices& services) {
-    if (returnFocusOnMouseChange && !dontReturnKeyboardFocusOnMouseMoveSameScreen) {
-        currentFocusedMouse = currentMouse.load();
+// Restore Defaults, on another thread, asks to forget the queued copies; the keyboard-input
+// thread, which alone uses them, does so at its next record.
+std::atomic<bool> forgetQueuedCopies{false};
+
+void forgetQueuedCopiesIfAsked() {
+    if (!sendingCopies && forgetQueuedCopies.exchange(false)) {
+        pendingCopies.clear();
+        lastCopyOf.fill(CopyFate{});
+        focusBeforeChange = 0;
     }
-    const WindowHandle target = bringKeyboardWindowForward(k, services);
-    // The application that had the key may be waiting for this answer.
-    answerQuestionOfRedirectedKey(decidedFor, record.keyboard.virtualKey, services);
-    pendingCopies.push_back(PendingCopy{k, redirectedKeyOf(record), target, services.nowMs()});
-    if (sendingCopies) {
-        return;  // the copies before it are still waiting; it follows them
+}
+
+void queueCopy(const PendingCopy& copy, KeyboardInputServices& services) {
+    pendingCopies.push_back(copy);
+    // The copies before it are still waiting, or an application waits for its answer first.
+    if (sendingCopies || questionInHand()) {
+        return;
     }
     sendPendingCopies(services);
     services.sleepMs(1);
+}
+
+void redirect(int32_t k, const RawInputRecord& record, const KeyboardDecisionRecord& decided,
+              bool focusReturn, KeyboardInputServices& services) {
+    if (returnFocusOnMouseChange && !dontReturnKeyboardFocusOnMouseMoveSameScreen) {
+        currentFocusedMouse = currentMouse.load();
+    }
+    WindowHandle target = keyboardWindowToBring(k, focusReturn, services);
+    if (target == nullptr) {
+        // No window must come: the key belongs where the focus is now, whatever copies ahead
+        // of it move.
+        target = services.foregroundWindow();
+    }
+    // The application that had the key may be waiting for this answer.
+    answerQuestionOfRedirectedKey(decided, services);
+    lastCopyOf[k] = CopyFate{target, false};
+    queueCopy(PendingCopy{k, redirectedKeyOf(record), target}, services);
 }
 
 bool copyOfKeyboardQueued(int32_t k) {
@@ -284,19 +379,45 @@ bool copyOfKeyboardQueued(int32_t k) {
 // A key of a keyboard whose copy is still queued, or was sent to this thread and not yet asked
 // about, may reach its application before that copy: it is swallowed there and follows the copy
 // once its application asks. One that never asks keeps the key, so none arrives twice.
-bool followsKeyboardsCopy(int32_t k, const RawInputRecord& record, int64_t now,
-                          uint32_t decidedFor) {
+bool followsKeyboardsCopy(int32_t k, const RawInputRecord& record,
+                          const KeyboardDecisionRecord& decided) {
     const RedirectedKey key = redirectedKeyOf(record);
     if (isLockKey(key.virtualKey) ||
-        (!copyOfKeyboardQueued(k) && !keyboardDecisionWaits(k, decidedFor, now))) {
+        (!copyOfKeyboardQueued(k) && !keyboardDecisionWaits(k, decided.thread, decided.timeMs) &&
+         !(decided.otherThread != 0 &&
+           keyboardDecisionWaits(k, decided.otherThread, decided.timeMs)))) {
         return false;
     }
-    KeyboardDecisionRecord follower{key.virtualKey, 1, now, decidedFor};
+    KeyboardDecisionRecord follower = decided;
+    follower.decision = 1;
     follower.keyboard = k;
     follower.makeCode = key.makeCode;
     follower.extended = key.extended;
     queueKeyDecision(follower);
+    PendingCopy place{k, key, lastCopyOf[k].target};
+    place.follower = true;
+    place.decidedMs = decided.timeMs;
+    pendingCopies.push_back(place);
+    // It brings its keyboard's window back behind whatever copies are queued before it.
+    const int32_t pairing = keyboardAssignedToMouse[k];
+    if (multiMouseEnabled && pairing >= 0 && pairing < MAX_DEVICES &&
+        lastCopyOf[k].target == foregroundWindows[pairing].load()) {
+        makeMouseCurrent(pairing);
+    }
+    currentKeyboard = k;
     return true;
+}
+
+// After a touch the key's own keyboard's window comes back, unless it has the focus.
+bool keyboardWindowMustReturn(int32_t k, KeyboardInputServices& services) {
+    const int32_t pairing = keyboardAssignedToMouse[k];
+    WindowHandle window = nullptr;
+    if (multiMouseEnabled && pairing >= 0 && pairing < MAX_DEVICES) {
+        window = foregroundWindows[pairing];
+    } else if (pairing == WINDOW_ASSIGNED) {
+        window = keyboardAssignedToWindow[k];
+    }
+    return window != nullptr && !services.keyboardFocusIn(window);
 }
 
 // A key-down that is neither ignored nor part of mixed typing; true when it was redirected.
@@ -312,18 +433,32 @@ bool decideKeyDown(int32_t k, const RawInputRecord& record, int64_t now,
         }
     }
     switchWindowAssignedKeyboard = false;
-    // The decision belongs to the application the key went to: the one with the focus now.
-    const uint32_t decidedFor = services.keyboardFocusThread();
-    if (followsKeyboardsCopy(k, record, now, decidedFor)) {
+    // A focus return the low-level hook left to the key's own keyboard.
+    const bool focusReturn = keyboardFocusReturnDue.exchange(false);
+    // The decision belongs to the application the key went to: the one with the focus now, or,
+    // while the focus moves for a copy, the one it had before.
+    KeyboardDecisionRecord decided{vk, 0, now, services.keyboardFocusThread()};
+    if (focusBeforeChange != decided.thread) {
+        decided.otherThread = focusBeforeChange;
+    }
+    if (followsKeyboardsCopy(k, record, decided)) {
         lastKeyWasScreenSwitch = false;
         return true;
     }
-    const bool redirected = keyboardNeedsSimulatedEvent(k);
-    queueKeyDecision(vk, redirected ? 1 : 0, now, decidedFor);
+    // Without the library no application swallows the key: a copy would type it twice.
+    const bool redirected =
+        dllKeyHookInstalled &&
+        (keyboardNeedsSimulatedEvent(k) || (focusReturn && keyboardWindowMustReturn(k, services)));
+    decided.decision = redirected ? 1 : 0;
+    queueKeyDecision(decided);
     // While another keyboard still holds a key the key is swallowed and not re-sent.
     if (redirected && !anotherKeyboardHoldsAKey(k)) {
-        redirect(k, record, decidedFor, services);
-        currentKeyboard = k;
+        redirect(k, record, decided, focusReturn, services);
+        // Queued behind other copies, it is the current keyboard for the keys decided next; the
+        // copies' loop leaves the keyboard of the last copy it sent.
+        if (copyOfKeyboardQueued(k)) {
+            currentKeyboard = k;
+        }
     }
     lastKeyWasScreenSwitch = false;
     return redirected;
@@ -332,15 +467,33 @@ bool decideKeyDown(int32_t k, const RawInputRecord& record, int64_t now,
 }  // namespace
 
 void sendFollowingKey(const KeyboardDecisionRecord& record, KeyboardInputServices& services) {
-    pendingCopies.push_back(PendingCopy{
-        record.keyboard, RedirectedKey{record.virtualKeyCode, record.makeCode, record.extended},
-        nullptr, services.nowMs()});
-    if (!sendingCopies) {
+    const auto place = std::find_if(
+        pendingCopies.begin(), pendingCopies.end(), [&record](const PendingCopy& copy) {
+            return copy.follower && !copy.asked && copy.keyboard == record.keyboard &&
+                   copy.key.virtualKey == record.virtualKeyCode;
+        });
+    if (place == pendingCopies.end()) {
+        return;  // dropped with its keyboard's copy, whose window did not come
+    }
+    place->asked = true;
+    if (!questionInHand()) {
+        sendQueuedCopies(services);
+    }
+}
+
+bool copiesWaitToGo() {
+    forgetQueuedCopiesIfAsked();
+    return !sendingCopies && !pendingCopies.empty();
+}
+
+void sendQueuedCopies(KeyboardInputServices& services) {
+    if (copiesWaitToGo()) {
         sendPendingCopies(services);
     }
 }
 
 bool processRawKeyboardInput(const RawInputRecord& record) {
+    forgetQueuedCopiesIfAsked();
     if (programPaused) {
         return false;
     }
@@ -375,7 +528,9 @@ bool processRawKeyboardInput(const RawInputRecord& record) {
     }
     countProvisionalUse(k);
     const int64_t now = services.nowMs();
-    detectTypingSwitch(k, now);
+    // Raw input read late comes in a burst: keys typed apart are told apart by when they were
+    // typed.
+    detectTypingSwitch(k, record.eventMs != 0 ? record.eventMs : now);
 
     const uint16_t vk = record.keyboard.virtualKey;
     const bool keyDown = (record.keyboard.flags & RawKey::KEY_BREAK) == 0;
@@ -383,6 +538,11 @@ bool processRawKeyboardInput(const RawInputRecord& record) {
         noteKeyDown(record.device, vk);
     } else {
         noteKeyUp(record.device, vk);
+        // Its release came before whatever is read next: raw input read late, behind the
+        // key-up check, must not count the keyboard as still typing when another one types.
+        if (!keyboardHoldsAKey(record.device, [](uint16_t) { return true; })) {
+            kbIsAnyKeyDown[k] = false;
+        }
     }
     bool result = false;
     if (!ignoreThisKey(vk) && !mixedKeyboardActions) {
@@ -406,6 +566,7 @@ void resetKeyboardRawInputTime() {
 }
 
 void forgetCopiesOnTheirWay() {
+    forgetQueuedCopies = true;
     std::lock_guard<std::mutex> lock(copiesOnTheirWayMutex);
     copiesOnTheirWay.clear();
     copiesComeBackWithoutADevice = false;

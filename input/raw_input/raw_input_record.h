@@ -43,6 +43,9 @@ struct RawInputRecord {
     std::string deviceName;         // without a terminating NUL; empty when unreadable
     bool deviceInfoReadable = false;
     uintptr_t messageExtraInfo = 0;  // extra information of the message that carried it
+    // When the system made the event (ms of getTimeMillis), from the message's time; 0 when
+    // unknown. A record read late, behind others, still tells when it was typed.
+    int64_t eventMs = 0;
     // False when the three fields above were left unread (the system's mouse records: they are
     // read only for devices the program does not know yet).
     bool deviceDetailsRead = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "input/raw_input/raw_input_processing.h"
+#include "support/time_and_text.h"
 #include "support/device_names.h"
 
 bool rawDeviceInfoReadable(HANDLE device) {
@@ -116,10 +117,16 @@ std::optional<RawInputRecord> readRawInputRecord(HRAWINPUT input) {
     return recordFromRawInput(*raw, size, extraInfo);
 }
 
+int64_t millisOfMessageTime(DWORD messageTime) {
+    // Tick counts wrap: the difference in DWORDs is the message's age.
+    const DWORD age = GetTickCount() - messageTime;
+    return getTimeMillis() - static_cast<int64_t>(age);
+}
+
 LRESULT processRawInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const std::optional<RawInputRecord> record =
-        readRawInputRecord(reinterpret_cast<HRAWINPUT>(lParam));
+    std::optional<RawInputRecord> record = readRawInputRecord(reinterpret_cast<HRAWINPUT>(lParam));
     if (record) {
+        record->eventMs = millisOfMessageTime(static_cast<DWORD>(GetMessageTime()));
         processRawInputRecord(*record);
     }
     return DefWindowProcA(window, message, wParam, lParam);

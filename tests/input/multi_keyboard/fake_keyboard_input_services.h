@@ -96,8 +96,11 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
         return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window));
     }
     uint32_t keyboardFocusThread() override { return threadOf(front); }
-    bool keyboardFocusIn(WindowHandle window) override {
-        return window == front && served >= focusAfterServes;
+    FocusFacts focusFacts(WindowHandle window) override {
+        FocusFacts facts;
+        facts.frontIsWindowOrItsPopup = window == front;
+        facts.focusInFront = served >= focusAfterServes;
+        return facts;
     }
     void bringToFrontSoon(WindowHandle window) override {
         calls.push_back("focus " + std::to_string(reinterpret_cast<uintptr_t>(window)));

@@ -208,14 +208,23 @@ TEST_F(KeyQuery, AClockSetBackDuringThePullEndsThePullWithinItsLimit) {
 TEST_F(KeyQuery, ThePullTakesOnlyTheDecisionItAnswers) {
     services.pending.push_back(raw::key(kb::B, 0x42, true));
     services.pending.push_back(raw::key(kb::B, kb::VK_A, true));
-    // B's second key, typed before its first key's copy went, follows that copy to B's window.
-    EXPECT_EQ(askFrom(window0, kb::VK_A), 1);
-    EXPECT_TRUE(services.pending.empty());
-    ASSERT_EQ(services.sent.size(), 2u);
-    EXPECT_EQ(services.sent.back().back().virtualKey, kb::VK_A);
-    // The question for B's first key, on its way through the application, still finds it; the
-    // copies' own pass decisions wait for the questions of the window they were sent to.
+    // The question for B's first key pulls both; B's second key, typed before the first one's
+    // copy went, follows that copy to B's window: its decision waits for its own question, which
+    // the application asks next, while the copies go.
+    std::vector<int> secondAnswers;
+    services.onServe = [&](int served) {
+        if (served == 1) {
+            secondAnswers.push_back(askFrom(window0, kb::VK_A));
+        }
+    };
     EXPECT_EQ(askFrom(window0, 0x42), 1);
+    services.onServe = nullptr;
+    EXPECT_TRUE(services.pending.empty());
+    EXPECT_EQ(secondAnswers, std::vector<int>{1});
+    ASSERT_EQ(services.sent.size(), 2u);
+    EXPECT_EQ(services.sent.front().back().virtualKey, 0x42);
+    EXPECT_EQ(services.sent.back().back().virtualKey, kb::VK_A);
+    // The copies' own pass decisions wait for the questions of the window they were sent to.
     EXPECT_EQ(askFrom(window1, 0x42), 0);
     EXPECT_EQ(askFrom(window1, kb::VK_A), 0);
     EXPECT_EQ(decisionsLeft(), 0u);
@@ -326,6 +335,9 @@ TEST_F(Redirect, KeysOfOneKeyboardArriveInTheOrderTyped) {
 TEST_F(Redirect, KeysTypedBeforeTheCopyWentFollowIt) {
     constexpr int AFTER_THE_COPY = 0;
     constexpr int NEVER = -1;
+    // The copy goes at the focus's step (20); a key that follows it holds its keyboard's later
+    // keys back until its own question comes, which the thread answers meanwhile.
+    constexpr int ONCE_THE_COPY_WENT = 25;
     struct Case {
         const char* name;
         std::vector<uint16_t> typed;  // B's keys after H
@@ -343,7 +355,7 @@ TEST_F(Redirect, KeysTypedBeforeTheCopyWentFollowIt) {
         {.name = "typed while the copy waits, asked once it went",
          .typed = {0x49},
          .typedAtStep = 10,
-         .askedAtStep = AFTER_THE_COPY,
+         .askedAtStep = ONCE_THE_COPY_WENT,
          .copies = {0x48, 0x49}},
         {.name = "typed before the copy went, its raw input read at its question",
          .typed = {0x49},
@@ -359,7 +371,7 @@ TEST_F(Redirect, KeysTypedBeforeTheCopyWentFollowIt) {
         {.name = "two keys typed while the copy waits",
          .typed = {0x49, 0x4A},
          .typedAtStep = 10,
-         .askedAtStep = AFTER_THE_COPY,
+         .askedAtStep = ONCE_THE_COPY_WENT,
          .copies = {0x48, 0x49, 0x4A}},
         {.name = "typed while the copy waits into an application that never asks",
          .typed = {0x49},

@@ -1,0 +1,193 @@
+// A model of the desktop for the keyboard path: windows with their threads and processes, each
+// thread's queue of keys, the window in front and the keyboard focus, applications that ask the
+// keyboard-hook library's question at once, late, never or not while hung, focus changes that
+// take time and can hang, and two keyboards typing. It stands in for the system behind the
+// keyboard-input thread's services, and a seeded scheduler plays the events that wait (keys
+// typed, applications taking keys, focus changes ending) in many orders: at the top level, and
+// at every point where the keyboard-input thread lets other threads' messages in.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "input/focus_return/foreground_changes.h"
+#include "tests/input/hooks/fake_key_hook_services.h"
+#include "input/multi_keyboard/keyboard_input_services.h"
+#include "tests/input/multi_keyboard/fake_keyboard_input_services.h"
+#include "tests/input/raw_input/raw_input_player.h"
+
+namespace desk {
+
+// When an application takes a key from its queue and asks the library about it.
+enum class Asks {
+    AtOnce,  // as soon as it is scheduled
+    Late,    // only once the key waited LATE_QUESTION_MS: a busy application
+    Never,   // takes its keys without asking: another bitness, a higher integrity level
+};
+
+inline constexpr int64_t LATE_QUESTION_MS = 300;
+
+// How the system treats keys, as Windows does or as Wine does.
+enum class System {
+    // A key a low-level hook swallowed makes no raw input; a sent key's raw input has no device.
+    Windows,
+    // A sent key's raw input carries the (one) keyboard's device.
+    Wine,
+};
+
+struct ModelWindow {
+    std::string name;
+    uint32_t thread = 0;
+    uint32_t process = 0;
+    WindowHandle parent = nullptr;      // a child window: part of its parent's window
+    WindowHandle owner = nullptr;       // an owned popup (a dialog) of a top-level window
+    WindowHandle focusChild = nullptr;  // where the focus goes when the window is activated
+    bool alive = true;
+};
+
+struct ModelThread {
+    Asks asks = Asks::AtOnce;
+    int64_t hungUntilMs = -1;  // takes no key and answers nothing before this time
+    bool oldLibrary = false;   // asks with the question as an older library words it
+};
+
+// A key in an application's queue: a typed key (its number among the typed keys) or a copy the
+// program sent (-1).
+struct QueuedKey {
+    uint16_t virtualKey = 0;
+    WindowHandle window = nullptr;  // the focus window when the key was posted
+    int64_t postedMs = 0;
+};
+
+// A key the user types: which keyboard, which key, and the window it belongs to.
+struct TypedKey {
+    const raw::Device* keyboard = nullptr;
+    uint16_t virtualKey = 0;
+    WindowHandle belongsTo = nullptr;
+    int64_t typedMs = -1;  // -1: not typed yet
+};
+
+struct Delivery {
+    uint16_t virtualKey = 0;
+    WindowHandle window = nullptr;
+    int64_t atMs = 0;
+};
+
+// One focus change on a thread of its own, as the system's services run it.
+struct FocusChange {
+    WindowHandle target = nullptr;
+    uint64_t runner = 0;  // the runner thread it runs on (ForegroundChanges), 0: the caller's
+    uint64_t change = 0;  // its number as a change the caller runs itself
+    std::vector<uint32_t> attached;  // threads whose input it attached
+    bool done = false;
+};
+
+class DesktopModel;
+
+// The low-level hook's services on the model: its focus return holds keys until the model's
+// focus change ends; the rest records, as the hook tests' fake does.
+class ModelKeyHookServices : public FakeKeyHookServices {
+  public:
+    explicit ModelKeyHookServices(DesktopModel& model) : model_(model) {}
+    bool returnFocusWithKey(WindowHandle window, const KeyInput& key) override;
+    bool holdKeyForFocusReturn(const KeyInput& key) override;
+
+  private:
+    DesktopModel& model_;
+};
+
+class DesktopModel : public FakeKeyboardInputServices {
+  public:
+    explicit DesktopModel(uint32_t seed, System system);
+
+    // ---- the desktop ----
+    WindowHandle topLevel(const std::string& name, uint32_t thread, uint32_t process);
+    WindowHandle child(const std::string& name, WindowHandle parent, uint32_t thread,
+                       uint32_t process);
+    // An owned dialog, on its owner's thread: activating the owner activates it.
+    WindowHandle dialog(const std::string& name, WindowHandle owner);
+    ModelThread& thread(uint32_t id) { return threads_[id]; }
+    void bringToFrontNow(WindowHandle window);
+    void closeWindowAt(WindowHandle window, int atStep);
+    std::string nameOf(WindowHandle window) const;
+    // The window, or the top-level window it is part of, or the owner of that dialog.
+    WindowHandle rootOf(WindowHandle window) const;
+
+    // ---- the script ----
+    void type(const raw::Device& keyboard, uint16_t vk, WindowHandle belongsTo);
+    // The first key press after a touch returns the focus through the low-level hook.
+    bool throughLowLevelHook = false;
+    ModelKeyHookServices hookServices{*this};
+
+    // Plays the script to its end in one order; violations, empty when none.
+    std::vector<std::string> play();
+
+    // ---- what happened ----
+    std::vector<Delivery> deliveries;
+    std::vector<TypedKey> typed;
+    size_t focusChangesAtOnce = 0;  // the most focus changes running at one time
+    std::vector<std::string> violations;
+
+    // ---- KeyboardInputServices, over the model ----
+    int64_t nowMs() override { return clock; }
+    WindowHandle foregroundWindow() override { return front; }
+    uint32_t keyboardFocusThread() override;
+    FocusFacts focusFacts(WindowHandle window) override;
+    void bringToFrontSoon(WindowHandle window) override;
+    void sendKeys(const std::vector<KeyInput>& inputs) override;
+    void serveQuestions(int32_t ms) override;
+    void answerQuestionNow(int32_t answer) override;
+    std::optional<RawInputRecord> takePendingKeyboardInput() override;
+
+    // ---- the low-level hook's focus return, over the model ----
+    bool returnFocusWithKey(WindowHandle window, const KeyInput& key);
+    bool holdKeyForFocusReturn(const KeyInput& key);
+
+  private:
+    struct Question {
+        uint32_t thread = 0;
+        bool replied = false;
+    };
+    std::mt19937 random_;
+    System system_;
+    std::map<WindowHandle, ModelWindow> windows_;
+    std::map<uint32_t, ModelThread> threads_;
+    std::map<uint32_t, std::vector<QueuedKey>> queues_;
+    std::map<WindowHandle, int> closeAt_;
+    WindowHandle focus_ = nullptr;
+    std::vector<FocusChange> changes_;
+    ForegroundChanges foregroundChanges_;  // the system's services keep their changes so
+    std::vector<Question> questions_;      // the questions being answered, innermost last
+    std::set<uint32_t> asking_;
+    size_t nextTyped_ = 0;
+    int step_ = 0;
+    int depth_ = 0;  // nested message handling on the keyboard-input thread
+    // The low-level hook's focus return: keys held until its change ends.
+    bool holding_ = false;
+    std::vector<KeyInput> held_;
+    size_t holdChange_ = 0;
+
+    uint32_t threadOfWindow(WindowHandle window) const;
+    bool hung(uint32_t thread) const;
+    WindowHandle activationChoice(WindowHandle window) const;
+    void post(uint16_t vk);
+    void typeNext();
+    bool appCanTake(uint32_t thread) const;
+    void appTakes(uint32_t thread);
+    void finishQuestion(uint32_t thread, int answer);
+    bool changeCanEnd(const FocusChange& change) const;
+    void endChange(size_t index);
+    size_t startChange(WindowHandle target, uint64_t runner, uint64_t change);
+    size_t runningChanges() const;
+    // Runs one event other threads may cause now; false when none can happen.
+    bool runOtherThreadsEvent(bool questionsAllowed);
+    void closeDueWindows();
+    void check();
+};
+
+}  // namespace desk

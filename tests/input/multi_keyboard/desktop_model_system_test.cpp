@@ -1,0 +1,543 @@
+// The desktop model's system: windows, queues, focus changes and the scheduler that plays the
+// other threads' events in a seeded order.
+#include "tests/input/multi_keyboard/desktop_model.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "input/focus_return/focus_rules.h"
+#include "input/hooks/key_hook_logic.h"
+#include "input/hooks/key_query.h"
+#include "input/multi_keyboard/keyboard_pairing.h"
+#include "input/multi_keyboard/raw_keyboard_processing.h"
+#include "state/globals.h"
+#include "support/input_predicates.h"
+
+namespace desk {
+
+namespace {
+
+// The thread the system's services run a focus change on.
+constexpr uint32_t CHANGE_THREAD = 0xCC;
+// Nested message handling deeper than this lets no further question in.
+constexpr int QUESTION_DEPTH = 3;
+// Each wait step of the keyboard-input thread lets another thread act with this chance (1 in).
+constexpr uint32_t EVENT_CHANCE = 4;
+// Keys typed in turn are more than 32 ms apart: not mixed typing.
+constexpr int64_t TYPING_GAP_MS = 40;
+constexpr int64_t TYPING_GAP_SPREAD_MS = 60;
+constexpr int STEP_LIMIT = 20000;
+constexpr bool PROBE_ANSWERS = false;
+
+}  // namespace
+
+DesktopModel::DesktopModel(uint32_t seed, System system) : random_(seed), system_(system) {
+    clock = 1'000'000;
+}
+
+WindowHandle DesktopModel::topLevel(const std::string& name, uint32_t thread, uint32_t process) {
+    const auto handle =
+        reinterpret_cast<WindowHandle>(static_cast<uintptr_t>(0x1000 + windows_.size()));
+    ModelWindow window;
+    window.name = name;
+    window.thread = thread;
+    window.process = process;
+    windows_[handle] = window;
+    threads_[thread];
+    return handle;
+}
+
+WindowHandle DesktopModel::child(const std::string& name, WindowHandle parent, uint32_t thread,
+                                 uint32_t process) {
+    const WindowHandle handle = topLevel(name, thread, process);
+    windows_[handle].parent = parent;
+    windows_[parent].focusChild = handle;
+    return handle;
+}
+
+WindowHandle DesktopModel::dialog(const std::string& name, WindowHandle owner) {
+    const WindowHandle handle = topLevel(name, windows_[owner].thread, windows_[owner].process);
+    windows_[handle].owner = owner;
+    return handle;
+}
+
+void DesktopModel::bringToFrontNow(WindowHandle window) {
+    front = activationChoice(window);
+    focus_ = windows_[front].focusChild != nullptr ? windows_[front].focusChild : front;
+}
+
+void DesktopModel::closeWindowAt(WindowHandle window, int atStep) {
+    closeAt_[window] = atStep;
+}
+
+std::string DesktopModel::nameOf(WindowHandle window) const {
+    const auto found = windows_.find(window);
+    return found == windows_.end() ? "(none)" : found->second.name;
+}
+
+WindowHandle DesktopModel::rootOf(WindowHandle window) const {
+    for (;;) {
+        const auto found = windows_.find(window);
+        if (found == windows_.end()) {
+            return window;
+        }
+        if (found->second.parent != nullptr) {
+            window = found->second.parent;
+        } else if (found->second.owner != nullptr) {
+            window = found->second.owner;
+        } else {
+            return window;
+        }
+    }
+}
+
+void DesktopModel::type(const raw::Device& keyboard, uint16_t vk, WindowHandle belongsTo) {
+    typed.push_back(TypedKey{&keyboard, vk, belongsTo});
+}
+
+uint32_t DesktopModel::threadOfWindow(WindowHandle window) const {
+    const auto found = windows_.find(window);
+    return found == windows_.end() ? 0 : found->second.thread;
+}
+
+bool DesktopModel::hung(uint32_t thread) const {
+    const auto found = threads_.find(thread);
+    return found != threads_.end() && clock < found->second.hungUntilMs;
+}
+
+// Activating an owner whose dialog is open activates the dialog.
+WindowHandle DesktopModel::activationChoice(WindowHandle window) const {
+    for (const auto& [handle, candidate] : windows_) {
+        if (candidate.owner == window && candidate.alive) {
+            return handle;
+        }
+    }
+    return window;
+}
+
+uint32_t DesktopModel::keyboardFocusThread() {
+    const WindowHandle window = focus_ != nullptr ? focus_ : front;
+    return window != nullptr ? threadOfWindow(window) : 0;
+}
+
+FocusFacts DesktopModel::focusFacts(WindowHandle window) {
+    FocusFacts facts;
+    for (WindowHandle popup = front; popup != nullptr; popup = windows_[popup].owner) {
+        facts.frontIsWindowOrItsPopup = facts.frontIsWindowOrItsPopup || popup == window;
+    }
+    for (WindowHandle inside = focus_; inside != nullptr; inside = windows_[inside].parent) {
+        facts.focusInFront = facts.focusInFront || (front != nullptr && inside == front);
+    }
+    facts.changeRunning = foregroundChanges_.anyRunning(clock);
+    return facts;
+}
+
+// As the system's services run it: one runner at a time, later requests wait.
+void DesktopModel::bringToFrontSoon(WindowHandle window) {
+    const uint64_t runner = foregroundChanges_.request(window, clock);
+    if (runner != 0) {
+        startChange(window, runner, 0);
+    }
+}
+
+// A key posted now goes to the thread whose window has the focus.
+void DesktopModel::post(uint16_t vk) {
+    const WindowHandle window = focus_ != nullptr ? focus_ : front;
+    if (window == nullptr || !windows_[window].alive) {
+        return;
+    }
+    queues_[threadOfWindow(window)].push_back(QueuedKey{vk, window, clock});
+}
+
+void DesktopModel::sendKeys(const std::vector<KeyInput>& inputs) {
+    sent.push_back(inputs);
+    for (const KeyInput& input : inputs) {
+        if (input.extraInfo == INJECTED_INPUT_MARKER) {
+            continue;  // lock presses: they move no key
+        }
+        if (throughLowLevelHook) {
+            KeyHookEvent event;
+            event.virtualKey = input.virtualKey;
+            event.extraInfo = input.extraInfo;
+            handleKeyHookEvent(true, input.keyUp ? HOOK_KEYUP : HOOK_KEYDOWN, event, hookServices);
+        }
+        if (input.keyUp) {
+            continue;
+        }
+        post(input.virtualKey);
+        static const raw::Device injected = raw::device(0, "");
+        const raw::Device& from = system_ == System::Wine ? *typed.front().keyboard : injected;
+        RawInputRecord record =
+            raw::key(from, input.virtualKey, true, input.scanCode, input.extended);
+        record.eventMs = clock;
+        pending.push_back(record);
+    }
+}
+
+void DesktopModel::typeNext() {
+    TypedKey& key = typed[nextTyped_++];
+    clock += TYPING_GAP_MS + static_cast<int64_t>(random_() % TYPING_GAP_SPREAD_MS);
+    key.typedMs = clock;
+    // The last key's release was checked 10 ms after it, long before this key.
+    checkIsAnyKeyDown(false);
+    bool swallowedByHook = false;
+    if (throughLowLevelHook) {
+        KeyHookEvent event;
+        event.virtualKey = key.virtualKey;
+        swallowedByHook =
+            handleKeyHookEvent(true, HOOK_KEYDOWN, event, hookServices) == KeyVerdict::Swallow;
+    }
+    if (!swallowedByHook) {
+        post(key.virtualKey);
+    }
+    RawInputRecord down = raw::key(*key.keyboard, key.virtualKey, true);
+    down.eventMs = clock;
+    if (!swallowedByHook || system_ == System::Wine) {
+        pending.push_back(down);
+    }
+    if (throughLowLevelHook) {
+        KeyHookEvent event;
+        event.virtualKey = key.virtualKey;
+        handleKeyHookEvent(true, HOOK_KEYUP, event, hookServices);
+    }
+    RawInputRecord up = raw::key(*key.keyboard, key.virtualKey, false);
+    up.eventMs = clock;
+    pending.push_back(up);
+}
+
+bool DesktopModel::appCanTake(uint32_t thread) const {
+    const auto queue = queues_.find(thread);
+    if (queue == queues_.end() || queue->second.empty() || hung(thread) ||
+        asking_.count(thread) != 0) {
+        return false;
+    }
+    const ModelThread& facts = threads_.at(thread);
+    return facts.asks != Asks::Late || clock - queue->second.front().postedMs >= LATE_QUESTION_MS;
+}
+
+void DesktopModel::finishQuestion(uint32_t thread, int answer) {
+    std::vector<QueuedKey>& queue = queues_[thread];
+    const QueuedKey key = queue.front();
+    queue.erase(queue.begin());
+    asking_.erase(thread);
+    if (answer != 0 || !windows_[key.window].alive) {
+        return;
+    }
+    deliveries.push_back(Delivery{key.virtualKey, key.window, clock});
+}
+
+void DesktopModel::appTakes(uint32_t thread) {
+    const ModelThread& facts = threads_[thread];
+    if (facts.asks == Asks::Never) {
+        finishQuestion(thread, 0);
+        return;
+    }
+    const uint16_t vk = queues_[thread].front().virtualKey;
+    asking_.insert(thread);
+    questions_.push_back(Question{thread, false});
+    constexpr uint32_t REPEAT_COUNT_ONE = 0x00000001;
+    // An older library words its question as wParam = key, lParam = the hook's flags.
+    const KeyHookQuestion question = facts.oldLibrary
+                                         ? readKeyHookQuestion(vk, REPEAT_COUNT_ONE)
+                                         : KeyHookQuestion{thread, vk, REPEAT_COUNT_ONE};
+    ++depth_;
+    const int answer = answerKeyHookQuery(question);
+    --depth_;
+    const Question asked = questions_.back();
+    questions_.pop_back();
+    if (!asked.replied) {
+        finishQuestion(thread, answer);
+    }
+}
+
+void DesktopModel::answerQuestionNow(int32_t answer) {
+    if (questions_.empty() || questions_.back().replied) {
+        return;
+    }
+    questions_.back().replied = true;
+    finishQuestion(questions_.back().thread, answer);
+}
+
+size_t DesktopModel::startChange(WindowHandle target, uint64_t runner, uint64_t number) {
+    FocusChange change{target, runner, number, {}, false};
+    const uint32_t owner = threadOfWindow(target);
+    const uint32_t foreground = front != nullptr ? threadOfWindow(front) : 0;
+    // The system's services probe both threads, bounded, before they attach either.
+    const InputAttachPlan plan =
+        planInputAttach(CHANGE_THREAD, owner, foreground, PROBE_ANSWERS || !hung(owner),
+                        PROBE_ANSWERS || !hung(foreground));
+    if (plan.attachOwner) {
+        change.attached.push_back(owner);
+    }
+    if (plan.setForeground && plan.attachForeground) {
+        change.attached.push_back(foreground);
+    }
+    for (const uint32_t thread : change.attached) {
+        if (hung(thread)) {
+            violations.push_back("input attached to a hung thread (" + std::to_string(thread) +
+                                 ")");
+        }
+    }
+    changes_.push_back(change);
+    focusChangesAtOnce = std::max(focusChangesAtOnce, runningChanges());
+    return changes_.size() - 1;
+}
+
+// Changes that run and do not hang: a hung one holds its thread, not the others.
+size_t DesktopModel::runningChanges() const {
+    return static_cast<size_t>(
+        std::count_if(changes_.begin(), changes_.end(),
+                      [this](const FocusChange& c) { return !c.done && changeCanEnd(c); }));
+}
+
+// A change waits for every thread whose input it attached, and for the window's own thread.
+bool DesktopModel::changeCanEnd(const FocusChange& change) const {
+    if (change.done) {
+        return false;
+    }
+    if (hung(threadOfWindow(change.target))) {
+        return false;
+    }
+    return std::none_of(change.attached.begin(), change.attached.end(),
+                        [this](uint32_t thread) { return hung(thread); });
+}
+
+void DesktopModel::endChange(size_t index) {
+    const FocusChange ended = changes_[index];
+    changes_[index].done = true;
+    const WindowHandle target = changes_[index].target;
+    if (windows_.count(target) != 0 && windows_[target].alive) {
+        bringToFrontNow(target);
+    }
+    if (ended.runner == 0) {
+        foregroundChanges_.ended(ended.change);
+    }
+    WindowHandle next = nullptr;
+    if (ended.runner != 0 && foregroundChanges_.takeWaiting(ended.runner, clock, next)) {
+        startChange(next, ended.runner, 0);
+    }
+    if (holding_ && index == holdChange_) {
+        holding_ = false;
+        std::vector<KeyInput> keys;
+        keys.swap(held_);
+        sendKeys(keys);
+    }
+}
+
+bool ModelKeyHookServices::returnFocusWithKey(WindowHandle window, const KeyInput& key) {
+    return model_.returnFocusWithKey(window, key);
+}
+
+bool ModelKeyHookServices::holdKeyForFocusReturn(const KeyInput& key) {
+    return model_.holdKeyForFocusReturn(key);
+}
+
+bool DesktopModel::returnFocusWithKey(WindowHandle window, const KeyInput& key) {
+    holding_ = true;
+    held_.push_back(key);
+    holdChange_ = startChange(window, 0, foregroundChanges_.started(clock));
+    return true;
+}
+
+bool DesktopModel::holdKeyForFocusReturn(const KeyInput& key) {
+    if (!holding_) {
+        return false;
+    }
+    held_.push_back(key);
+    return true;
+}
+
+void DesktopModel::closeDueWindows() {
+    for (auto& [window, atStep] : closeAt_) {
+        if (step_ >= atStep && windows_[window].alive) {
+            windows_[window].alive = false;
+            if (rootOf(front) == window) {
+                front = nullptr;
+                focus_ = nullptr;
+            }
+        }
+    }
+}
+
+bool DesktopModel::runOtherThreadsEvent(bool questionsAllowed) {
+    std::vector<std::function<void()>> events;
+    if (nextTyped_ < typed.size()) {
+        events.emplace_back([this] { typeNext(); });
+    }
+    for (const auto& [thread, queue] : queues_) {
+        const bool asks = threads_[thread].asks != Asks::Never;
+        if (appCanTake(thread) && (questionsAllowed || !asks)) {
+            const uint32_t id = thread;
+            events.emplace_back([this, id] { appTakes(id); });
+        }
+    }
+    for (size_t i = 0; i < changes_.size(); ++i) {
+        if (changeCanEnd(changes_[i])) {
+            events.emplace_back([this, i] { endChange(i); });
+        }
+    }
+    if (events.empty()) {
+        return false;
+    }
+    ++step_;
+    events[random_() % events.size()]();
+    closeDueWindows();
+    return true;
+}
+
+void DesktopModel::serveQuestions(int32_t ms) {
+    clock += ms;
+    closeDueWindows();
+    if (random_() % EVENT_CHANCE == 0) {
+        runOtherThreadsEvent(depth_ < QUESTION_DEPTH);
+    }
+}
+
+std::optional<RawInputRecord> DesktopModel::takePendingKeyboardInput() {
+    if (!pending.empty()) {
+        RawInputRecord record = pending.front();
+        pending.pop_front();
+        keyRawInputEventsWithoutHook = 0;
+        return record;
+    }
+    serveQuestions(1);
+    return std::nullopt;
+}
+
+std::vector<std::string> DesktopModel::play() {
+    while (step_ < STEP_LIMIT) {
+        closeDueWindows();
+        const bool keyboardThreadHasWork = !pending.empty();
+        const bool otherEvent = random_() % 2 == 0 || !keyboardThreadHasWork;
+        if (otherEvent && runOtherThreadsEvent(true)) {
+            continue;
+        }
+        if (keyboardThreadHasWork) {
+            ++step_;
+            const RawInputRecord record = pending.front();
+            pending.pop_front();
+            keyRawInputEventsWithoutHook = 0;  // the low-level hook saw the key too
+            const int64_t before = clock;
+            processRawKeyboardInput(record);
+            // A wait for a window and one for a following key's question, each bounded, and the
+            // keys typed meanwhile; questions are answered all along.
+            if (clock - before > REDIRECT_WAIT_LIMIT_MS + SWALLOW_DECISION_LIFETIME_MS +
+                                     2 * (TYPING_GAP_MS + TYPING_GAP_SPREAD_MS)) {
+                violations.push_back("the keyboard-input thread stood still for " +
+                                     std::to_string(clock - before) + " ms");
+            }
+            continue;
+        }
+        // Nothing can happen now but a hung thread waking up or a late one asking.
+        int64_t wake = -1;
+        const auto wakeAt = [&wake](int64_t at) {
+            if (wake < 0 || at < wake) {
+                wake = at;
+            }
+        };
+        for (const auto& [id, facts] : threads_) {
+            if (facts.hungUntilMs > clock) {
+                wakeAt(facts.hungUntilMs);
+            }
+            const auto queue = queues_.find(id);
+            if (facts.asks == Asks::Late && queue != queues_.end() && !queue->second.empty()) {
+                wakeAt(std::max(clock + 1, queue->second.front().postedMs + LATE_QUESTION_MS));
+            }
+        }
+        if (wake < 0) {
+            break;
+        }
+        clock = wake;
+    }
+    if (step_ >= STEP_LIMIT) {
+        violations.push_back("the play did not end");
+    }
+    check();
+    return violations;
+}
+
+void DesktopModel::check() {
+    constexpr int64_t KEY_WAIT_LIMIT_MS = REDIRECT_WAIT_LIMIT_MS + LATE_QUESTION_MS + 200;
+    std::map<const raw::Device*, std::vector<uint16_t>> arrivedInOrder;
+    for (const Delivery& delivery : deliveries) {
+        for (const TypedKey& key : typed) {
+            if (key.virtualKey == delivery.virtualKey && rootOf(delivery.window) == key.belongsTo) {
+                arrivedInOrder[key.keyboard].push_back(key.virtualKey);
+            }
+        }
+    }
+    for (const TypedKey& key : typed) {
+        const std::string name = std::string(1, static_cast<char>(key.virtualKey));
+        std::vector<Delivery> own;
+        std::vector<Delivery> elsewhere;
+        bool wentOutOfReach = false;
+        for (const Delivery& delivery : deliveries) {
+            if (delivery.virtualKey != key.virtualKey) {
+                continue;
+            }
+            const bool home = rootOf(delivery.window) == key.belongsTo;
+            // A key that went into an application without the library cannot be taken back.
+            const bool outOfReach = threads_[threadOfWindow(delivery.window)].asks == Asks::Never;
+            if (home) {
+                own.push_back(delivery);
+            } else if (!outOfReach) {
+                elsewhere.push_back(delivery);
+            } else {
+                wentOutOfReach = true;
+            }
+        }
+        for (const Delivery& delivery : elsewhere) {
+            violations.push_back(name + " arrived in " + nameOf(delivery.window) + ", not in " +
+                                 nameOf(key.belongsTo));
+        }
+        if (own.size() > 1) {
+            violations.push_back(name + " arrived " + std::to_string(own.size()) + " times");
+        }
+        if (own.empty() && elsewhere.empty() && !wentOutOfReach) {
+            const bool windowGone = !windows_[key.belongsTo].alive;
+            const bool windowHung = threads_[threadOfWindow(key.belongsTo)].hungUntilMs >
+                                    key.typedMs + REDIRECT_WAIT_LIMIT_MS;
+            if (!(windowGone || windowHung) || warnings.empty()) {
+                violations.push_back(name + " was lost" +
+                                     (warnings.empty() ? "" : " (dropped and logged)"));
+            }
+        }
+        for (const Delivery& delivery : own) {
+            if (delivery.atMs - key.typedMs > KEY_WAIT_LIMIT_MS) {
+                violations.push_back(name + " waited " +
+                                     std::to_string(delivery.atMs - key.typedMs) + " ms");
+            }
+        }
+    }
+    for (const auto& [keyboard, arrived] : arrivedInOrder) {
+        std::vector<uint16_t> typedOrder;
+        for (const TypedKey& key : typed) {
+            if (key.keyboard == keyboard &&
+                std::find(arrived.begin(), arrived.end(), key.virtualKey) != arrived.end()) {
+                typedOrder.push_back(key.virtualKey);
+            }
+        }
+        std::vector<uint16_t> firstArrivals;
+        for (const uint16_t vk : arrived) {
+            if (std::find(firstArrivals.begin(), firstArrivals.end(), vk) == firstArrivals.end()) {
+                firstArrivals.push_back(vk);
+            }
+        }
+        if (firstArrivals != typedOrder) {
+            violations.push_back("keys of " + keyboard->name + " arrived as " +
+                                 std::string(firstArrivals.begin(), firstArrivals.end()) +
+                                 ", typed as " + std::string(typedOrder.begin(), typedOrder.end()));
+        }
+    }
+    for (const auto& [thread, queue] : queues_) {
+        if (!queue.empty() && !hung(thread)) {
+            violations.push_back(std::to_string(queue.size()) + " keys never taken by thread " +
+                                 std::to_string(thread));
+        }
+    }
+    if (focusChangesAtOnce > 1) {
+        violations.push_back(std::to_string(focusChangesAtOnce) + " focus changes ran at once");
+    }
+}
+
+}  // namespace desk

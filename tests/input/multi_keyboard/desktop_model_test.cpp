@@ -1,0 +1,255 @@
+// Every redirected key reaches the window it belongs to, whatever the applications do: each row
+// sets up a desktop and a script of keys, and the explorer plays it in many seeded orders of the
+// events that wait (keys typed, applications taking keys and asking, focus changes ending). A
+// failing order prints its row and seed; a seed kept in a row's `kept` list is played every run.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "input/hooks/key_hook_binding.h"
+#include "input/hooks/key_query.h"
+#include "input/multi_keyboard/held_keys.h"
+#include "input/multi_keyboard/raw_keyboard_processing.h"
+#include "state/globals.h"
+#include "tests/input/multi_keyboard/desktop_model.h"
+#include "tests/input/multi_keyboard/keyboard_test_devices.h"
+#include "tests/state/program_state.h"
+
+namespace {
+
+using desk::Asks;
+using desk::DesktopModel;
+using desk::System;
+
+constexpr uint32_t SEEDS_PER_ROW = 300;
+
+// The windows every row has: WA and WB, the windows of mice 0 and 1, with which keyboards A and
+// B are paired; X, another application in front when the row begins.
+struct Desk {
+    WindowHandle wa = nullptr;
+    WindowHandle wb = nullptr;
+    WindowHandle x = nullptr;
+};
+
+// Who types what: each letter on the keyboard, and the window it belongs to.
+enum class Home { WA, WB, X };
+struct Typing {
+    const raw::Device* keyboard;
+    Home home;
+    const char* letters;
+};
+// A and B in turn, each on its own window: A types two keys, B one.
+const std::vector<Typing> IN_TURN = {{&kb::A, Home::WA, "HI"}, {&kb::B, Home::WB, "X"}};
+
+struct Row {
+    const char* name;
+    System system = System::Windows;
+    // The library beside the program is an older one: it reports another layout, and its
+    // question is worded as that library words it.
+    bool olderLibrary = false;
+    // Changes the standard desktop before the keys are typed.
+    std::function<void(DesktopModel&, Desk&)> scene = [](DesktopModel&, Desk&) {};
+    std::vector<Typing> typing = IN_TURN;
+    std::vector<uint32_t> kept = {};
+};
+
+void forgetKeyPath() {
+    resetProgramState();
+    forgetAllHeldKeys();
+    forgetCopiesOnTheirWay();
+    forgetLastQueriedKey();
+    resetKeyboardRawInputTime();
+    std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
+    keyDecisionBuffer.clear();
+}
+
+// The program as it runs with two keyboards and two mice, keyboard B the last one used, and
+// another application, X, in front.
+Desk standardDesk(DesktopModel& model) {
+    Desk desk;
+    desk.wa = model.topLevel("WA", 0xA0, 0xA);
+    desk.wb = model.topLevel("WB", 0xB0, 0xB);
+    desk.x = model.topLevel("X", 0xE0, 0xE);
+    mouseCount = 2;
+    {
+        std::lock_guard<std::mutex> lock(mouseNamesMutex);
+        mouseNames[0] = "MOUSE-0";
+        mouseNames[1] = "MOUSE-1";
+    }
+    foregroundWindows[0] = desk.wa;
+    foregroundWindows[1] = desk.wb;
+    for (const raw::Device* keyboard : {&kb::A, &kb::B}) {
+        model.clock += 100;
+        keyRawInputEventsWithoutHook = 0;
+        processRawKeyboardInput(raw::key(*keyboard, 0x41, false));
+    }
+    model.clock += 100;
+    currentKeyboard = 1;
+    currentMouse = 1;
+    currentFocusedMouse = 1;
+    // Whichever keyboard types first, its mouse's window is not yet the one it types in.
+    currentMouseIsAmbiguous = true;
+    model.bringToFrontNow(desk.x);
+    return desk;
+}
+
+WindowHandle windowOf(const Desk& desk, Home home) {
+    switch (home) {
+        case Home::WA:
+            return desk.wa;
+        case Home::WB:
+            return desk.wb;
+        case Home::X:
+            break;
+    }
+    return desk.x;
+}
+
+std::vector<std::string> playOnce(const Row& row, uint32_t seed) {
+    forgetKeyPath();
+    DesktopModel model(seed, row.system);
+    installKeyboardInputServices(model);
+    if (row.olderLibrary) {
+        model.library.reportedLayout = PROGRAM_KEY_HOOK_LAYOUT - 1;
+    }
+    Desk desk = standardDesk(model);
+    if (row.olderLibrary) {
+        for (const uint32_t thread : {0xA0u, 0xB0u, 0xE0u}) {
+            model.thread(thread).oldLibrary = true;
+        }
+    }
+    row.scene(model, desk);
+    for (const Typing& typing : row.typing) {
+        for (const char* letter = typing.letters; *letter != 0; ++letter) {
+            model.type(*typing.keyboard, static_cast<uint16_t>(*letter),
+                       windowOf(desk, typing.home));
+        }
+    }
+    std::vector<std::string> violations = model.play();
+    installKeyboardInputServices(installedFakeKeyboardServices());
+    return violations;
+}
+
+// Plays each row's kept seeds, then SEEDS_PER_ROW more; a row stops at its first failing order.
+void explore(std::initializer_list<Row> rows) {
+    for (const Row& row : rows) {
+        std::vector<uint32_t> seeds = row.kept;
+        for (uint32_t seed = 1; seed <= SEEDS_PER_ROW; ++seed) {
+            seeds.push_back(seed);
+        }
+        for (const uint32_t seed : seeds) {
+            const std::vector<std::string> violations = playOnce(row, seed);
+            if (!violations.empty()) {
+                std::ostringstream line;
+                line << row.name << ", seed " << seed << ":";
+                for (const std::string& violation : violations) {
+                    line << " " << violation << ";";
+                }
+                ADD_FAILURE() << line.str();
+                break;
+            }
+        }
+    }
+}
+
+// The scene of a focus return after a touch: mouse 0 and keyboard A were in use, a touch made
+// X the window in front, and the low-level hook sees each key first.
+void afterATouch(DesktopModel& m, Desk&) {
+    m.throughLowLevelHook = true;
+    currentKeyboard = 0;
+    currentMouse = 0;
+    currentFocusedMouse = 0;
+    currentMouseIsAmbiguous = false;
+    lastMoveWasPen = true;
+    keysUpSinceLastPen = 0;
+}
+
+// Two users type in turn, more than 32 ms apart, each on the keyboard paired with their mouse,
+// with the applications' questions coming in every order.
+TEST(DesktopModel, TwoKeyboardsTypingInTurn) {
+    explore({
+        {.name = "two keyboards in turn",
+         .typing = {{&kb::A, Home::WA, "H"},
+                    {&kb::B, Home::WB, "X"},
+                    {&kb::A, Home::WA, "I"},
+                    {&kb::B, Home::WB, "Y"}}},
+        {.name = "two keyboards in turn, two keys each",
+         .typing = {{&kb::A, Home::WA, "HI"}, {&kb::B, Home::WB, "XY"}, {&kb::A, Home::WA, "J"}}},
+        {.name = "two keyboards in turn, under Wine", .system = System::Wine},
+    });
+}
+
+// The window a keyboard's key belongs to takes the focus in another thread or process than its
+// own: a framed application, a child window on another thread, a dialog in front of its owner.
+TEST(DesktopModel, WindowsWhoseFocusIsInAnotherThread) {
+    explore({
+        {.name = "a framed window whose focus is in another process's child",
+         .scene = [](DesktopModel& m, Desk& d) { m.child("WA content", d.wa, 0xA1, 0xA1); }},
+        {.name = "a child window on another thread",
+         .scene = [](DesktopModel& m, Desk& d) { m.child("WB editor", d.wb, 0xB1, 0xB); },
+         .typing = {{&kb::B, Home::WB, "XY"}, {&kb::A, Home::WA, "H"}}},
+        {.name = "an owned dialog in front of its owner",
+         .scene = [](DesktopModel& m, Desk& d) { m.dialog("WA dialog", d.wa); }},
+    });
+}
+
+// The application in front when a key comes asks late, never, or is hung for a while; keys still
+// wait in its queue when the focus moves.
+TEST(DesktopModel, TheApplicationInFrontAsksLateNeverOrHangs) {
+    explore({
+        {.name = "the application in front asks late",
+         .scene = [](DesktopModel& m, Desk&) { m.thread(0xE0).asks = Asks::Late; }},
+        {.name = "the application in front never asks",
+         .scene = [](DesktopModel& m, Desk&) { m.thread(0xE0).asks = Asks::Never; }},
+        {.name = "the application in front hangs for 600 ms",
+         .scene = [](DesktopModel& m, Desk&) { m.thread(0xE0).hungUntilMs = m.clock + 600; }},
+        {.name = "keys still in the old application's queue when the focus moves",
+         .scene =
+             [](DesktopModel& m, Desk& d) {
+                 m.thread(0xB0).asks = Asks::Late;
+                 m.bringToFrontNow(d.wb);
+             },
+         .typing = {{&kb::A, Home::WA, "HIJ"}, {&kb::B, Home::WB, "X"}}},
+    });
+}
+
+// A copy whose window closes while it waits is dropped and logged, and so is every key of its
+// keyboard that follows it: none goes to the other user's window.
+TEST(DesktopModel, ACopyWhoseWindowClosesWhileItWaits) {
+    explore({
+        {.name = "a copy whose window closes while it waits",
+         .scene =
+             [](DesktopModel& m, Desk& d) {
+                 m.thread(0xA0).hungUntilMs = m.clock + 5000;
+                 m.closeWindowAt(d.wa, 3);
+                 m.bringToFrontNow(d.wb);
+             },
+         .typing = {{&kb::A, Home::WA, "HIJ"}}},
+    });
+}
+
+// After a touch the first key press gives the focus back: with two keyboards the key's own
+// keyboard decides where it goes, under Windows' raw-input rules (a key the low-level hook
+// swallowed makes no raw input, a sent key has no device).
+TEST(DesktopModel, AFocusReturnAfterATouchWithTwoKeyboards) {
+    explore({
+        {.name = "a focus return after a touch, typed on the other mouse's keyboard",
+         .scene = afterATouch,
+         .typing = {{&kb::B, Home::WB, "XY"}}},
+        {.name = "a focus return after a touch, typed on the current mouse's keyboard",
+         .scene = afterATouch},
+    });
+}
+
+// A program beside a library of another version: the library is refused and logged, and the
+// keys stay where the focus is, once each.
+TEST(DesktopModel, ALibraryOfAnotherVersion) {
+    explore({
+        {.name = "a library of another version",
+         .olderLibrary = true,
+         .typing = {{&kb::A, Home::X, "HI"}, {&kb::B, Home::X, "X"}}},
+    });
+}
+
+}  // namespace
