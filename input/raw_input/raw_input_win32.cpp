@@ -125,8 +125,11 @@ int64_t millisOfMessageTime(DWORD messageTime) {
 
 LRESULT processRawInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     std::optional<RawInputRecord> record = readRawInputRecord(reinterpret_cast<HRAWINPUT>(lParam));
-    if (record) {
+    // Only keys are told apart by when they were typed; the mouse path pays nothing for it.
+    if (record && record->kind == RawInputKind::Keyboard) {
         record->eventMs = millisOfMessageTime(static_cast<DWORD>(GetMessageTime()));
+    }
+    if (record) {
         processRawInputRecord(*record);
     }
     return DefWindowProcA(window, message, wParam, lParam);
