@@ -292,14 +292,16 @@ void queueKeyDecision(const KeyboardDecisionRecord& record) {
     keyDecisionBuffer.push_back(record);
 }
 
-bool keyboardDecisionWaits(int32_t keyboard, uint32_t thread, int64_t now) {
+bool keyboardDecisionWaits(int32_t keyboard, const KeyboardDecisionRecord& decided) {
     std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
-    dropAgedDecisions(now);
-    return std::any_of(keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
-                       [keyboard, thread](const KeyboardDecisionRecord& record) {
-                           return record.keyboard == keyboard && record.thread != 0 &&
-                                  madeFor(record, thread);
-                       });
+    dropAgedDecisions(decided.timeMs);
+    return std::any_of(
+        keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
+        [keyboard, &decided](const KeyboardDecisionRecord& record) {
+            return record.keyboard == keyboard && record.thread != 0 &&
+                   (madeFor(record, decided.thread) ||
+                    (decided.otherThread != 0 && madeFor(record, decided.otherThread)));
+        });
 }
 
 void forgetLastQueriedKey() {

@@ -47,7 +47,7 @@ void decideQueuedKeys(KeyboardInputServices& services);
 // Queues a decision for the thread's key (ms of the services' clock).
 void queueKeyDecision(uint16_t virtualKey, int32_t decision, int64_t nowMs, uint32_t thread);
 void queueKeyDecision(const KeyboardDecisionRecord& record);
-// Whether a decision of the keyboard made for the thread (or for it and another) still waits for
-// its question: a re-sent copy's, or a following key's. A key of that keyboard typed meanwhile must
-// follow it.
-bool keyboardDecisionWaits(int32_t keyboard, uint32_t thread, int64_t nowMs);
+// Whether a decision of the keyboard still waits for the question of a thread the `decided` key
+// may have gone to (its thread or otherThread), at its time: a re-sent copy's, or a following
+// key's. A key of that keyboard typed meanwhile must follow it.
+bool keyboardDecisionWaits(int32_t keyboard, const KeyboardDecisionRecord& decided);

@@ -126,6 +126,12 @@ LockStates lockStatesOf(int32_t k) {
     return LockStates{kbCapsLockState[k], kbNumLockState[k], kbScrollLockState[k]};
 }
 
+// The mouse keyboard k is paired with while several mice are told apart; -1 for none.
+int32_t pairedMouse(int32_t k) {
+    const int32_t pairing = keyboardAssignedToMouse[k];
+    return multiMouseEnabled && pairing >= 0 && pairing < MAX_DEVICES ? pairing : -1;
+}
+
 // The keys decided next see the mouse whose window a queued copy brings as the current one.
 void makeMouseCurrent(int32_t mouse) {
     previousMouse = currentMouse.load();
@@ -137,7 +143,6 @@ void makeMouseCurrent(int32_t mouse) {
 // Keyboard k's window when it must come forward, or null when none must. The change itself waits
 // for the copy's turn: one focus change at a time.
 WindowHandle keyboardWindowToBring(int32_t k, bool focusReturn, KeyboardInputServices& services) {
-    const int32_t pairing = keyboardAssignedToMouse[k];
     const WindowHandle own = keyboardAssignedToWindow[k];
     if (!multiMouseEnabled) {
         if (own != nullptr && own != services.foregroundWindow() && k != currentKeyboard) {
@@ -145,7 +150,8 @@ WindowHandle keyboardWindowToBring(int32_t k, bool focusReturn, KeyboardInputSer
         }
         return nullptr;
     }
-    if (pairing >= 0 && pairing < MAX_DEVICES) {
+    const int32_t pairing = pairedMouse(k);
+    if (pairing >= 0) {
         const int32_t cfm = currentFocusedMouse;
         const bool otherHasKeyboard = cfm >= 0 && cfm < MAX_DEVICES && mouseHasSomeKeyboard[cfm];
         if (((pairing != cfm && otherHasKeyboard) || currentMouseIsAmbiguous || focusReturn) &&
@@ -155,7 +161,8 @@ WindowHandle keyboardWindowToBring(int32_t k, bool focusReturn, KeyboardInputSer
         }
         return nullptr;
     }
-    if (pairing == WINDOW_ASSIGNED && own != nullptr && own != services.foregroundWindow()) {
+    if (keyboardAssignedToMouse[k] == WINDOW_ASSIGNED && own != nullptr &&
+        own != services.foregroundWindow()) {
         return own;
     }
     return nullptr;
@@ -324,8 +331,7 @@ void sendPendingCopies(KeyboardInputServices& services) {
             shown = copy.keyboard;
             pendingCopies.pop_front();
         } else {
-            lastCopyOf[copy.keyboard].dropped = true;
-            dropCopiesOf(copy.target);
+            dropCopiesOf(copy.target);  // this copy among them
         }
     }
     currentKeyboard = shown;  // the system's lock states are the last copy's keyboard's
@@ -346,12 +352,9 @@ void forgetQueuedCopiesIfAsked() {
 
 void queueCopy(const PendingCopy& copy, KeyboardInputServices& services) {
     pendingCopies.push_back(copy);
-    // The copies before it are still waiting, or an application waits for its answer first.
-    if (sendingCopies || questionInHand()) {
-        return;
+    if (sendQueuedCopies(services)) {
+        services.sleepMs(1);
     }
-    sendPendingCopies(services);
-    services.sleepMs(1);
 }
 
 void redirect(int32_t k, const RawInputRecord& record, const KeyboardDecisionRecord& decided,
@@ -383,9 +386,7 @@ bool followsKeyboardsCopy(int32_t k, const RawInputRecord& record,
                           const KeyboardDecisionRecord& decided) {
     const RedirectedKey key = redirectedKeyOf(record);
     if (isLockKey(key.virtualKey) ||
-        (!copyOfKeyboardQueued(k) && !keyboardDecisionWaits(k, decided.thread, decided.timeMs) &&
-         !(decided.otherThread != 0 &&
-           keyboardDecisionWaits(k, decided.otherThread, decided.timeMs)))) {
+        (!copyOfKeyboardQueued(k) && !keyboardDecisionWaits(k, decided))) {
         return false;
     }
     KeyboardDecisionRecord follower = decided;
@@ -399,9 +400,8 @@ bool followsKeyboardsCopy(int32_t k, const RawInputRecord& record,
     place.decidedMs = decided.timeMs;
     pendingCopies.push_back(place);
     // It brings its keyboard's window back behind whatever copies are queued before it.
-    const int32_t pairing = keyboardAssignedToMouse[k];
-    if (multiMouseEnabled && pairing >= 0 && pairing < MAX_DEVICES &&
-        lastCopyOf[k].target == foregroundWindows[pairing].load()) {
+    const int32_t pairing = pairedMouse(k);
+    if (pairing >= 0 && lastCopyOf[k].target == foregroundWindows[pairing].load()) {
         makeMouseCurrent(pairing);
     }
     currentKeyboard = k;
@@ -410,11 +410,11 @@ bool followsKeyboardsCopy(int32_t k, const RawInputRecord& record,
 
 // After a touch the key's own keyboard's window comes back, unless it has the focus.
 bool keyboardWindowMustReturn(int32_t k, KeyboardInputServices& services) {
-    const int32_t pairing = keyboardAssignedToMouse[k];
+    const int32_t pairing = pairedMouse(k);
     WindowHandle window = nullptr;
-    if (multiMouseEnabled && pairing >= 0 && pairing < MAX_DEVICES) {
+    if (pairing >= 0) {
         window = foregroundWindows[pairing];
-    } else if (pairing == WINDOW_ASSIGNED) {
+    } else if (keyboardAssignedToMouse[k] == WINDOW_ASSIGNED) {
         window = keyboardAssignedToWindow[k];
     }
     return window != nullptr && !services.keyboardFocusIn(window);
@@ -476,9 +476,7 @@ void sendFollowingKey(const KeyboardDecisionRecord& record, KeyboardInputService
         return;  // dropped with its keyboard's copy, whose window did not come
     }
     place->asked = true;
-    if (!questionInHand()) {
-        sendQueuedCopies(services);
-    }
+    sendQueuedCopies(services);
 }
 
 bool copiesWaitToGo() {
@@ -486,10 +484,13 @@ bool copiesWaitToGo() {
     return !sendingCopies && !pendingCopies.empty();
 }
 
-void sendQueuedCopies(KeyboardInputServices& services) {
-    if (copiesWaitToGo()) {
-        sendPendingCopies(services);
+bool sendQueuedCopies(KeyboardInputServices& services) {
+    // The copies before them are still going, or an application waits for its answer first.
+    if (questionInHand() || !copiesWaitToGo()) {
+        return false;
     }
+    sendPendingCopies(services);
+    return true;
 }
 
 bool processRawKeyboardInput(const RawInputRecord& record) {

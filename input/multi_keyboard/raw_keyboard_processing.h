@@ -15,8 +15,9 @@ void sendFollowingKey(const KeyboardDecisionRecord& record, KeyboardInputService
 
 // Copies are queued and no loop sends them: they were queued while a question was answered.
 bool copiesWaitToGo();
-// Sends them, in order, each once its window has come.
-void sendQueuedCopies(KeyboardInputServices& services);
+// Sends them, in order, each once its window has come, unless a question of the library waits
+// for its answer first; true when it sent them.
+bool sendQueuedCopies(KeyboardInputServices& services);
 
 // When a keyboard record was last processed (ms of the services' clock; 0: none yet).
 int64_t lastKeyboardRawInputTime();

@@ -412,8 +412,9 @@ TEST_F(Redirect, KeysTypedBeforeTheCopyWentFollowIt) {
             EXPECT_EQ(askFrom(window1, vk), 0) << "the copy of " << vk;
         }
         services.clock += SWALLOW_DECISION_LIFETIME_MS + 1;
-        EXPECT_FALSE(
-            keyboardDecisionWaits(1, FakeKeyboardInputServices::threadOf(window1), services.clock));
+        EXPECT_FALSE(keyboardDecisionWaits(
+            1, KeyboardDecisionRecord{0, 0, services.clock,
+                                      FakeKeyboardInputServices::threadOf(window1)}));
         EXPECT_TRUE(services.warnings.empty());
     }
 }
