@@ -14,46 +14,12 @@
 #include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/input/mouse_event_recorder.h"
+#include "tests/input/thread_window_win32.h"
 #include "tests/support/process_usage_win32.h"
 
 namespace {
 
-// A window on a thread of its own, with its message loop, at a point of the desktop.
-class ThreadWindow {
-  public:
-    explicit ThreadWindow(int x, int y) {
-        thread_ = std::thread([this, x, y] {
-            WNDCLASSA wc{};
-            wc.lpfnWndProc = DefWindowProcA;
-            wc.hInstance = GetModuleHandleA(nullptr);
-            wc.lpszClassName = "CvnFocusTestWindow";
-            RegisterClassA(&wc);
-            HWND w =
-                CreateWindowExA(0, wc.lpszClassName, "focus test", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                x, y, 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
-            threadId_ = GetCurrentThreadId();
-            window_ = w;
-            MSG msg;
-            while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-            DestroyWindow(w);
-        });
-        driver::pumpUntil([this] { return window_.load() != nullptr; }, 3000);
-    }
-    ~ThreadWindow() {
-        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
-        thread_.join();
-    }
-    HWND window() const { return window_; }
-    DWORD threadId() const { return threadId_; }
-
-  private:
-    std::thread thread_;
-    std::atomic<HWND> window_{nullptr};
-    std::atomic<DWORD> threadId_{0};
-};
+using wintest::ThreadWindow;
 
 // After a focus change the other thread's input must no longer be attached to ours: detaching
 // again fails.
