@@ -188,7 +188,8 @@ TEST(DesktopModel, TwoKeyboardsTypingInTurn) {
                     {&kb::A, Home::WA, "I"},
                     {&kb::B, Home::WB, "Y"}}},
         {.name = "two keyboards in turn, two keys each",
-         .typing = {{&kb::A, Home::WA, "HI"}, {&kb::B, Home::WB, "XY"}, {&kb::A, Home::WA, "J"}}},
+         .typing = {{&kb::A, Home::WA, "HI"}, {&kb::B, Home::WB, "XY"}, {&kb::A, Home::WA, "J"}},
+         .kept = {14992, 45334, 60320}},
         {.name = "two keyboards in turn, under Wine", .system = System::Wine},
     });
 }
