@@ -94,6 +94,7 @@ class DesktopModel;
 class ModelKeyHookServices : public FakeKeyHookServices {
   public:
     explicit ModelKeyHookServices(DesktopModel& model) : model_(model) {}
+    int64_t nowMs() override;
     bool returnFocusWithKey(WindowHandle window, const KeyInput& key) override;
     bool holdKeyForFocusReturn(const KeyInput& key) override;
 

@@ -163,6 +163,7 @@ void DesktopModel::sendKeys(const std::vector<KeyInput>& inputs) {
         if (throughLowLevelHook) {
             KeyHookEvent event;
             event.virtualKey = input.virtualKey;
+            event.flags = HOOK_FLAG_INJECTED;
             event.extraInfo = input.extraInfo;
             handleKeyHookEvent(true, input.keyUp ? HOOK_KEYUP : HOOK_KEYDOWN, event, hookServices);
         }
@@ -233,7 +234,8 @@ void DesktopModel::finishQuestion(uint32_t thread, int answer) {
 
 void DesktopModel::appTakes(uint32_t thread) {
     const ModelThread& facts = threads_[thread];
-    if (facts.asks == Asks::Never) {
+    // Without the library's hook no application asks.
+    if (facts.asks == Asks::Never || !dllKeyHookInstalled) {
         finishQuestion(thread, 0);
         return;
     }
@@ -329,6 +331,10 @@ void DesktopModel::endChange(size_t index) {
     }
 }
 
+int64_t ModelKeyHookServices::nowMs() {
+    return model_.clock;
+}
+
 bool ModelKeyHookServices::returnFocusWithKey(WindowHandle window, const KeyInput& key) {
     return model_.returnFocusWithKey(window, key);
 }
@@ -370,7 +376,7 @@ bool DesktopModel::runOtherThreadsEvent(bool questionsAllowed) {
         events.emplace_back([this] { typeNext(); });
     }
     for (const auto& [thread, queue] : queues_) {
-        const bool asks = threads_[thread].asks != Asks::Never;
+        const bool asks = threads_[thread].asks != Asks::Never && dllKeyHookInstalled;
         if (appCanTake(thread) && (questionsAllowed || !asks)) {
             const uint32_t id = thread;
             events.emplace_back([this, id] { appTakes(id); });
