@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "state/log_messages.h"
 #include "state/window_names.h"
 #include "tests/e2e/portable_corvane.h"
+#include "tests/e2e/product_log.h"
 #include "tests/e2e/scenario_waits.h"
 #include "tests/e2e/scenario_windows.h"
 #include "ui/config_controls.h"
@@ -166,11 +168,19 @@ class MacroScenario : public ::testing::Test {
     }
 
     void startCorvane(const std::string& extraSettings) {
-        corvane_ = std::make_unique<e2e::PortableCorvane>(L"macros_placement",
-                                                          e2e::classicSettings() + extraSettings);
+        corvane_ = std::make_unique<e2e::PortableCorvane>(
+            L"macros_placement", e2e::classicSettings() + "enable_logging=ON\n" + extraSettings);
         ASSERT_TRUE(corvane_->start());
         ASSERT_TRUE(corvane_->waitForMouseListenerSetUps(0, 20000))
             << "the mouse listener was not set up";
+        // The main thread installs the keyboard hook and the window events' hooks after it has
+        // started the input threads, and logs that it is done starting once they are in place:
+        // a key or a window event before that would go unheard.
+        ASSERT_TRUE(waits::waitUntil(
+            [this] {
+                return log_.loggedSince().find(LOG_INITIALISATION_COMPLETE) != std::string::npos;
+            },
+            20000, "Corvane's log line saying it is done starting", driver::pumpMessages, 20));
         // Several mice are on by default: the mouse's first movement registers it and puts it on
         // the default screen. It is made here, so that a scenario's moves are not undone by it.
         driver::injectMouseMove(ON_PRIMARY.x + 5, ON_PRIMARY.y);
@@ -225,6 +235,7 @@ class MacroScenario : public ::testing::Test {
     }
 
   private:
+    const e2e::ProductFolderForLog log_;
     std::unique_ptr<e2e::PortableCorvane> corvane_;
     std::vector<HWND> windows_;
 };

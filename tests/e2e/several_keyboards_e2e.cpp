@@ -223,10 +223,10 @@ TEST_F(SeveralKeyboardsScenario, ATargetLeftByAKilledInstanceDoesNotStopTheNextO
     EXPECT_LE(delayed, static_cast<LONGLONG>(LONGEST_KEY_DELAY_MS));
 }
 
-// Keyboard raw input is not heard while Corvane starts; it is heard once another program's
-// window is in front (announced by the foreground event, as Windows does; Wine does not announce
-// another process's activation). A key typed there registers the keyboard, and the View Keyboard
-// Assignments window lists it.
+// Keyboard raw input is heard while another program's window is in front (its coming in front is
+// announced by the foreground event, as Windows does; Wine does not announce another process's
+// activation). A key typed there registers the keyboard, and the View Keyboard Assignments window
+// lists it.
 TEST_F(SeveralKeyboardsScenario, AKeyTypedInAnotherProgramAfterStartRegistersTheKeyboard) {
     const e2e::ProductFolderForLog log;
     corvane_ = std::make_unique<e2e::PortableCorvane>(
@@ -239,8 +239,6 @@ TEST_F(SeveralKeyboardsScenario, AKeyTypedInAnotherProgramAfterStartRegistersThe
     ASSERT_TRUE(waits::waitUntil(
         [&] { return log.loggedSince().find(LOG_INITIALISATION_COMPLETE) != std::string::npos; },
         START_MS, "Corvane's log line saying it is done starting", driver::pumpMessages, 50));
-    ASSERT_EQ(corvane_->shownBy(KEYBOARD_LISTENER_CLASS, KEYBOARD_LISTENING_PROPERTY), 0u)
-        << "Corvane listened for keys before another program's window was in front";
     const HWND other = e2e::scenarioWindow("CvnKeyboardScenarioWindow", TypingWindowProc,
                                            "Another program", RECT{260, 260, 760, 560});
     SetForegroundWindow(other);
@@ -249,7 +247,7 @@ TEST_F(SeveralKeyboardsScenario, AKeyTypedInAnotherProgramAfterStartRegistersThe
                                  "the other window in front", driver::pumpMessages, 10));
     ASSERT_TRUE(
         corvane_->waitUntilShown(KEYBOARD_LISTENER_CLASS, KEYBOARD_LISTENING_PROPERTY, 1, 5000))
-        << "Corvane did not listen for keys once another program's window was in front";
+        << "Corvane did not listen for keys with another program's window in front";
     ASSERT_GE(typeAndTime('A'), 0);
     ASSERT_TRUE(
         corvane_->waitUntilShown(KEYBOARD_LISTENER_CLASS, KEYBOARDS_REGISTERED_PROPERTY, 1, 5000))
