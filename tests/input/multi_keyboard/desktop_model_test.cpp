@@ -13,6 +13,7 @@
 #include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "state/globals.h"
 #include "tests/input/multi_keyboard/desktop_model.h"
+#include "tests/input/multi_keyboard/stepped_thread.h"
 #include "tests/input/multi_keyboard/keyboard_test_devices.h"
 #include "tests/state/program_state.h"
 
