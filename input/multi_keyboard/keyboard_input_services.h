@@ -11,6 +11,7 @@
 
 #include "input/multi_keyboard/window_readiness.h"
 #include "input/raw_input/raw_input_record.h"
+#include "support/geometry.h"
 #include "support/handles.h"
 #include "support/key_input.h"
 
@@ -38,6 +39,8 @@ class KeyboardInputServices {
     virtual WindowHandle foregroundWindow() = 0;
     // Class name of the window in front; "NOT FOUND" when it cannot be read.
     virtual std::wstring foregroundClassName() = 0;
+    // The left and top of the monitor nearest the window; false when they cannot be read.
+    virtual bool windowMonitorTopLeft(WindowHandle window, PointI& topLeft) = 0;
     // The thread whose window has the keyboard focus, where a key typed now goes; 0 for none.
     // Read off the system's own record: it never waits for that thread.
     virtual uint32_t keyboardFocusThread() = 0;

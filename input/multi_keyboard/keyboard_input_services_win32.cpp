@@ -13,6 +13,7 @@
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "input/raw_input/raw_input_win32.h"
 #include "input/watchdogs/watchdogs.h"
+#include "monitors/monitor_system_win32.h"
 #include "state/globals.h"
 #include "state/log_messages.h"
 #include "state/logfile.h"
@@ -83,6 +84,9 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
 
     WindowHandle foregroundWindow() override { return GetForegroundWindow(); }
     std::wstring foregroundClassName() override { return ::foregroundClassName(); }
+    bool windowMonitorTopLeft(WindowHandle window, PointI& topLeft) override {
+        return monitorTopLeftOf(static_cast<HWND>(window), topLeft);
+    }
     FocusFacts focusFacts() override {
         FocusFacts facts;
         HWND front = GetForegroundWindow();

@@ -114,6 +114,7 @@ class ModelFocusSystem : public FocusChangeSystem {
 class ModelKeyHookServices : public FakeKeyHookServices {
   public:
     explicit ModelKeyHookServices(DesktopModel& model) : model_(model) {}
+    int64_t nowMs() override;
     bool returnFocusWithKey(WindowHandle window, const KeyInput& key) override;
     bool holdKeyForFocusReturn(const KeyInput& key) override;
 

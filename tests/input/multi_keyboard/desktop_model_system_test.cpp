@@ -160,6 +160,7 @@ void DesktopModel::sendKeys(const std::vector<KeyInput>& inputs) {
         if (throughLowLevelHook) {
             KeyHookEvent event;
             event.virtualKey = input.virtualKey;
+            event.flags = HOOK_FLAG_INJECTED;
             event.extraInfo = input.extraInfo;
             handleKeyHookEvent(true, input.keyUp ? HOOK_KEYUP : HOOK_KEYDOWN, event, hookServices);
         }
@@ -230,7 +231,8 @@ void DesktopModel::finishQuestion(uint32_t thread, int answer) {
 
 void DesktopModel::appTakes(uint32_t thread) {
     const ModelThread& facts = threads_[thread];
-    if (facts.asks == Asks::Never) {
+    // Without the library's hook no application asks.
+    if (facts.asks == Asks::Never || !dllKeyHookInstalled) {
         finishQuestion(thread, 0);
         return;
     }
@@ -258,6 +260,10 @@ void DesktopModel::answerQuestionNow(int32_t answer) {
     }
     questions_.back().replied = true;
     finishQuestion(questions_.back().thread, answer);
+}
+
+int64_t ModelKeyHookServices::nowMs() {
+    return model_.clock;
 }
 
 bool ModelKeyHookServices::returnFocusWithKey(WindowHandle window, const KeyInput& key) {
@@ -308,7 +314,7 @@ bool DesktopModel::runOtherThreadsEvent(bool questionsAllowed) {
         events.emplace_back([this] { typeNext(); });
     }
     for (const auto& [thread, queue] : queues_) {
-        const bool asks = threads_[thread].asks != Asks::Never;
+        const bool asks = threads_[thread].asks != Asks::Never && dllKeyHookInstalled;
         if (appCanTake(thread) && (questionsAllowed || !asks)) {
             const uint32_t id = thread;
             events.emplace_back([this, id] { appTakes(id); });

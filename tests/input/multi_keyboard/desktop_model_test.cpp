@@ -4,6 +4,7 @@
 // failing order prints its row and seed; a seed kept in a row's `kept` list is played every run.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 
@@ -23,7 +24,18 @@ using desk::Asks;
 using desk::DesktopModel;
 using desk::System;
 
-constexpr uint32_t SEEDS_PER_ROW = 300;
+// How many seeds each row plays unless CORVANE_MODEL_SEEDS says otherwise.
+constexpr uint32_t DEFAULT_SEEDS_PER_ROW = 300;
+
+uint32_t seedsPerRow() {
+    const char* wanted = std::getenv("CORVANE_MODEL_SEEDS");
+    if (wanted == nullptr || *wanted == 0) {
+        return DEFAULT_SEEDS_PER_ROW;
+    }
+    char* end = nullptr;
+    const unsigned long count = std::strtoul(wanted, &end, 10);
+    return *end == 0 ? static_cast<uint32_t>(count) : DEFAULT_SEEDS_PER_ROW;
+}
 
 // The windows every row has: WA and WB, the windows of mice 0 and 1, with which keyboards A and
 // B are paired; X, another application in front when the row begins.
@@ -80,7 +92,8 @@ Desk standardDesk(DesktopModel& model) {
     }
     foregroundWindows[0] = desk.wa;
     foregroundWindows[1] = desk.wb;
-    for (const raw::Device* keyboard : {&kb::A, &kb::B}) {
+    // The library comes with the first key after the second keyboard, long before the row.
+    for (const raw::Device* keyboard : {&kb::A, &kb::B, &kb::A}) {
         model.clock += 100;
         keyRawInputEventsWithoutHook = 0;
         processRawKeyboardInput(raw::key(*keyboard, 0x41, false));
@@ -132,11 +145,12 @@ std::vector<std::string> playOnce(const Row& row, uint32_t seed) {
     return violations;
 }
 
-// Plays each row's kept seeds, then SEEDS_PER_ROW more; a row stops at its first failing order.
+// Plays each row's kept seeds, then seedsPerRow() more; a row stops at its first failing order.
 void explore(std::initializer_list<Row> rows) {
     for (const Row& row : rows) {
         std::vector<uint32_t> seeds = row.kept;
-        for (uint32_t seed = 1; seed <= SEEDS_PER_ROW; ++seed) {
+        const uint32_t count = seedsPerRow();
+        for (uint32_t seed = 1; seed <= count; ++seed) {
             seeds.push_back(seed);
         }
         for (const uint32_t seed : seeds) {
@@ -176,7 +190,8 @@ TEST(DesktopModel, TwoKeyboardsTypingInTurn) {
                     {&kb::A, Home::WA, "I"},
                     {&kb::B, Home::WB, "Y"}}},
         {.name = "two keyboards in turn, two keys each",
-         .typing = {{&kb::A, Home::WA, "HI"}, {&kb::B, Home::WB, "XY"}, {&kb::A, Home::WA, "J"}}},
+         .typing = {{&kb::A, Home::WA, "HI"}, {&kb::B, Home::WB, "XY"}, {&kb::A, Home::WA, "J"}},
+         .kept = {14992, 45334, 60320}},
         {.name = "two keyboards in turn, under Wine", .system = System::Wine},
     });
 }
@@ -254,3 +269,46 @@ TEST(DesktopModel, ALibraryOfAnotherVersion) {
 }
 
 }  // namespace
+
+// After a touch the focus return's rules hold for the key's own keyboard as they do with one
+// keyboard: a touch on the mouse's own screen keeps the key in the touched window, a window off
+// its mouse's screen does not come back, a shell window in front keeps the key; without the
+// library's hook the low-level hook gives the focus back itself.
+TEST(DesktopModel, TheFocusReturnsRulesWithTwoKeyboards) {
+    explore({
+        {.name = "a touch on the mouse's own screen, typed on its keyboard",
+         .scene =
+             [](DesktopModel& m, Desk& d) {
+                 afterATouch(m, d);
+                 lastPenScreen = 0;
+             },
+         .typing = {{&kb::A, Home::X, "HI"}, {&kb::B, Home::WB, "X"}}},
+        {.name = "a touch, the keyboard's window off its mouse's screen",
+         .scene =
+             [](DesktopModel& m, Desk& d) {
+                 afterATouch(m, d);
+                 lastPenScreen = 1;
+                 m.monitorOf[d.wa] = PointI{1920, 0};
+             },
+         .typing = {{&kb::A, Home::X, "HI"}}},
+        {.name = "a touch, a shell flyout in front that never asks",
+         .scene =
+             [](DesktopModel& m, Desk& d) {
+                 afterATouch(m, d);
+                 lastPenScreen = 1;
+                 m.frontClass = L"Shell_Flyout";
+                 m.thread(0xE0).asks = Asks::Never;
+             },
+         .typing = {{&kb::A, Home::X, "H"}}},
+        {.name = "a touch, the library's hook refused",
+         .scene =
+             [](DesktopModel& m, Desk& d) {
+                 // A reset removed it, and it is refused since.
+                 m.library.refuses = true;
+                 dllKeyHookInstalled = false;
+                 afterATouch(m, d);
+                 lastPenScreen = 1;
+             },
+         .typing = {{&kb::A, Home::WA, "HI"}}},
+    });
+}
