@@ -33,8 +33,9 @@ uint64_t ForegroundChanges::request(WindowHandle target, int64_t nowMs, bool for
     std::lock_guard<std::mutex> lock(mutex_);
     if (forCopy) {
         // The keyboard-input thread asks for one copy's window at a time: an earlier copy's
-        // window came, or its copy was dropped.
+        // window came, or its copy was dropped; its change, should it still run, keeps nothing.
         holding_ = false;
+        runnerInCopysChange_ = false;
     }
     // A waiting request of the same kind is older than this one: it no longer matters.
     waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
@@ -68,7 +69,7 @@ RunnerStep ForegroundChanges::takeWaiting(uint64_t runner, int64_t nowMs, Window
         runner_ = 0;
         return RunnerStep::Done;
     }
-    if (holding(nowMs)) {
+    if (holding(nowMs) && !waiting_.front().forCopy) {
         return RunnerStep::Hold;
     }
     holding_ = false;

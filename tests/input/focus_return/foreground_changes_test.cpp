@@ -225,6 +225,15 @@ TEST(ForegroundChanges, RequestsWaitForTheRunnerAndBehindACopysWindow) {
                    {.op = Op::Take, .atMs = 14, .step = RUN, .takes = 2},
                    {.op = Op::Take, .atMs = 16, .step = RUN, .takes = 4},
                    {.op = Op::Take, .atMs = 18, .step = DONE}}},
+        {.name = "the next copy asked while the earlier copy's change still runs is not held",
+         .steps = {{.op = Op::Ask, .atMs = 0, .target = 1, .copy = true, .startsRunner = true},
+                   {.op = Op::Take, .atMs = 0, .step = RUN, .takes = 1},
+                   {.op = Op::Ask, .atMs = 5, .target = 2, .copy = true, .startsRunner = false},
+                   {.op = Op::Ask, .atMs = 6, .target = 3, .startsRunner = false},
+                   {.op = Op::Take, .atMs = 10, .step = RUN, .takes = 2},
+                   {.op = Op::Take, .atMs = 12, .step = HOLD},
+                   {.op = Op::Sent, .atMs = 13},
+                   {.op = Op::Take, .atMs = 14, .step = RUN, .takes = 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
