@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 
+#include "input/hooks/question_thread.h"
 #include "input/multi_keyboard/key_decisions.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "input/multi_keyboard/raw_keyboard_processing.h"
@@ -240,7 +241,7 @@ bool questionInHand() {
 
 int answerKeyHookQuery(const KeyHookQuestion& question) {
     lowLevelKeyHookEventsWithoutDllHookEvent = 0;
-    const int answer = decideQuestion(question);
+    const int answer = decideQuestion(resolveQuestionThread(question, keyboardInputServices()));
     // Copies queued while answering go once the application has its answer: it must not wait
     // for their windows, and its next key may be one of those that follow them.
     if (!questionInHand() && copiesWaitToGo()) {

@@ -54,6 +54,9 @@ struct ModelThread {
     Asks asks = Asks::AtOnce;
     int64_t hungUntilMs = -1;  // takes no key and answers nothing before this time
     bool oldLibrary = false;   // asks with the question as an older library words it
+    // A program of the other bitness: Windows runs the library's hook on the keyboard-input
+    // thread, which the question then names.
+    bool otherBitness = false;
 };
 
 // A key in an application's queue: a typed key (its number among the typed keys) or a copy the
@@ -144,6 +147,7 @@ class DesktopModel : public FakeKeyboardInputServices {
     void serveQuestions(int32_t ms) override;
     void answerQuestionNow(int32_t answer) override;
     std::optional<RawInputRecord> takePendingKeyboardInput() override;
+    bool threadOfOtherBitness(uint32_t thread) override;
 
     // ---- the low-level hook's focus return, over the model ----
     bool returnFocusWithKey(WindowHandle window, const KeyInput& key);

@@ -239,9 +239,10 @@ void DesktopModel::appTakes(uint32_t thread) {
     questions_.push_back(Question{thread, false});
     constexpr uint32_t REPEAT_COUNT_ONE = 0x00000001;
     // An older library words its question as wParam = key, lParam = the hook's flags.
-    const KeyHookQuestion question = facts.oldLibrary
-                                         ? readKeyHookQuestion(vk, REPEAT_COUNT_ONE)
-                                         : KeyHookQuestion{thread, vk, REPEAT_COUNT_ONE};
+    const KeyHookQuestion question =
+        facts.oldLibrary ? readKeyHookQuestion(vk, REPEAT_COUNT_ONE)
+                         : KeyHookQuestion{facts.otherBitness ? answeringThread() : thread, vk,
+                                           REPEAT_COUNT_ONE};
     ++depth_;
     const int answer = answerKeyHookQuery(question);
     --depth_;
@@ -250,6 +251,10 @@ void DesktopModel::appTakes(uint32_t thread) {
     if (!asked.replied) {
         finishQuestion(thread, answer);
     }
+}
+
+bool DesktopModel::threadOfOtherBitness(uint32_t thread) {
+    return threads_[thread].otherBitness;
 }
 
 void DesktopModel::answerQuestionNow(int32_t answer) {
