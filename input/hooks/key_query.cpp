@@ -80,11 +80,20 @@ void dropAgedDecisions(int64_t now) {
 std::optional<KeyboardDecisionRecord> takeDecision(uint32_t thread, uint16_t vk, int64_t now) {
     std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
     dropAgedDecisions(now);
-    const auto found =
-        std::find_if(keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
-                     [thread, vk](const KeyboardDecisionRecord& record) {
-                         return record.virtualKeyCode == vk && madeFor(record, thread);
-                     });
+    // A key read while the focus moved may have gone to this thread or the other one; a key sent
+    // here certainly came. The certain one answers first: the copy of a key read while the focus
+    // moved comes here while that key itself went to the other thread.
+    auto found = std::find_if(keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
+                              [thread, vk](const KeyboardDecisionRecord& record) {
+                                  return record.virtualKeyCode == vk && madeFor(record, thread) &&
+                                         record.otherThread != thread;
+                              });
+    if (found == keyDecisionBuffer.end()) {
+        found = std::find_if(keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
+                             [thread, vk](const KeyboardDecisionRecord& record) {
+                                 return record.virtualKeyCode == vk && madeFor(record, thread);
+                             });
+    }
     if (found == keyDecisionBuffer.end()) {
         return std::nullopt;
     }

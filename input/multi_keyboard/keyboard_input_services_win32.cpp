@@ -41,17 +41,30 @@ GUITHREADINFO foregroundThreadInfo() {
     return info;
 }
 
-// The window is a popup owned, directly or through other popups, by the owner.
-bool ownedBy(HWND window, HWND owner) {
-    constexpr int OWNER_CHAIN_LIMIT = 32;  // owner chains are short; a loop must not hang us
-    HWND current = GetWindow(window, GW_OWNER);
-    for (int i = 0; i < OWNER_CHAIN_LIMIT && current != nullptr; ++i) {
-        if (current == owner) {
-            return true;
-        }
-        current = GetWindow(current, GW_OWNER);
+// Chains of owners and parents are short; a loop must not hang us.
+constexpr int WINDOW_CHAIN_LIMIT = 32;
+
+// The windows that own the window, nearest first.
+std::vector<WindowHandle> ownersOf(HWND window) {
+    std::vector<WindowHandle> owners;
+    for (HWND owner = GetWindow(window, GW_OWNER);
+         owner != nullptr && owners.size() < WINDOW_CHAIN_LIMIT;
+         owner = GetWindow(owner, GW_OWNER)) {
+        owners.push_back(owner);
     }
-    return false;
+    return owners;
+}
+
+// The window's parents, nearest first, up to its top-level window (the desktop is left out).
+std::vector<WindowHandle> parentsOf(HWND window) {
+    std::vector<WindowHandle> parents;
+    const HWND desktop = GetDesktopWindow();
+    for (HWND parent = GetAncestor(window, GA_PARENT);
+         parent != nullptr && parent != desktop && parents.size() < WINDOW_CHAIN_LIMIT;
+         parent = GetAncestor(parent, GA_PARENT)) {
+        parents.push_back(parent);
+    }
+    return parents;
 }
 
 // Whether the process runs under WOW64 (a 32-bit process on 64-bit Windows); nothing when it
@@ -104,14 +117,18 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
     bool windowMonitorTopLeft(WindowHandle window, PointI& topLeft) override {
         return monitorTopLeftOf(static_cast<HWND>(window), topLeft);
     }
-    FocusFacts focusFacts(WindowHandle window) override {
+    FocusFacts focusFacts() override {
         FocusFacts facts;
-        HWND target = static_cast<HWND>(window);
         HWND front = GetForegroundWindow();
         const HWND focus = foregroundThreadInfo().hwndFocus;
-        facts.frontIsWindowOrItsPopup =
-            front != nullptr && (front == target || ownedBy(front, target));
-        facts.focusInFront = focus != nullptr && (focus == front || IsChild(front, focus));
+        facts.front = front;
+        facts.focus = focus;
+        if (front != nullptr) {
+            facts.frontOwners = ownersOf(front);
+        }
+        if (focus != nullptr) {
+            facts.focusParents = parentsOf(focus);
+        }
         facts.changeRunning = foregroundChangeRunning();
         return facts;
     }

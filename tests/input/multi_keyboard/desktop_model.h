@@ -151,7 +151,7 @@ class DesktopModel : public FakeKeyboardInputServices {
     int64_t nowMs() override { return clock; }
     WindowHandle foregroundWindow() override { return front; }
     uint32_t keyboardFocusThread() override;
-    FocusFacts focusFacts(WindowHandle window) override;
+    FocusFacts focusFacts() override;
     void bringToFrontSoon(WindowHandle window) override;
     void sendKeys(const std::vector<KeyInput>& inputs) override;
     void serveQuestions(int32_t ms) override;

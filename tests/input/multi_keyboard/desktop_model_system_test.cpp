@@ -121,13 +121,18 @@ uint32_t DesktopModel::keyboardFocusThread() {
     return window != nullptr ? threadOfWindow(window) : 0;
 }
 
-FocusFacts DesktopModel::focusFacts(WindowHandle window) {
+// What the system records: the window in front with its owners, the focus with its parents.
+FocusFacts DesktopModel::focusFacts() {
     FocusFacts facts;
-    for (WindowHandle popup = front; popup != nullptr; popup = windows_[popup].owner) {
-        facts.frontIsWindowOrItsPopup = facts.frontIsWindowOrItsPopup || popup == window;
+    facts.front = front;
+    facts.focus = focus_;
+    for (WindowHandle owner = front != nullptr ? windows_[front].owner : nullptr; owner != nullptr;
+         owner = windows_[owner].owner) {
+        facts.frontOwners.push_back(owner);
     }
-    for (WindowHandle inside = focus_; inside != nullptr; inside = windows_[inside].parent) {
-        facts.focusInFront = facts.focusInFront || (front != nullptr && inside == front);
+    for (WindowHandle parent = focus_ != nullptr ? windows_[focus_].parent : nullptr;
+         parent != nullptr; parent = windows_[parent].parent) {
+        facts.focusParents.push_back(parent);
     }
     facts.changeRunning = foregroundChanges_.anyRunning(clock);
     return facts;

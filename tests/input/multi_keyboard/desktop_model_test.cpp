@@ -4,6 +4,7 @@
 // failing order prints its row and seed; a seed kept in a row's `kept` list is played every run.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 
@@ -22,7 +23,18 @@ using desk::Asks;
 using desk::DesktopModel;
 using desk::System;
 
-constexpr uint32_t SEEDS_PER_ROW = 300;
+// How many seeds each row plays unless CORVANE_MODEL_SEEDS says otherwise.
+constexpr uint32_t DEFAULT_SEEDS_PER_ROW = 300;
+
+uint32_t seedsPerRow() {
+    const char* wanted = std::getenv("CORVANE_MODEL_SEEDS");
+    if (wanted == nullptr || *wanted == 0) {
+        return DEFAULT_SEEDS_PER_ROW;
+    }
+    char* end = nullptr;
+    const unsigned long count = std::strtoul(wanted, &end, 10);
+    return *end == 0 ? static_cast<uint32_t>(count) : DEFAULT_SEEDS_PER_ROW;
+}
 
 // The windows every row has: WA and WB, the windows of mice 0 and 1, with which keyboards A and
 // B are paired; X, another application in front when the row begins.
@@ -132,11 +144,12 @@ std::vector<std::string> playOnce(const Row& row, uint32_t seed) {
     return violations;
 }
 
-// Plays each row's kept seeds, then SEEDS_PER_ROW more; a row stops at its first failing order.
+// Plays each row's kept seeds, then seedsPerRow() more; a row stops at its first failing order.
 void explore(std::initializer_list<Row> rows) {
     for (const Row& row : rows) {
         std::vector<uint32_t> seeds = row.kept;
-        for (uint32_t seed = 1; seed <= SEEDS_PER_ROW; ++seed) {
+        const uint32_t count = seedsPerRow();
+        for (uint32_t seed = 1; seed <= count; ++seed) {
             seeds.push_back(seed);
         }
         for (const uint32_t seed : seeds) {
@@ -176,7 +189,8 @@ TEST(DesktopModel, TwoKeyboardsTypingInTurn) {
                     {&kb::A, Home::WA, "I"},
                     {&kb::B, Home::WB, "Y"}}},
         {.name = "two keyboards in turn, two keys each",
-         .typing = {{&kb::A, Home::WA, "HI"}, {&kb::B, Home::WB, "XY"}, {&kb::A, Home::WA, "J"}}},
+         .typing = {{&kb::A, Home::WA, "HI"}, {&kb::B, Home::WB, "XY"}, {&kb::A, Home::WA, "J"}},
+         .kept = {14992, 45334, 60320}},
         {.name = "two keyboards in turn, under Wine", .system = System::Wine},
     });
 }

@@ -106,10 +106,10 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
         return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window));
     }
     uint32_t keyboardFocusThread() override { return threadOf(front); }
-    FocusFacts focusFacts(WindowHandle window) override {
+    FocusFacts focusFacts() override {
         FocusFacts facts;
-        facts.frontIsWindowOrItsPopup = window == front;
-        facts.focusInFront = served >= focusAfterServes;
+        facts.front = front;
+        facts.focus = served >= focusAfterServes ? front : nullptr;
         return facts;
     }
     void bringToFrontSoon(WindowHandle window) override {
