@@ -5,6 +5,7 @@
 #include "hooklib/key_hook.h"
 #include "input/hooks/key_hook_binding.h"
 #include "input/hooks/key_query.h"
+#include "input/hooks/question_admission.h"
 #include "input/input_messages.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "input/raw_input/device_changes.h"
@@ -26,6 +27,33 @@ thread_local uintptr_t keyboardsShown = 0;
 void showKeyboardsRegistered(HWND window) {
     showChangedValue(window, KEYBOARDS_REGISTERED_PROPERTY,
                      static_cast<uintptr_t>(boundedCount(keyboardCount)), keyboardsShown);
+}
+
+}  // namespace
+
+namespace {
+
+QuestionDelivery questionDelivery() {
+    const DWORD how = InSendMessageEx(nullptr);
+    if ((how & (ISMEX_NOTIFY | ISMEX_CALLBACK)) != 0) {
+        return QuestionDelivery::SentWithoutWaiting;
+    }
+    // The listener threads' loops drop a posted question: one seen here without a sender is
+    // this thread's own call.
+    return (how & ISMEX_SEND) != 0 ? QuestionDelivery::SentAndWaiting : QuestionDelivery::OwnCall;
+}
+
+QuestionFacts questionFactsOf(const KeyHookQuestion& question) {
+    QuestionFacts facts;
+    facts.delivery = questionDelivery();
+    facts.namedThread = question.thread;
+    facts.ownThread = GetCurrentThreadId();
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    facts.namedThreadHasQueue = facts.delivery == QuestionDelivery::SentAndWaiting &&
+                                question.thread != 0 &&
+                                GetGUIThreadInfo(question.thread, &info) != FALSE;
+    return facts;
 }
 
 }  // namespace
@@ -75,8 +103,11 @@ LRESULT CALLBACK RawInputKeyboardWindowProc(HWND window, UINT message, WPARAM wP
         return DefWindowProcA(window, message, wParam, lParam);
     }
     switch (message) {
-        case WM_KEY_HOOK_QUERY:
-            return answerKeyHookQuery(readKeyHookQuestion(wParam, static_cast<uint64_t>(lParam)));
+        case WM_KEY_HOOK_QUERY: {
+            const KeyHookQuestion question =
+                readKeyHookQuestion(wParam, static_cast<uint64_t>(lParam));
+            return answerAdmittedQuestion(question, questionFactsOf(question));
+        }
         case WM_INPUT_DEVICE_CHANGE:
             if (wParam == GIDC_REMOVAL) {
                 removeKeyboard(reinterpret_cast<DeviceHandle>(lParam), win32DeviceChangeSystem());
