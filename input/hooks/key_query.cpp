@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <optional>
 
@@ -279,11 +280,17 @@ bool waitForRedirectWindow(WindowHandle target, int64_t queuedMs, KeyboardInputS
             return true;
         }
         if (elapsed.advance(services.nowMs()) > REDIRECT_WAIT_LIMIT_MS) {
-            services.logWarning(LOG_REDIRECT_DROPPED);
             return false;
         }
-        services.serveQuestions(WAIT_STEP_MS);
+        waitStep(services);
     }
+}
+
+void waitStep(KeyboardInputServices& services) {
+    // Keys typed meanwhile are read as they come: the low-level hook takes a long silence of
+    // raw input for its loss.
+    decideQueuedKeys(services);
+    services.serveQuestions(WAIT_STEP_MS);
 }
 
 void decideQueuedKeys(KeyboardInputServices& services) {
@@ -311,6 +318,12 @@ bool keyboardDecisionWaits(int32_t keyboard, const KeyboardDecisionRecord& decid
                    (madeFor(record, decided.thread) ||
                     (decided.otherThread != 0 && madeFor(record, decided.otherThread)));
         });
+}
+
+std::string redirectDroppedLine(uint16_t virtualKey) {
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", virtualKey);
+    return std::string(LOG_REDIRECT_DROPPED_PREFIX) + code + LOG_REDIRECT_DROPPED_SUFFIX;
 }
 
 void forgetLastQueriedKey() {

@@ -238,10 +238,13 @@ TEST_F(KeyQuery, ThePullTakesOnlyTheDecisionItAnswers) {
 class Redirect : public KeyQuery {
   protected:
     // Keys sent as copies, in order (lock presses left out).
+    // The keys sent down; a key's release after its copy is not one.
     std::vector<uint16_t> copiesSent() const {
         std::vector<uint16_t> keys;
         for (const std::vector<KeyInput>& batch : services.sent) {
-            keys.push_back(batch.back().virtualKey);
+            if (!batch.back().keyUp) {
+                keys.push_back(batch.back().virtualKey);
+            }
         }
         return keys;
     }
@@ -301,7 +304,9 @@ TEST_F(Redirect, ACopyWhoseWindowNeverComesIsDroppedAndLogged) {
     EXPECT_GT(services.served, REDIRECT_WAIT_LIMIT_MS - 5);  // wait steps of 1 ms
     EXPECT_LE(services.served, REDIRECT_WAIT_LIMIT_MS + 5);
     ASSERT_EQ(services.warnings.size(), 1u);
-    EXPECT_EQ(services.warnings.front(), LOG_REDIRECT_DROPPED);
+    EXPECT_EQ(services.warnings.front(),
+              "Redirected key 0x27 dropped: its window did not take the "
+              "keyboard focus within 1000 ms.");
     EXPECT_EQ(originalAnswer, 1);  // the original is swallowed where it was all the same
     EXPECT_EQ(decisionsLeft(), 0u);
 }
