@@ -29,6 +29,7 @@ constexpr uintptr_t HOOK_KEYUP = 0x0101;
 constexpr uintptr_t HOOK_SYSKEYDOWN = 0x0104;
 constexpr uintptr_t HOOK_SYSKEYUP = 0x0105;
 constexpr uint32_t HOOK_FLAG_EXTENDED = 0x01;  // LLKHF_EXTENDED
+constexpr uint32_t HOOK_FLAG_INJECTED = 0x10;  // LLKHF_INJECTED
 constexpr uint32_t HOOK_FLAG_ALTDOWN = 0x20;   // LLKHF_ALTDOWN
 
 // The keystroke flags of a key message: the bit of a released key (KF_UP in the high word).

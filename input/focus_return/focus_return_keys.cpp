@@ -2,8 +2,6 @@
 // thread and the focus-return tasks.
 #include "input/focus_return/focus_return_keys.h"
 
-std::atomic<bool> keyboardFocusReturnDue{false};
-
 uint64_t HeldKeysOfFocusReturn::begin(const KeyInput& first) {
     std::lock_guard<std::mutex> lock(mutex_);
     holding_ = true;

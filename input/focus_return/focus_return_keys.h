@@ -22,12 +22,6 @@ inline constexpr uint64_t RETURNED_KEY_MARKER = 0x12349;
 // The longest keys are held for a focus return that has not finished.
 inline constexpr int64_t KEY_HOLD_LIMIT_MS = 500;
 
-// With several keyboards the low-level hook holds no key for a focus return: Windows makes no
-// raw input for a key a low-level hook swallowed, and a key sent again has no device, so its
-// keyboard could no longer decide where it goes. The hook lets the key pass and sets this; the
-// keyboard-input thread brings the key's own keyboard's window back with the key's copy.
-extern std::atomic<bool> keyboardFocusReturnDue;
-
 class HeldKeysOfFocusReturn {
   public:
     using Sender = std::function<void(const std::vector<KeyInput>&)>;

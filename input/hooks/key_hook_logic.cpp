@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "input/focus_return/focus_return_keys.h"
+#include "input/focus_return/keyboard_focus_return_due.h"
 #include "input/macros/macro_rules.h"
 #include "input/watchdogs/watchdogs.h"
 #include "state/busy_flags.h"
@@ -92,13 +93,16 @@ KeyInput heldKeyOf(uintptr_t message, const KeyHookEvent& event) {
 // The first key press after a touch, or after another program came to the front on another
 // monitor, gives focus back to the current mouse's window. A system key press (no macro) also
 // does so for the foreground change while another program confines the pointer. The window gets
-// the key once it has the focus: Swallow here means the key goes along with the focus.
+// the key once it has the focus: Swallow here means the key goes along with the focus. With
+// several keyboards and the library's hook the key's own keyboard decides where it goes, on the
+// keyboard-input thread; without the library no application would swallow the key's copy, so
+// the key goes along with the focus as with one keyboard.
 KeyVerdict returnFocusOnKeyDown(bool systemKey, uintptr_t message, const KeyHookEvent& event,
                                 KeyHookServices& services) {
     const int32_t cm = currentMouse.load();
-    const bool severalKeyboards = multiKeyboardActive();
+    const bool keyboardDecides = multiKeyboardActive() && dllKeyHookInstalled.load();
     if (programPaused.load() || !returnKeyboardFocus.load() ||
-        !(severalKeyboards || keyBelongsToCurrentMouse()) || !isValidIndex(cm) ||
+        !(keyboardDecides || keyBelongsToCurrentMouse()) || !isValidIndex(cm) ||
         event.extraInfo == RETURNED_KEY_MARKER) {
         return KeyVerdict::Pass;
     }
@@ -110,13 +114,19 @@ KeyVerdict returnFocusOnKeyDown(bool systemKey, uintptr_t message, const KeyHook
     const bool bounded = services.isMouseBounded();
     const bool returns =
         (afterTouch && !bounded) || (afterForegroundChange && (systemKey || !bounded));
-    if (returns && severalKeyboards) {
-        // The key's own keyboard decides where it goes (keyboardFocusReturnDue).
-        keyboardFocusReturnDue = true;
+    if (!returns) {
         return KeyVerdict::Pass;
     }
-    if (returns &&
-        services.returnFocusWithKey(foregroundWindows[cm].load(), heldKeyOf(message, event))) {
+    if (keyboardDecides) {
+        // Injected keys, this program's copies among them, make raw input of no keyboard.
+        if ((event.flags & HOOK_FLAG_INJECTED) == 0) {
+            noteKeyboardFocusReturnDue(KeyboardFocusReturnDue{
+                static_cast<uint16_t>(event.virtualKey), services.nowMs(), lastMoveWasPen.load(),
+                afterForegroundChange, lastPenScreen.load()});
+        }
+        return KeyVerdict::Pass;
+    }
+    if (services.returnFocusWithKey(foregroundWindows[cm].load(), heldKeyOf(message, event))) {
         return KeyVerdict::Swallow;
     }
     return KeyVerdict::Pass;

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "input/multi_keyboard/window_readiness.h"
 #include "input/raw_input/raw_input_record.h"
+#include "support/geometry.h"
 #include "support/handles.h"
 #include "support/key_input.h"
 
@@ -19,25 +21,6 @@ struct LockStates {
     bool numLock = false;
     bool scrollLock = false;
 };
-
-// Where the keyboard focus is, seen from a window a key's copy waits for.
-struct FocusFacts {
-    // The window in front is the window itself or a popup it owns: activating a window whose
-    // dialog is open activates the dialog.
-    bool frontIsWindowOrItsPopup = false;
-    // The keyboard focus is in the window in front or one of its descendants, whatever thread or
-    // process owns it: a framed application's content, a child window of another thread.
-    bool focusInFront = false;
-    // A foreground change asked for has not yet undone its input attachment: under Wine a key
-    // sent into attached threads' shared input is lost when they part.
-    bool changeRunning = false;
-};
-
-// A key sent now goes to the window: activation across threads completes only once the
-// window's thread has taken it, so being in front is not yet enough.
-inline bool windowReadyForKeys(const FocusFacts& facts) {
-    return facts.frontIsWindowOrItsPopup && facts.focusInFront && !facts.changeRunning;
-}
 
 class KeyboardInputServices {
   public:
@@ -56,14 +39,16 @@ class KeyboardInputServices {
     virtual WindowHandle foregroundWindow() = 0;
     // Class name of the window in front; "NOT FOUND" when it cannot be read.
     virtual std::wstring foregroundClassName() = 0;
+    // The left and top of the monitor nearest the window; false when they cannot be read.
+    virtual bool windowMonitorTopLeft(WindowHandle window, PointI& topLeft) = 0;
     // The thread whose window has the keyboard focus, where a key typed now goes; 0 for none.
     // Read off the system's own record: it never waits for that thread.
     virtual uint32_t keyboardFocusThread() = 0;
-    // Where the window in front and the keyboard focus are, seen from the window. Read off the
-    // system's own records: never waits for any thread.
-    virtual FocusFacts focusFacts(WindowHandle window) = 0;
+    // Where the window in front and the keyboard focus are. Read off the system's own records:
+    // never waits for any thread.
+    virtual FocusFacts focusFacts() = 0;
     // A key sent now goes to the window (windowReadyForKeys).
-    bool keyboardFocusIn(WindowHandle window) { return windowReadyForKeys(focusFacts(window)); }
+    bool keyboardFocusIn(WindowHandle window) { return windowReadyForKeys(window, focusFacts()); }
     // Starts bringing the window to the front with the keyboard focus, on a thread of its own,
     // and returns at once: this thread's raw input and the library's questions keep coming.
     // keyboardFocusIn tells when the window has it.

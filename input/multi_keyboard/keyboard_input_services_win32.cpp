@@ -13,6 +13,7 @@
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "input/raw_input/raw_input_win32.h"
 #include "input/watchdogs/watchdogs.h"
+#include "monitors/monitor_system_win32.h"
 #include "state/globals.h"
 #include "state/log_messages.h"
 #include "state/logfile.h"
@@ -39,17 +40,30 @@ GUITHREADINFO foregroundThreadInfo() {
     return info;
 }
 
-// The window is a popup owned, directly or through other popups, by the owner.
-bool ownedBy(HWND window, HWND owner) {
-    constexpr int OWNER_CHAIN_LIMIT = 32;  // owner chains are short; a loop must not hang us
-    HWND current = GetWindow(window, GW_OWNER);
-    for (int i = 0; i < OWNER_CHAIN_LIMIT && current != nullptr; ++i) {
-        if (current == owner) {
-            return true;
-        }
-        current = GetWindow(current, GW_OWNER);
+// Chains of owners and parents are short; a loop must not hang us.
+constexpr int WINDOW_CHAIN_LIMIT = 32;
+
+// The windows that own the window, nearest first.
+std::vector<WindowHandle> ownersOf(HWND window) {
+    std::vector<WindowHandle> owners;
+    for (HWND owner = GetWindow(window, GW_OWNER);
+         owner != nullptr && owners.size() < WINDOW_CHAIN_LIMIT;
+         owner = GetWindow(owner, GW_OWNER)) {
+        owners.push_back(owner);
     }
-    return false;
+    return owners;
+}
+
+// The window's parents, nearest first, up to its top-level window (the desktop is left out).
+std::vector<WindowHandle> parentsOf(HWND window) {
+    std::vector<WindowHandle> parents;
+    const HWND desktop = GetDesktopWindow();
+    for (HWND parent = GetAncestor(window, GA_PARENT);
+         parent != nullptr && parent != desktop && parents.size() < WINDOW_CHAIN_LIMIT;
+         parent = GetAncestor(parent, GA_PARENT)) {
+        parents.push_back(parent);
+    }
+    return parents;
 }
 
 class SystemKeyboardInputServices : public KeyboardInputServices {
@@ -70,14 +84,21 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
 
     WindowHandle foregroundWindow() override { return GetForegroundWindow(); }
     std::wstring foregroundClassName() override { return ::foregroundClassName(); }
-    FocusFacts focusFacts(WindowHandle window) override {
+    bool windowMonitorTopLeft(WindowHandle window, PointI& topLeft) override {
+        return monitorTopLeftOf(static_cast<HWND>(window), topLeft);
+    }
+    FocusFacts focusFacts() override {
         FocusFacts facts;
-        HWND target = static_cast<HWND>(window);
         HWND front = GetForegroundWindow();
         const HWND focus = foregroundThreadInfo().hwndFocus;
-        facts.frontIsWindowOrItsPopup =
-            front != nullptr && (front == target || ownedBy(front, target));
-        facts.focusInFront = focus != nullptr && (focus == front || IsChild(front, focus));
+        facts.front = front;
+        facts.focus = focus;
+        if (front != nullptr) {
+            facts.frontOwners = ownersOf(front);
+        }
+        if (focus != nullptr) {
+            facts.focusParents = parentsOf(focus);
+        }
         facts.changeRunning = foregroundChangeRunning();
         return facts;
     }

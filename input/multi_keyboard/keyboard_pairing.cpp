@@ -134,6 +134,11 @@ bool validSelection(int32_t k) {
 
 }  // namespace
 
+int32_t pairedMouse(int32_t k) {
+    const int32_t pairing = keyboardAssignedToMouse[k];
+    return multiMouseEnabled && pairing >= 0 && pairing < MAX_DEVICES ? pairing : -1;
+}
+
 void assignPendingKeyboards() {
     std::map<std::string, std::string> saved;
     {

@@ -13,6 +13,8 @@ void assignPendingKeyboards();
 void removeSameMouseProvisionalAssignments();
 // mouseHasSomeKeyboard[m]: some registered keyboard is paired with mouse m.
 void checkIfMiceHaveKeyboard();
+// The mouse keyboard k is paired with while several mice are told apart; -1 for none.
+int32_t pairedMouse(int32_t k);
 
 // Keyboard k was just registered (window-assigned, provisional): saved pairings, then the
 // lowest mouse no keyboard holds, provisionally, while keyboards do not outnumber mice.

@@ -10,11 +10,12 @@
 #include <optional>
 #include <string>
 
-#include "input/focus_return/focus_return_keys.h"
+#include "input/focus_return/keyboard_focus_return_due.h"
 #include "input/hooks/key_query.h"
 #include "input/multi_keyboard/assignment_phase.h"
 #include "input/multi_keyboard/held_keys.h"
 #include "input/multi_keyboard/key_decisions.h"
+#include "input/multi_keyboard/keyboard_focus_return.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
 #include "input/watchdogs/watchdogs.h"
@@ -124,12 +125,6 @@ bool anotherKeyboardHoldsAKey(int32_t k) {
 
 LockStates lockStatesOf(int32_t k) {
     return LockStates{kbCapsLockState[k], kbNumLockState[k], kbScrollLockState[k]};
-}
-
-// The mouse keyboard k is paired with while several mice are told apart; -1 for none.
-int32_t pairedMouse(int32_t k) {
-    const int32_t pairing = keyboardAssignedToMouse[k];
-    return multiMouseEnabled && pairing >= 0 && pairing < MAX_DEVICES ? pairing : -1;
 }
 
 // The keys decided next see the mouse whose window a queued copy brings as the current one.
@@ -528,20 +523,9 @@ bool followsKeyboardsCopy(int32_t k, const RawInputRecord& record,
     return true;
 }
 
-// After a touch the key's own keyboard's window comes back, unless it has the focus.
-bool keyboardWindowMustReturn(int32_t k, KeyboardInputServices& services) {
-    const int32_t pairing = pairedMouse(k);
-    WindowHandle window = nullptr;
-    if (pairing >= 0) {
-        window = foregroundWindows[pairing];
-    } else if (keyboardAssignedToMouse[k] == WINDOW_ASSIGNED) {
-        window = keyboardAssignedToWindow[k];
-    }
-    return window != nullptr && !services.keyboardFocusIn(window);
-}
-
 // A key-down that is neither ignored nor part of mixed typing; true when it was redirected.
 bool decideKeyDown(int32_t k, const RawInputRecord& record, int64_t now,
+                   const std::optional<KeyboardFocusReturnDue>& focusReturnDue,
                    KeyboardInputServices& services) {
     const uint16_t vk = record.keyboard.virtualKey;
     kbIsAnyKeyDown[k] = true;
@@ -554,7 +538,10 @@ bool decideKeyDown(int32_t k, const RawInputRecord& record, int64_t now,
     }
     switchWindowAssignedKeyboard = false;
     // A focus return the low-level hook left to the key's own keyboard.
-    const bool focusReturn = keyboardFocusReturnDue.exchange(false);
+    const KeyboardFocusReturnStep focusStep =
+        focusReturnDue ? applyKeyboardFocusReturn(k, *focusReturnDue, services)
+                       : KeyboardFocusReturnStep::None;
+    const bool focusReturn = focusStep == KeyboardFocusReturnStep::BringWindow;
     // The decision belongs to the application the key went to: the one with the focus now, or,
     // while the focus moves for a copy, the one it had before.
     KeyboardDecisionRecord decided{vk, 0, now, services.keyboardFocusThread()};
@@ -566,9 +553,10 @@ bool decideKeyDown(int32_t k, const RawInputRecord& record, int64_t now,
         return true;
     }
     // Without the library no application swallows the key: a copy would type it twice.
-    const bool redirected =
-        dllKeyHookInstalled &&
-        (keyboardNeedsSimulatedEvent(k) || (focusReturn && keyboardWindowMustReturn(k, services)));
+    // A start menu or shell flyout keeps the focus and the key.
+    const bool redirected = dllKeyHookInstalled &&
+                            (keyboardNeedsSimulatedEvent(k) || focusReturn) &&
+                            focusStep != KeyboardFocusReturnStep::ShellKeepsFocus;
     decided.decision = redirected ? 1 : 0;
     queueKeyDecision(decided);
     // While another keyboard still holds a key the key is swallowed and not re-sent.
@@ -666,10 +654,13 @@ bool processRawKeyboardInput(const RawInputRecord& record) {
             kbIsAnyKeyDown[k] = false;
         }
     }
+    // The focus return noted for this key is its own, whether the key is decided or not.
+    const std::optional<KeyboardFocusReturnDue> focusReturnDue =
+        keyDown ? takeKeyboardFocusReturnDue(vk, now) : std::nullopt;
     bool result = false;
     if (!ignoreThisKey(vk) && !mixedKeyboardActions) {
         if (keyDown) {
-            result = decideKeyDown(k, record, now, services);
+            result = decideKeyDown(k, record, now, focusReturnDue, services);
         }
         currentMouseIsAmbiguous = multiMouseEnabled ? keyboardAssignedToMouse[k] < 0 : true;
     }

@@ -104,6 +104,7 @@ class DesktopModel;
 class ModelKeyHookServices : public FakeKeyHookServices {
   public:
     explicit ModelKeyHookServices(DesktopModel& model) : model_(model) {}
+    int64_t nowMs() override;
     bool returnFocusWithKey(WindowHandle window, const KeyInput& key) override;
     bool holdKeyForFocusReturn(const KeyInput& key) override;
     // The lock states the system shows.
@@ -156,7 +157,7 @@ class DesktopModel : public FakeKeyboardInputServices {
     int64_t nowMs() override { return clock; }
     WindowHandle foregroundWindow() override { return front; }
     uint32_t keyboardFocusThread() override;
-    FocusFacts focusFacts(WindowHandle window) override;
+    FocusFacts focusFacts() override;
     void bringToFrontSoon(WindowHandle window) override;
     void sendKeys(const std::vector<KeyInput>& inputs) override;
     void serveQuestions(int32_t ms) override;

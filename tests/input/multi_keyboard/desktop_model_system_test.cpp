@@ -157,13 +157,18 @@ uint32_t DesktopModel::keyboardFocusThread() {
     return window != nullptr ? threadOfWindow(window) : 0;
 }
 
-FocusFacts DesktopModel::focusFacts(WindowHandle window) {
+// What the system records: the window in front with its owners, the focus with its parents.
+FocusFacts DesktopModel::focusFacts() {
     FocusFacts facts;
-    for (WindowHandle popup = front; popup != nullptr; popup = windows_[popup].owner) {
-        facts.frontIsWindowOrItsPopup = facts.frontIsWindowOrItsPopup || popup == window;
+    facts.front = front;
+    facts.focus = focus_;
+    for (WindowHandle owner = front != nullptr ? windows_[front].owner : nullptr; owner != nullptr;
+         owner = windows_[owner].owner) {
+        facts.frontOwners.push_back(owner);
     }
-    for (WindowHandle inside = focus_; inside != nullptr; inside = windows_[inside].parent) {
-        facts.focusInFront = facts.focusInFront || (front != nullptr && inside == front);
+    for (WindowHandle parent = focus_ != nullptr ? windows_[focus_].parent : nullptr;
+         parent != nullptr; parent = windows_[parent].parent) {
+        facts.focusParents.push_back(parent);
     }
     facts.changeRunning = foregroundChanges_.anyRunning(clock);
     return facts;
@@ -233,6 +238,7 @@ void DesktopModel::sendKeys(const std::vector<KeyInput>& inputs) {
         if (throughLowLevelHook) {
             KeyHookEvent event;
             event.virtualKey = input.virtualKey;
+            event.flags = HOOK_FLAG_INJECTED;
             event.extraInfo = input.extraInfo;
             handleKeyHookEvent(true, input.keyUp ? HOOK_KEYUP : HOOK_KEYDOWN, event, hookServices);
         }
@@ -321,7 +327,8 @@ void DesktopModel::checkQuestionTime(const Question& question) {
 
 void DesktopModel::appTakes(uint32_t thread) {
     const ModelThread& facts = threads_[thread];
-    if (facts.asks == Asks::Never) {
+    // Without the library's hook no application asks.
+    if (facts.asks == Asks::Never || !dllKeyHookInstalled) {
         finishQuestion(thread, 0);
         return;
     }
@@ -420,6 +427,10 @@ void DesktopModel::endChange(size_t index) {
     }
 }
 
+int64_t ModelKeyHookServices::nowMs() {
+    return model_.clock;
+}
+
 bool ModelKeyHookServices::returnFocusWithKey(WindowHandle window, const KeyInput& key) {
     return model_.returnFocusWithKey(window, key);
 }
@@ -477,7 +488,7 @@ bool DesktopModel::runOtherThreadsEvent(bool questionsAllowed, bool typingAllowe
         events.emplace_back([this] { typeNext(); });
     }
     for (const auto& [thread, queue] : queues_) {
-        const bool asks = threads_[thread].asks != Asks::Never;
+        const bool asks = threads_[thread].asks != Asks::Never && dllKeyHookInstalled;
         if (appCanTake(thread) && (questionsAllowed || !asks)) {
             const uint32_t id = thread;
             events.emplace_back([this, id] { appTakes(id); });

@@ -92,7 +92,8 @@ Desk standardDesk(DesktopModel& model) {
     }
     foregroundWindows[0] = desk.wa;
     foregroundWindows[1] = desk.wb;
-    for (const raw::Device* keyboard : {&kb::A, &kb::B}) {
+    // The library comes with the first key after the second keyboard, long before the row.
+    for (const raw::Device* keyboard : {&kb::A, &kb::B, &kb::A}) {
         model.clock += 100;
         keyRawInputEventsWithoutHook = 0;
         processRawKeyboardInput(raw::key(*keyboard, 0x41, false));
@@ -329,3 +330,46 @@ TEST(DesktopModel, ALibraryOfAnotherVersion) {
 }
 
 }  // namespace
+
+// After a touch the focus return's rules hold for the key's own keyboard as they do with one
+// keyboard: a touch on the mouse's own screen keeps the key in the touched window, a window off
+// its mouse's screen does not come back, a shell window in front keeps the key; without the
+// library's hook the low-level hook gives the focus back itself.
+TEST(DesktopModel, TheFocusReturnsRulesWithTwoKeyboards) {
+    explore({
+        {.name = "a touch on the mouse's own screen, typed on its keyboard",
+         .scene =
+             [](DesktopModel& m, Desk& d) {
+                 afterATouch(m, d);
+                 lastPenScreen = 0;
+             },
+         .typing = {{&kb::A, Home::X, "HI"}, {&kb::B, Home::WB, "X"}}},
+        {.name = "a touch, the keyboard's window off its mouse's screen",
+         .scene =
+             [](DesktopModel& m, Desk& d) {
+                 afterATouch(m, d);
+                 lastPenScreen = 1;
+                 m.monitorOf[d.wa] = PointI{1920, 0};
+             },
+         .typing = {{&kb::A, Home::X, "HI"}}},
+        {.name = "a touch, a shell flyout in front that never asks",
+         .scene =
+             [](DesktopModel& m, Desk& d) {
+                 afterATouch(m, d);
+                 lastPenScreen = 1;
+                 m.frontClass = L"Shell_Flyout";
+                 m.thread(0xE0).asks = Asks::Never;
+             },
+         .typing = {{&kb::A, Home::X, "H"}}},
+        {.name = "a touch, the library's hook refused",
+         .scene =
+             [](DesktopModel& m, Desk& d) {
+                 // A reset removed it, and it is refused since.
+                 m.library.refuses = true;
+                 dllKeyHookInstalled = false;
+                 afterATouch(m, d);
+                 lastPenScreen = 1;
+             },
+         .typing = {{&kb::A, Home::WA, "HI"}}},
+    });
+}

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -91,15 +92,23 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
     void sleepMs(int32_t ms) override { calls.push_back("sleep " + std::to_string(ms)); }
     WindowHandle foregroundWindow() override { return front; }
     std::wstring foregroundClassName() override { return frontClass; }
+    // Every window is on the monitor at (0, 0) unless placed elsewhere; one not in the list of
+    // unreadable ones.
+    std::map<WindowHandle, PointI> monitorOf;
+    bool windowMonitorTopLeft(WindowHandle window, PointI& topLeft) override {
+        const auto found = monitorOf.find(window);
+        topLeft = found != monitorOf.end() ? found->second : PointI{0, 0};
+        return true;
+    }
     // Each window has a thread of its own, numbered like the window.
     static uint32_t threadOf(WindowHandle window) {
         return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window));
     }
     uint32_t keyboardFocusThread() override { return threadOf(front); }
-    FocusFacts focusFacts(WindowHandle window) override {
+    FocusFacts focusFacts() override {
         FocusFacts facts;
-        facts.frontIsWindowOrItsPopup = window == front;
-        facts.focusInFront = served >= focusAfterServes;
+        facts.front = front;
+        facts.focus = served >= focusAfterServes ? front : nullptr;
         return facts;
     }
     void bringToFrontSoon(WindowHandle window) override {
