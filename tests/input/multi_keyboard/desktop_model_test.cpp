@@ -316,6 +316,13 @@ TEST(DesktopModel, LongWaitsKeepReadingRawInput) {
                  m.thread(0xA0).hungUntilMs = m.clock + 900;
              },
          .typing = {{&kb::A, Home::WA, "HIJKLMNOPQRS"}}},
+        {.name = "both windows hang past the limit: each copy waits from when it was typed",
+         .scene =
+             [](DesktopModel& m, Desk&) {
+                 m.thread(0xA0).hungUntilMs = m.clock + 1300;
+                 m.thread(0xB0).hungUntilMs = m.clock + 1900;
+             },
+         .typing = {{&kb::A, Home::WA, "H"}, {&kb::B, Home::WB, "X"}}},
     });
 }
 
