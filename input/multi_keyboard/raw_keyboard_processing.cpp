@@ -416,6 +416,7 @@ void sendPendingCopies(KeyboardInputServices& services) {
     }
     currentKeyboard = last;  // the keyboard of the last key re-sent, whether anything went
     sendingCopies = false;
+    services.copiesSent();
 }
 
 // Restore Defaults, on another thread, asks to forget the queued copies; the keyboard-input

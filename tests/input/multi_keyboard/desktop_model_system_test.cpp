@@ -10,17 +10,17 @@
 #include "input/focus_return/focus_rules.h"
 #include "input/hooks/key_hook_logic.h"
 #include "input/hooks/key_query.h"
+#include "input/hooks/question_admission.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
 #include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "state/globals.h"
 #include "support/input_predicates.h"
+#include "tests/input/multi_keyboard/stepped_thread.h"
 
 namespace desk {
 
 namespace {
 
-// The thread the system's services run a focus change on.
-constexpr uint32_t CHANGE_THREAD = 0xCC;
 // Nested message handling deeper than this lets no further question in.
 constexpr int QUESTION_DEPTH = 3;
 // Each wait step of the keyboard-input thread lets another thread act with this chance (1 in).
@@ -29,7 +29,6 @@ constexpr uint32_t EVENT_CHANCE = 4;
 constexpr int64_t TYPING_GAP_MS = 40;
 constexpr int64_t TYPING_GAP_SPREAD_MS = 60;
 constexpr int STEP_LIMIT = 20000;
-constexpr bool PROBE_ANSWERS = false;
 // The library waits this long for an answer; past it the key passes.
 constexpr int64_t QUESTION_TIME_LIMIT_MS = 200;
 // While it waits, the keyboard-input thread reads the keyboard records that came at least this
@@ -170,26 +169,25 @@ FocusFacts DesktopModel::focusFacts() {
          parent != nullptr; parent = windows_[parent].parent) {
         facts.focusParents.push_back(parent);
     }
-    facts.changeRunning = foregroundChanges_.anyRunning(clock);
+    facts.changeRunning = runner_.running();
     return facts;
-}
-
-// As the system's services run it: one runner at a time, later requests wait.
-void DesktopModel::bringToFrontSoon(WindowHandle window) {
-    const uint64_t runner = foregroundChanges_.request(window, clock);
-    if (runner != 0) {
-        startChange(window, runner, 0);
-    }
 }
 
 // A key posted now goes to the thread whose window has the focus; a key-up too, wherever its
 // key-down went.
-void DesktopModel::post(uint16_t vk, bool keyUp) {
+void DesktopModel::post(uint16_t vk, bool keyUp, bool sent) {
     const WindowHandle window = focus_ != nullptr ? focus_ : front;
     if (window == nullptr || !windows_[window].alive) {
         return;
     }
-    queues_[threadOfWindow(window)].push_back(QueuedKey{vk, keyUp, window, clock});
+    const uint32_t thread = threadOfWindow(window);
+    QueuedKey key{vk, keyUp, window, clock};
+    for (const auto& [from, to] : attachments_) {
+        if (sent && to == thread) {
+            key.attachedBy = from;
+        }
+    }
+    queues_[thread].push_back(key);
 }
 
 void DesktopModel::systemTakes(uint16_t vk, bool keyUp) {
@@ -242,7 +240,7 @@ void DesktopModel::sendKeys(const std::vector<KeyInput>& inputs) {
             event.extraInfo = input.extraInfo;
             handleKeyHookEvent(true, input.keyUp ? HOOK_KEYUP : HOOK_KEYDOWN, event, hookServices);
         }
-        post(input.virtualKey, input.keyUp);
+        post(input.virtualKey, input.keyUp, true);
         if (input.keyUp) {
             continue;
         }
@@ -275,7 +273,7 @@ void DesktopModel::typeNext() {
         }
         if (!swallowedByHook) {
             systemTakes(key.virtualKey, keyUp);
-            post(key.virtualKey, keyUp);
+            post(key.virtualKey, keyUp, false);
         }
         if (!keyUp && isModelLockKey(key.virtualKey)) {
             toggleLock(locksOf(key.keyboard), key.virtualKey);
@@ -339,9 +337,11 @@ void DesktopModel::appTakes(uint32_t thread) {
     const uint32_t flags = REPEAT_COUNT_ONE | (queues_[thread].front().keyUp ? KEY_RELEASE : 0);
     // An older library words its question as wParam = key, lParam = the hook's flags.
     const KeyHookQuestion question =
-        facts.oldLibrary ? readKeyHookQuestion(vk, flags) : KeyHookQuestion{thread, vk, flags};
+        facts.oldLibrary
+            ? readKeyHookQuestion(vk, flags)
+            : KeyHookQuestion{facts.otherBitness ? answeringThread() : thread, vk, flags};
     ++depth_;
-    const int answer = answerKeyHookQuery(question);
+    const int answer = ask(question, facts.otherBitness);
     --depth_;
     const Question asked = questions_.back();
     questions_.pop_back();
@@ -351,80 +351,43 @@ void DesktopModel::appTakes(uint32_t thread) {
     }
 }
 
+bool DesktopModel::threadOfOtherBitness(uint32_t thread) {
+    return threads_[thread].otherBitness;
+}
+
 void DesktopModel::answerQuestionNow(int32_t answer) {
     if (questions_.empty() || questions_.back().replied) {
         return;
     }
     checkQuestionTime(questions_.back());
     questions_.back().replied = true;
-    finishQuestion(questions_.back().thread, answer);
+    if (!questions_.back().forged) {
+        finishQuestion(questions_.back().thread, answer);
+    }
 }
 
-size_t DesktopModel::startChange(WindowHandle target, uint64_t runner, uint64_t number) {
-    FocusChange change{target, runner, number, {}, false};
-    const uint32_t owner = threadOfWindow(target);
-    const uint32_t foreground = front != nullptr ? threadOfWindow(front) : 0;
-    // The system's services probe both threads, bounded, before they attach either.
-    const InputAttachPlan plan =
-        planInputAttach(CHANGE_THREAD, owner, foreground, PROBE_ANSWERS || !hung(owner),
-                        PROBE_ANSWERS || !hung(foreground));
-    if (plan.attachOwner) {
-        change.attached.push_back(owner);
-    }
-    if (plan.setForeground && plan.attachForeground) {
-        change.attached.push_back(foreground);
-    }
-    for (const uint32_t thread : change.attached) {
-        if (hung(thread)) {
-            violations.push_back("input attached to a hung thread (" + std::to_string(thread) +
-                                 ")");
-        }
-    }
-    changes_.push_back(change);
-    focusChangesAtOnce = std::max(focusChangesAtOnce, runningChanges());
-    return changes_.size() - 1;
+// Sent by another thread, which waits for the answer, or this thread's own call (the hook run
+// here for a program of the other bitness). Every thread of the model has a message queue.
+int DesktopModel::ask(const KeyHookQuestion& question, bool ownCall) {
+    QuestionFacts facts;
+    facts.delivery = ownCall ? QuestionDelivery::OwnCall : QuestionDelivery::SentAndWaiting;
+    facts.namedThread = question.thread;
+    facts.ownThread = answeringThread();
+    facts.namedThreadHasQueue =
+        threads_.count(question.thread) != 0 || question.thread == answeringThread();
+    return answerAdmittedQuestion(question, facts);
 }
 
-// Changes that run and do not hang: a hung one holds its thread, not the others.
-size_t DesktopModel::runningChanges() const {
-    return static_cast<size_t>(
-        std::count_if(changes_.begin(), changes_.end(),
-                      [this](const FocusChange& c) { return !c.done && changeCanEnd(c); }));
-}
-
-// A change waits for every thread whose input it attached, and for the window's own thread.
-bool DesktopModel::changeCanEnd(const FocusChange& change) const {
-    if (change.done) {
-        return false;
-    }
-    if (hung(threadOfWindow(change.target))) {
-        return false;
-    }
-    return std::none_of(change.attached.begin(), change.attached.end(),
-                        [this](uint32_t thread) { return hung(thread); });
-}
-
-void DesktopModel::endChange(size_t index) {
-    const FocusChange ended = changes_[index];
-    changes_[index].done = true;
-    const WindowHandle target = changes_[index].target;
-    if (windows_.count(target) != 0 && windows_[target].alive) {
-        bringToFrontNow(target);
-        note(nameOf(target) + " in front");
-    }
-    if (ended.runner == 0) {
-        foregroundChanges_.ended(ended.change);
-    }
-    WindowHandle next = nullptr;
-    if (ended.runner != 0 && foregroundChanges_.takeWaiting(ended.runner, clock, next)) {
-        startChange(next, ended.runner, 0);
-    }
-    if (holding_ && index == holdChange_) {
-        holding_ = false;
-        std::vector<KeyInput> keys;
-        keys.swap(held_);
-        sendKeys(keys);
-    }
+void DesktopModel::sendForgedQuestion() {
+    const ForgedQuestion sent = forged.front();
+    forged.pop_front();
+    Question question;
+    question.forged = true;
+    questions_.push_back(question);
+    ++depth_;
+    ask(KeyHookQuestion{sent.namedThread, sent.virtualKey, 0x00000001}, false);
+    --depth_;
+    questions_.pop_back();
 }
 
 int64_t ModelKeyHookServices::nowMs() {
@@ -455,10 +418,17 @@ void DesktopModel::keyHookPresumedDead() {
     violations.push_back("the keyboard-input thread presumed the low-level hook dead");
 }
 
+// The held keys go once the change ended, on the thread that made it.
 bool DesktopModel::returnFocusWithKey(WindowHandle window, const KeyInput& key) {
     holding_ = true;
     held_.push_back(key);
-    holdChange_ = startChange(window, 0, foregroundChanges_.started(clock));
+    startProgramThread([this, window] {
+        runner_.setForegroundAndFocus(window, true);
+        holding_ = false;
+        std::vector<KeyInput> keys;
+        keys.swap(held_);
+        sendKeys(keys);
+    });
     return true;
 }
 
@@ -494,10 +464,9 @@ bool DesktopModel::runOtherThreadsEvent(bool questionsAllowed, bool typingAllowe
             events.emplace_back([this, id] { appTakes(id); });
         }
     }
-    for (size_t i = 0; i < changes_.size(); ++i) {
-        if (changeCanEnd(changes_[i])) {
-            events.emplace_back([this, i] { endChange(i); });
-        }
+    addFocusEvents(events);
+    if (!forged.empty() && questionsAllowed) {
+        events.emplace_back([this] { sendForgedQuestion(); });
     }
     if (events.empty()) {
         return false;
@@ -571,6 +540,9 @@ std::vector<std::string> DesktopModel::play() {
                 wakeAt(std::max(clock + 1, queue->second.front().postedMs + LATE_QUESTION_MS));
             }
         }
+        if (const int64_t sleeper = focusWakeMs(); sleeper >= 0) {
+            wakeAt(std::max(clock + 1, sleeper));
+        }
         if (wake < 0) {
             break;
         }
@@ -587,7 +559,10 @@ std::vector<std::string> DesktopModel::play() {
         }
         violations.push_back(events);
     }
-    return violations;
+    // What the program's threads do after the end is no part of this order.
+    const std::vector<std::string> found = violations;
+    endProgramThreads();
+    return found;
 }
 
 void DesktopModel::note(const std::string& event) {
@@ -735,9 +710,7 @@ void DesktopModel::check() {
         }
     }
     checkHeldKeys();
-    if (focusChangesAtOnce > 1) {
-        violations.push_back(std::to_string(focusChangesAtOnce) + " focus changes ran at once");
-    }
+    checkFocusChanges();
 }
 
 }  // namespace desk

@@ -336,6 +336,44 @@ TEST(DesktopModel, ALibraryOfAnotherVersion) {
     });
 }
 
+// A second user's mouse asks for its window while a copy of the first user's key waits for its
+// own: the copy's window comes and stays in front until the copy went, then the other user's
+// window comes; nothing is lost, and no focus change overtakes the copy's.
+TEST(DesktopModel, AnotherUsersFocusChangeWhileACopyWaits) {
+    const auto otherUserOnWB = [](DesktopModel& m, Desk& d) { m.otherUserAsksForFocus(d.wb, 1); };
+    explore({
+        {.name = "another user's mouse asks for its window while a copy waits",
+         .scene = otherUserOnWB,
+         .typing = {{&kb::A, Home::WA, "HI"}}},
+        {.name = "another user's mouse asks for its window while a copy waits, under Wine",
+         .system = System::Wine,
+         .scene = otherUserOnWB,
+         .typing = {{&kb::A, Home::WA, "HI"}}},
+        {.name = "another user's mouse asks while a copy waits for a window that is slow",
+         .scene =
+             [otherUserOnWB](DesktopModel& m, Desk& d) {
+                 otherUserOnWB(m, d);
+                 m.thread(0xA0).hungUntilMs = m.clock + 300;
+             },
+         .typing = {{&kb::A, Home::WA, "HIJ"}}},
+    });
+}
+
+// The focus changes of copies under Wine, where a key sent while a change still has input
+// attached is lost when it is undone: a window whose focus is in a child of another thread, and
+// a dialog in front of its owner.
+TEST(DesktopModel, CopiesWaitForTheirFocusChangeToEndUnderWine) {
+    explore({
+        {.name = "a child window on another thread, under Wine",
+         .system = System::Wine,
+         .scene = [](DesktopModel& m, Desk& d) { m.child("WB editor", d.wb, 0xB1, 0xB); },
+         .typing = {{&kb::B, Home::WB, "XY"}, {&kb::A, Home::WA, "H"}}},
+        {.name = "an owned dialog in front of its owner, under Wine",
+         .system = System::Wine,
+         .scene = [](DesktopModel& m, Desk& d) { m.dialog("WA dialog", d.wa); }},
+    });
+}
+
 }  // namespace
 
 // After a touch the focus return's rules hold for the key's own keyboard as they do with one
@@ -378,5 +416,32 @@ TEST(DesktopModel, TheFocusReturnsRulesWithTwoKeyboards) {
                  lastPenScreen = 1;
              },
          .typing = {{&kb::A, Home::WA, "HI"}}},
+    });
+}
+
+// A program of the other bitness asks on the keyboard-input thread, under its id: its question
+// takes its own key's decision, in front as in a keyboard's window.
+TEST(DesktopModel, AnApplicationOfTheOtherBitness) {
+    explore({
+        {.name = "an application of the other bitness in front",
+         .scene = [](DesktopModel& m, Desk&) { m.thread(0xE0).otherBitness = true; }},
+        {.name = "a keyboard's window of the other bitness",
+         .scene = [](DesktopModel& m, Desk&) { m.thread(0xA0).otherBitness = true; },
+         .typing = {{&kb::A, Home::WA, "HIJ"}, {&kb::B, Home::WB, "X"}, {&kb::A, Home::WA, "K"}}},
+    });
+}
+
+// Another process sends the library's question naming the keyboard-input thread, as the hook run
+// there for a program of the other bitness does: it takes no program's decision.
+TEST(DesktopModel, AnotherProcessAsksAsItLikes) {
+    explore({
+        {.name = "another process asks under the keyboard-input thread's id",
+         .scene =
+             [](DesktopModel& m, Desk&) {
+                 m.thread(0xE0).otherBitness = true;
+                 for (const char letter : std::string("HIXHIX")) {
+                     m.forged.push_back({m.answeringThread(), static_cast<uint16_t>(letter)});
+                 }
+             }},
     });
 }
