@@ -464,3 +464,33 @@ TEST_F(Redirect, AQuestionThatPullsTheKeyIsAnsweredBeforeTheWindowComes) {
     EXPECT_EQ(askFrom(window1, kb::VK_RIGHT), 0);  // the copy's own
     EXPECT_EQ(decisionsLeft(), 0u);
 }
+
+namespace {
+
+// The user lets go of a key before its copy went: the release follows the copy into its window,
+// so neither that window nor the system keeps the key held.
+TEST_F(Redirect, AKeyReleasedBeforeItsCopyWentIsReleasedAfterIt) {
+    services.frontAfterServes = 20;
+    services.pending.push_back(raw::key(kb::B, kb::VK_RIGHT, false, 0x4D, true));
+    EXPECT_TRUE(kb::down(kb::B, kb::VK_RIGHT, 0x4D, true));
+    ASSERT_EQ(services.sent.size(), 2u);
+    EXPECT_FALSE(services.sent.front().back().keyUp);
+    ASSERT_EQ(services.sent.back().size(), 1u);
+    const KeyInput release = services.sent.back().front();
+    EXPECT_EQ(release.virtualKey, kb::VK_RIGHT);
+    EXPECT_TRUE(release.keyUp);
+    EXPECT_EQ(release.scanCode, 0x4D);
+    EXPECT_TRUE(release.extended);
+    EXPECT_EQ(release.extraInfo, 0u);
+}
+
+// Released after its copy went, while the copy's window still has the focus, the key's own
+// release reaches that window: nothing more is sent.
+TEST_F(Redirect, AKeyReleasedInItsCopysWindowSendsNoRelease) {
+    EXPECT_TRUE(kb::down(kb::B, kb::VK_RIGHT, 0x4D, true));
+    services.clock += 50;
+    kb::up(kb::B, kb::VK_RIGHT);
+    EXPECT_EQ(services.sent.size(), 1u);
+}
+
+}  // namespace
