@@ -12,6 +12,8 @@
 #include <mutex>
 #include <optional>
 
+#include "input/hooks/question_admission.h"
+#include "input/hooks/question_thread.h"
 #include "input/multi_keyboard/key_decisions.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "input/multi_keyboard/raw_keyboard_processing.h"
@@ -184,10 +186,13 @@ void decideRecord(const RawInputRecord& record, bool replyNow, KeyboardInputServ
 int pullDecision(uint32_t thread, uint16_t vk, KeyboardInputServices& services) {
     const QuestionInPull question(thread, vk);
     ElapsedTime elapsed(services.nowMs());
+    const int64_t limit = pullWaitLimitMs(PULL_LIMIT_MS, services.nowMs());
     for (;;) {
         const std::optional<RawInputRecord> record = services.takePendingKeyboardInput();
         if (!record) {
-            if (elapsed.advance(services.nowMs()) > PULL_LIMIT_MS) {
+            const int64_t waited = elapsed.advance(services.nowMs());
+            if (waited > limit) {
+                pullWaitedInVain(waited, services.nowMs());
                 return 0;
             }
             continue;
@@ -249,7 +254,7 @@ bool questionInHand() {
 
 int answerKeyHookQuery(const KeyHookQuestion& question) {
     lowLevelKeyHookEventsWithoutDllHookEvent = 0;
-    const int answer = decideQuestion(question);
+    const int answer = decideQuestion(resolveQuestionThread(question, keyboardInputServices()));
     // Copies queued while answering go once the application has its answer: it must not wait
     // for their windows, and its next key may be one of those that follow them.
     if (!questionInHand() && copiesWaitToGo()) {

@@ -65,6 +65,12 @@ class KeyboardInputServices {
     virtual void serveQuestions(int32_t ms) = 0;
     // Answers the question this thread is handling now, before its handler returns.
     virtual void answerQuestionNow(int32_t answer) = 0;
+    // This thread's id: the keyboard-input thread installs the library's hook, so Windows runs
+    // the hook here for an application of the other bitness, and its question names this thread.
+    virtual uint32_t answeringThread() = 0;
+    // The thread belongs to a process of the other bitness than this program's; false when that
+    // cannot be read.
+    virtual bool threadOfOtherBitness(uint32_t thread) = 0;
     virtual void logWarning(const char* message) = 0;
 
     // ---- other parts of the engine ----

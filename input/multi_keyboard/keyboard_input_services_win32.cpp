@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <vector>
 
 #include "input/focus_return/focus_return.h"
@@ -66,6 +67,35 @@ std::vector<WindowHandle> parentsOf(HWND window) {
     return parents;
 }
 
+// Whether the process runs under WOW64 (a 32-bit process on 64-bit Windows); nothing when it
+// cannot be read.
+std::optional<bool> runsUnderWow64(HANDLE process) {
+    BOOL wow64 = FALSE;
+    if (!IsWow64Process(process, &wow64)) {
+        return std::nullopt;
+    }
+    return wow64 != FALSE;
+}
+
+// On 64-bit Windows one of two processes of different bitness runs under WOW64; on 32-bit
+// Windows neither does.
+bool threadOfOtherBitness(uint32_t threadId) {
+    HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, threadId);
+    if (thread == nullptr) {
+        return false;
+    }
+    const DWORD processId = GetProcessIdOfThread(thread);
+    CloseHandle(thread);
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (process == nullptr) {
+        return false;
+    }
+    const std::optional<bool> other = runsUnderWow64(process);
+    CloseHandle(process);
+    const std::optional<bool> own = runsUnderWow64(GetCurrentProcess());
+    return other && own && *other != *own;
+}
+
 class SystemKeyboardInputServices : public KeyboardInputServices {
   public:
     int64_t nowMs() override { return getTimeMillis(); }
@@ -120,6 +150,8 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
         PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
     void answerQuestionNow(int32_t answer) override { ReplyMessage(answer); }
+    uint32_t answeringThread() override { return GetCurrentThreadId(); }
+    bool threadOfOtherBitness(uint32_t thread) override { return ::threadOfOtherBitness(thread); }
     void logWarning(const char* message) override { writeToLogfile(LOG_LEVEL_WARNING, message); }
 
     void installKeyHookLibrary() override { installDllKeyHook(); }

@@ -207,6 +207,10 @@ void createInputWindowThread(const std::string& className, const std::string& ti
     }
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        // The library's question is only ever sent; a posted one waits for no answer.
+        if (message.message == WM_KEY_HOOK_QUERY) {
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }

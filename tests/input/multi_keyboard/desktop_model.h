@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -57,6 +58,9 @@ struct ModelThread {
     Asks asks = Asks::AtOnce;
     int64_t hungUntilMs = -1;  // takes no key and answers nothing before this time
     bool oldLibrary = false;   // asks with the question as an older library words it
+    // A program of the other bitness: Windows runs the library's hook on the keyboard-input
+    // thread, which the question then names.
+    bool otherBitness = false;
 };
 
 // A key in an application's queue: a typed key (its number among the typed keys) or a copy the
@@ -82,6 +86,12 @@ struct Delivery {
     uint16_t virtualKey = 0;
     WindowHandle window = nullptr;
     int64_t atMs = 0;
+};
+
+// A question another process sends and waits for, naming whichever thread it likes.
+struct ForgedQuestion {
+    uint32_t namedThread = 0;
+    uint16_t virtualKey = 0;
 };
 
 class DesktopModel;
@@ -150,6 +160,9 @@ class DesktopModel : public FakeKeyboardInputServices {
     // byTouch, a touch's focus return gives it the focus on a thread of its own.
     void otherUserAsksForFocus(WindowHandle window, int32_t mouse, bool byTouch = false);
 
+    // Another process's questions, each sent when the scheduler picks it, in this order.
+    std::deque<ForgedQuestion> forged;
+
     // Plays the script to its end in one order; violations, empty when none.
     std::vector<std::string> play();
     ~DesktopModel() override;
@@ -170,6 +183,7 @@ class DesktopModel : public FakeKeyboardInputServices {
     void serveQuestions(int32_t ms) override;
     void answerQuestionNow(int32_t answer) override;
     std::optional<RawInputRecord> takePendingKeyboardInput() override;
+    bool threadOfOtherBitness(uint32_t thread) override;
 
     // ---- the low-level hook's focus return, over the model ----
     bool returnFocusWithKey(WindowHandle window, const KeyInput& key);
@@ -180,6 +194,7 @@ class DesktopModel : public FakeKeyboardInputServices {
     struct Question {
         uint32_t thread = 0;
         bool replied = false;
+        bool forged = false;  // another process's: no application waits for its key
     };
     std::mt19937 random_;
     System system_;
@@ -247,6 +262,9 @@ class DesktopModel : public FakeKeyboardInputServices {
     // Runs one event other threads may cause now; false when none can happen.
     bool runOtherThreadsEvent(bool questionsAllowed);
     void closeDueWindows();
+    // The library's question as it reaches the keyboard-input window.
+    int ask(const KeyHookQuestion& question, bool ownCall);
+    void sendForgedQuestion();
     void check();
 };
 

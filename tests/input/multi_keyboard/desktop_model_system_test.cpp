@@ -8,6 +8,7 @@
 #include "input/focus_return/focus_rules.h"
 #include "input/hooks/key_hook_logic.h"
 #include "input/hooks/key_query.h"
+#include "input/hooks/question_admission.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
 #include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "state/globals.h"
@@ -241,11 +242,12 @@ void DesktopModel::appTakes(uint32_t thread) {
     questions_.push_back(Question{thread, false});
     constexpr uint32_t REPEAT_COUNT_ONE = 0x00000001;
     // An older library words its question as wParam = key, lParam = the hook's flags.
-    const KeyHookQuestion question = facts.oldLibrary
-                                         ? readKeyHookQuestion(vk, REPEAT_COUNT_ONE)
-                                         : KeyHookQuestion{thread, vk, REPEAT_COUNT_ONE};
+    const KeyHookQuestion question =
+        facts.oldLibrary ? readKeyHookQuestion(vk, REPEAT_COUNT_ONE)
+                         : KeyHookQuestion{facts.otherBitness ? answeringThread() : thread, vk,
+                                           REPEAT_COUNT_ONE};
     ++depth_;
-    const int answer = answerKeyHookQuery(question);
+    const int answer = ask(question, facts.otherBitness);
     --depth_;
     const Question asked = questions_.back();
     questions_.pop_back();
@@ -254,12 +256,42 @@ void DesktopModel::appTakes(uint32_t thread) {
     }
 }
 
+bool DesktopModel::threadOfOtherBitness(uint32_t thread) {
+    return threads_[thread].otherBitness;
+}
+
 void DesktopModel::answerQuestionNow(int32_t answer) {
     if (questions_.empty() || questions_.back().replied) {
         return;
     }
     questions_.back().replied = true;
-    finishQuestion(questions_.back().thread, answer);
+    if (!questions_.back().forged) {
+        finishQuestion(questions_.back().thread, answer);
+    }
+}
+
+// Sent by another thread, which waits for the answer, or this thread's own call (the hook run
+// here for a program of the other bitness). Every thread of the model has a message queue.
+int DesktopModel::ask(const KeyHookQuestion& question, bool ownCall) {
+    QuestionFacts facts;
+    facts.delivery = ownCall ? QuestionDelivery::OwnCall : QuestionDelivery::SentAndWaiting;
+    facts.namedThread = question.thread;
+    facts.ownThread = answeringThread();
+    facts.namedThreadHasQueue =
+        threads_.count(question.thread) != 0 || question.thread == answeringThread();
+    return answerAdmittedQuestion(question, facts);
+}
+
+void DesktopModel::sendForgedQuestion() {
+    const ForgedQuestion sent = forged.front();
+    forged.pop_front();
+    Question question;
+    question.forged = true;
+    questions_.push_back(question);
+    ++depth_;
+    ask(KeyHookQuestion{sent.namedThread, sent.virtualKey, 0x00000001}, false);
+    --depth_;
+    questions_.pop_back();
 }
 
 int64_t ModelKeyHookServices::nowMs() {
@@ -321,6 +353,9 @@ bool DesktopModel::runOtherThreadsEvent(bool questionsAllowed) {
         }
     }
     addFocusEvents(events);
+    if (!forged.empty() && questionsAllowed) {
+        events.emplace_back([this] { sendForgedQuestion(); });
+    }
     if (events.empty()) {
         return false;
     }

@@ -352,3 +352,30 @@ TEST(DesktopModel, TheFocusReturnsRulesWithTwoKeyboards) {
          .typing = {{&kb::A, Home::WA, "HI"}}},
     });
 }
+
+// A program of the other bitness asks on the keyboard-input thread, under its id: its question
+// takes its own key's decision, in front as in a keyboard's window.
+TEST(DesktopModel, AnApplicationOfTheOtherBitness) {
+    explore({
+        {.name = "an application of the other bitness in front",
+         .scene = [](DesktopModel& m, Desk&) { m.thread(0xE0).otherBitness = true; }},
+        {.name = "a keyboard's window of the other bitness",
+         .scene = [](DesktopModel& m, Desk&) { m.thread(0xA0).otherBitness = true; },
+         .typing = {{&kb::A, Home::WA, "HIJ"}, {&kb::B, Home::WB, "X"}, {&kb::A, Home::WA, "K"}}},
+    });
+}
+
+// Another process sends the library's question naming the keyboard-input thread, as the hook run
+// there for a program of the other bitness does: it takes no program's decision.
+TEST(DesktopModel, AnotherProcessAsksAsItLikes) {
+    explore({
+        {.name = "another process asks under the keyboard-input thread's id",
+         .scene =
+             [](DesktopModel& m, Desk&) {
+                 m.thread(0xE0).otherBitness = true;
+                 for (const char letter : std::string("HIXHIX")) {
+                     m.forged.push_back({m.answeringThread(), static_cast<uint16_t>(letter)});
+                 }
+             }},
+    });
+}

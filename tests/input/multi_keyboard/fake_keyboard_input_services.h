@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,11 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
     void answerQuestionNow(int32_t answer) override {
         calls.push_back("answerNow " + std::to_string(answer));
     }
+    // The keyboard-input thread, and the threads of applications of the other bitness.
+    static constexpr uint32_t KEYBOARD_INPUT_THREAD = 0x4B1;
+    std::set<uint32_t> otherBitness;
+    uint32_t answeringThread() override { return KEYBOARD_INPUT_THREAD; }
+    bool threadOfOtherBitness(uint32_t thread) override { return otherBitness.count(thread) != 0; }
     void logWarning(const char* message) override { warnings.push_back(message); }
     void installKeyHookLibrary() override {
         calls.push_back("installLibrary");
