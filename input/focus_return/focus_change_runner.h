@@ -14,9 +14,10 @@ class FocusChangeRunner {
     explicit FocusChangeRunner(FocusChangeSystem& system) : system_(system) {}
 
     // Brings the window to the front with keyboard focus on the calling thread, once the
-    // runner's change ended and no copy's window stays in front (FOCUS_RETURN_HANG_LIMIT_MS at
-    // most): waits for that and for the threads whose windows lose and gain the focus. With
-    // detachNow the input is detached before it returns, else a thread of its own detaches it.
+    // runner's change ended and no copy waits for its window or keeps it in front
+    // (FOCUS_RETURN_HANG_LIMIT_MS at most): waits for that and for the threads whose windows lose
+    // and gain the focus. With detachNow the input is detached before it returns, else a thread of
+    // its own detaches it.
     void setForegroundAndFocus(WindowHandle window, bool detachNow);
     // The same on the runner thread, detached at once. Never waits. forCopy: a redirected key's
     // copy waits for the window (ForegroundChanges).

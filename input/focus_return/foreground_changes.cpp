@@ -22,7 +22,9 @@ void ForegroundChanges::forgetHungChanges(int64_t nowMs) {
 uint64_t ForegroundChanges::startedInTurn(int64_t nowMs, int64_t askedMs) {
     std::lock_guard<std::mutex> lock(mutex_);
     const bool runnerChanges = runner_ != 0 && runnerInChange_ && !hangs(runnerSinceMs_, nowMs);
-    if ((runnerChanges || holding(nowMs)) && !hangs(askedMs, nowMs)) {
+    const bool copyWaits =
+        std::any_of(waiting_.begin(), waiting_.end(), [](const Waiting& w) { return w.forCopy; });
+    if ((runnerChanges || copyWaits || holding(nowMs)) && !hangs(askedMs, nowMs)) {
         return 0;
     }
     forgetHungChanges(nowMs);

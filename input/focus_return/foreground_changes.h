@@ -31,8 +31,9 @@ enum class RunnerStep {
 class ForegroundChanges {
   public:
     // A change asked for at askedMs (a steady clock's ms) that its caller runs itself, started
-    // at nowMs once it is its turn: not while the runner changes the focus or a copy's window
-    // stays in front, unless that lasted past FOCUS_RETURN_HANG_LIMIT_MS since askedMs. Its
+    // at nowMs once it is its turn: not while the runner changes the focus, a copy's request
+    // waits or a copy's window stays in front, unless that lasted past
+    // FOCUS_RETURN_HANG_LIMIT_MS since askedMs. Its
     // number, for ended(); 0 when it is not its turn yet.
     uint64_t startedInTurn(int64_t nowMs, int64_t askedMs);
     // The change has undone its attachment, or never made one.

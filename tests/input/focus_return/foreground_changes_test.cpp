@@ -301,6 +301,11 @@ TEST(ForegroundChanges, AChangeOfItsCallerWaitsBehindACopysWindow) {
         EXPECT_EQ(changes.takeWaiting(runner, 10, next), RunnerStep::Done);
         EXPECT_EQ(changes.startedInTurn(12, 12), 0u);
         if (sent) {
+            const uint64_t second = changes.request(windowNumbered(2), 12, true);
+            EXPECT_EQ(changes.startedInTurn(12, 12), 0u) << "a copy's request waits";
+            EXPECT_EQ(changes.takeWaiting(second, 12, next), RunnerStep::Run);
+            EXPECT_EQ(changes.takeWaiting(second, 13, next), RunnerStep::Done);
+            EXPECT_EQ(changes.startedInTurn(13, 12), 0u);
             changes.copiesSent();
             EXPECT_NE(changes.startedInTurn(13, 12), 0u);
         } else {

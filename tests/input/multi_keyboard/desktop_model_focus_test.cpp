@@ -142,8 +142,10 @@ void DesktopModel::otherUserAsksForFocus(WindowHandle window, int32_t mouse, boo
 }
 
 void DesktopModel::bringToFrontSoon(WindowHandle window) {
+    // It comes with the copy's own change: a change asked for before may still move the front
+    // first.
     copyWindow_ = window;
-    copyWindowCame_ = front != nullptr && rootOf(front) == window;
+    copyWindowCame_ = false;
     runner_.setForegroundAndFocusSoon(window, true);
 }
 

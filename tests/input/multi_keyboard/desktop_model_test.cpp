@@ -289,7 +289,8 @@ TEST(DesktopModel, AnotherUsersFocusChangeWhileACopyWaits) {
          .typing = {{&kb::A, Home::WA, "HIJ"}}},
         {.name = "another user's touch gives its window the focus while a copy waits",
          .scene = [](DesktopModel& m, Desk& d) { m.otherUserAsksForFocus(d.wb, 1, true); },
-         .typing = {{&kb::A, Home::WA, "HI"}}},
+         .typing = {{&kb::A, Home::WA, "HI"}},
+         .kept = {3131}},
     });
 }
 
