@@ -175,8 +175,9 @@ class DesktopModel : public FakeKeyboardInputServices {
     ModelKeyHookServices hookServices{*this};
 
     // Once a copy waits for its window, another user's mouse asks for a focus change to this
-    // window, as the mouse hook does on a change of mouse (mouse becomes the current one).
-    void otherUserAsksForFocus(WindowHandle window, int32_t mouse);
+    // window, as the mouse hook does on a change of mouse (mouse becomes the current one); or,
+    // byTouch, a touch's focus return gives it the focus on a thread of its own.
+    void otherUserAsksForFocus(WindowHandle window, int32_t mouse, bool byTouch = false);
 
     // Another process's questions, each sent when the scheduler picks it, in this order.
     std::deque<ForgedQuestion> forged;
@@ -253,6 +254,7 @@ class DesktopModel : public FakeKeyboardInputServices {
     // Another user's request, made once a copy waits.
     WindowHandle otherUserWindow_ = nullptr;
     int32_t otherUserMouse_ = -1;
+    bool otherUserTouches_ = false;
     bool otherUserAsked_ = false;
     bool otherUserWindowCame_ = false;
     bool draining_ = false;
