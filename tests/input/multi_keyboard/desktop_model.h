@@ -82,12 +82,6 @@ struct Delivery {
     int64_t atMs = 0;
 };
 
-// A question another process sends and waits for, naming whichever thread it likes.
-struct ForgedQuestion {
-    uint32_t namedThread = 0;
-    uint16_t virtualKey = 0;
-};
-
 // One focus change on a thread of its own, as the system's services run it.
 struct FocusChange {
     WindowHandle target = nullptr;
@@ -135,9 +129,6 @@ class DesktopModel : public FakeKeyboardInputServices {
     bool throughLowLevelHook = false;
     ModelKeyHookServices hookServices{*this};
 
-    // Another process's questions, each sent when the scheduler picks it, in this order.
-    std::deque<ForgedQuestion> forged;
-
     // Plays the script to its end in one order; violations, empty when none.
     std::vector<std::string> play();
 
@@ -167,7 +158,6 @@ class DesktopModel : public FakeKeyboardInputServices {
     struct Question {
         uint32_t thread = 0;
         bool replied = false;
-        bool forged = false;  // another process's: no application waits for its key
     };
     std::mt19937 random_;
     System system_;
@@ -204,8 +194,7 @@ class DesktopModel : public FakeKeyboardInputServices {
     bool runOtherThreadsEvent(bool questionsAllowed);
     void closeDueWindows();
     // The library's question as it reaches the keyboard-input window.
-    int ask(const KeyHookQuestion& question, bool ownCall);
-    void sendForgedQuestion();
+    int ask(const KeyHookQuestion& question);
     void check();
 };
 
