@@ -26,6 +26,11 @@ inline constexpr char GHOST_POINTER_TITLE[] = "Corvane Pointer";
 inline constexpr char MOUSE_LISTENER_SET_UPS_PROPERTY[] = "CorvaneMouseListenerSetUps";
 inline constexpr char MICE_REGISTERED_PROPERTY[] = "CorvaneMiceRegistered";
 inline constexpr char MOUSE_MONITOR_PROPERTY[] = "CorvaneMouseMonitor";
+// Properties of the keyboard listener window (KEYBOARD_LISTENER_CLASS): whether it listens to
+// keyboard raw input (1) or not (0), from its first check on, and how many keyboards are
+// registered.
+inline constexpr char KEYBOARD_LISTENING_PROPERTY[] = "CorvaneKeyboardListening";
+inline constexpr char KEYBOARDS_REGISTERED_PROPERTY[] = "CorvaneKeyboardsRegistered";
 // Properties of the tray window that show what the main thread and its helpers have done: how
 // many window moves' ends window placement took in, the monitor (HMONITOR) onto which the last
 // re-homing pass put minimised windows, and how many attempts to add the tray icon ended.

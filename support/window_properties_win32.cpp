@@ -12,3 +12,10 @@ void showValue(HWND window, const char* property, uintptr_t value) {
 void countShown(HWND window, const char* property) {
     showValue(window, property, shownValue(window, property) + 1);
 }
+
+void showChangedValue(HWND window, const char* property, uintptr_t value, uintptr_t& shown) {
+    if (value != shown) {
+        showValue(window, property, value);
+        shown = value;
+    }
+}

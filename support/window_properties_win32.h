@@ -14,3 +14,6 @@ uintptr_t shownValue(HWND window, const char* property);
 void showValue(HWND window, const char* property, uintptr_t value);
 // Sets the property's count one higher.
 void countShown(HWND window, const char* property);
+// Sets the property to the value unless `shown`, the value last set through it, is that value
+// already; for a value looked at often and changed seldom.
+void showChangedValue(HWND window, const char* property, uintptr_t value, uintptr_t& shown);

@@ -182,6 +182,10 @@ LRESULT CALLBACK TrayIconWndProc(HWND window, UINT message, WPARAM wParam, LPARA
             break;
         case WM_DESTROY:
             WTSUnRegisterSessionNotification(window);
+            // A window's properties are the program's to remove before it goes.
+            RemovePropA(window, MOVE_ENDS_TAKEN_PROPERTY);
+            RemovePropA(window, REHOMED_MONITOR_PROPERTY);
+            RemovePropA(window, TRAY_ICON_ATTEMPTS_PROPERTY);
             PostQuitMessage(0);  // ends the main loop
             break;
         case WM_WTSSESSION_CHANGE:

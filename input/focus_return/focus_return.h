@@ -30,7 +30,11 @@ void setForegroundAndFocus(WindowHandle window, bool detachNow);
 // The same on a thread of its own, the input detached at once. Never waits. The calling thread's
 // input stays its own: under Wine input that arrives for a thread while its input is attached is
 // lost at the detach, and a hung application would hold the thread.
-void setForegroundAndFocusSoon(WindowHandle window);
+// forCopy: a redirected key's copy waits for the window; no later request takes the window away
+// before copiesSentToFront.
+void setForegroundAndFocusSoon(WindowHandle window, bool forCopy = false);
+// The copies the window was brought forward for are out, or dropped.
+void copiesSentToFront();
 // A foreground change asked for has not yet undone its input attachment (one that hangs counts
 // for FOCUS_RETURN_HANG_LIMIT_MS at most): a key sent now could be lost.
 bool foregroundChangeRunning();

@@ -4,11 +4,9 @@
 
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 #include "input/focus_return/focus_return.h"
 #include "input/focus_return/focus_rules.h"
-#include "input/focus_return/foreground_changes.h"
 #include "input/multi_keyboard/keyboard_listener_watch_win32.h"
 #include "monitors/monitor_system_win32.h"
 #include "monitors/screens.h"
@@ -23,10 +21,6 @@
 namespace {
 
 constexpr DWORD FOCUS_WAIT_MS = 50;
-// How long a thread may take to answer before its input is left unattached: a healthy thread
-// answers within a few ms, and the change waits this long at most per thread it probes.
-constexpr UINT FOCUS_PROBE_LIMIT_MS = 100;
-
 // When changeForegroundLock was last taken (ms of getTimeMillis), and which focus return took it:
 // only that one frees it, not one that hung and ended after the lock was taken over.
 std::atomic<int64_t> changeForegroundLockLastSet{0};
@@ -37,9 +31,6 @@ std::atomic<bool> futCheckForegroundLock{false};
 std::atomic<int64_t> futCheckForegroundLockLastSet{0};
 // Runs the foreground checks.
 TaskSlot futCheckForeground;
-// The focus changes that may still have thread input attached.
-ForegroundChanges foregroundChanges;
-
 HWND asWindow(WindowHandle handle) {
     return static_cast<HWND>(handle);
 }
@@ -50,12 +41,6 @@ bool screenTopLeft(int32_t screen, PointI& topLeft) {
     }
     topLeft = screenRecord(screen).topLeft();
     return true;
-}
-
-void runDetachCalls(const InputAttachCall* calls, int count) {
-    for (int i = 0; i < count; ++i) {
-        AttachThreadInput(calls[i].from, calls[i].to, FALSE);
-    }
 }
 
 }  // namespace
@@ -191,84 +176,6 @@ bool returnFocusWithKey(WindowHandle window, const KeyInput& key) {
 
 bool holdKeyForFocusReturn(const KeyInput& key) {
     return heldKeys.join(key);
-}
-
-namespace {
-
-// Whether the window's thread takes a message within FOCUS_PROBE_LIMIT_MS.
-bool threadAnswers(HWND window) {
-    DWORD_PTR ignored = 0;
-    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
-                               FOCUS_PROBE_LIMIT_MS, &ignored) != 0;
-}
-
-// Brings the window forward with its input attached where the threads answered the probe; the
-// detach calls still to run go to calls (their number is returned).
-int changeFocusWithAttachedInput(HWND window, InputAttachCall calls[2]) {
-    if (!IsWindow(window)) {
-        return 0;
-    }
-    const DWORD me = GetCurrentThreadId();
-    const DWORD owner = GetWindowThreadProcessId(window, nullptr);
-    HWND front = GetForegroundWindow();
-    const DWORD foreground = front != nullptr ? GetWindowThreadProcessId(front, nullptr) : 0;
-    const InputAttachProbes probes = planInputProbes(me, owner, foreground);
-    const bool ownerAnswers = probes.owner && threadAnswers(window);
-    const bool foregroundAnswers = probes.foreground && threadAnswers(front);
-    const InputAttachPlan plan =
-        planInputAttach(me, owner, foreground, ownerAnswers, foregroundAnswers);
-
-    const bool ownerAttached = plan.attachOwner && AttachThreadInput(me, owner, TRUE);
-    bool foregroundAttached = false;
-    if (plan.setForeground) {
-        foregroundAttached = plan.attachForeground && AttachThreadInput(me, foreground, TRUE);
-        SetForegroundWindow(window);
-    }
-    if (plan.setFocus) {
-        SetFocus(window);
-    }
-    // Undo exactly what was attached, with the ids read above.
-    return detachCalls(plan, ownerAttached, foregroundAttached, calls);
-}
-
-// The runner of the changes that must not wait: window first, then whatever request waits when
-// it is done.
-void runForegroundChanges(uint64_t runner, WindowHandle window) {
-    WindowHandle next = window;
-    do {
-        InputAttachCall calls[2];
-        runDetachCalls(calls, changeFocusWithAttachedInput(asWindow(next), calls));
-    } while (foregroundChanges.takeWaiting(runner, getTimeMillis(), next));
-}
-
-}  // namespace
-
-void setForegroundAndFocus(WindowHandle handle, bool detachNow) {
-    const uint64_t change = foregroundChanges.started(getTimeMillis());
-    InputAttachCall calls[2];
-    const int count = changeFocusWithAttachedInput(asWindow(handle), calls);
-    if (count == 0 || detachNow) {
-        runDetachCalls(calls, count);
-        foregroundChanges.ended(change);
-        return;
-    }
-    std::thread([calls, count, change] {
-        runDetachCalls(calls, count);
-        foregroundChanges.ended(change);
-    }).detach();
-}
-
-void setForegroundAndFocusSoon(WindowHandle handle) {
-    // Counted from the request on: a key sent before the runner starts would meet its
-    // attachment.
-    const uint64_t runner = foregroundChanges.request(handle, getTimeMillis());
-    if (runner != 0) {
-        startDetachedSoon([runner, handle] { runForegroundChanges(runner, handle); });
-    }
-}
-
-bool foregroundChangeRunning() {
-    return foregroundChanges.anyRunning(getTimeMillis());
 }
 
 void checkForegroundWindowAsync(bool force) {

@@ -29,40 +29,78 @@ void ForegroundChanges::ended(uint64_t change) {
                    running_.end());
 }
 
-uint64_t ForegroundChanges::request(WindowHandle target, int64_t nowMs) {
+uint64_t ForegroundChanges::request(WindowHandle target, int64_t nowMs, bool forCopy) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (forCopy) {
+        // The keyboard-input thread asks for one copy's window at a time: an earlier copy's
+        // window came, or its copy was dropped; its change, should it still run, keeps nothing.
+        holding_ = false;
+        runnerInCopysChange_ = false;
+    }
+    // A waiting request of the same kind is older than this one: it no longer matters.
+    waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
+                                  [forCopy](const Waiting& w) { return w.forCopy == forCopy; }),
+                   waiting_.end());
+    waiting_.push_back(Waiting{target, nowMs, forCopy});
     if (runner_ != 0 && !hangs(runnerSinceMs_, nowMs)) {
-        waiting_ = true;
-        waitingTarget_ = target;
-        waitingSinceMs_ = nowMs;
         return 0;
     }
-    // A waiting request is older than this one: it no longer matters.
-    waiting_ = false;
     runner_ = ++last_;
     runnerSinceMs_ = nowMs;
+    runnerInChange_ = false;
+    runnerInCopysChange_ = false;  // the hung runner's: its window did not come
     return runner_;
 }
 
-bool ForegroundChanges::takeWaiting(uint64_t runner, int64_t nowMs, WindowHandle& target) {
+RunnerStep ForegroundChanges::takeWaiting(uint64_t runner, int64_t nowMs, WindowHandle& target) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (runner != runner_) {
-        return false;
+        return RunnerStep::Done;
     }
-    if (!waiting_) {
-        runner_ = 0;
-        return false;
-    }
-    waiting_ = false;
-    target = waitingTarget_;
     runnerSinceMs_ = nowMs;
-    return true;
+    runnerInChange_ = false;
+    if (runnerInCopysChange_) {
+        // The copy's change ended: its window stays until its copies are out.
+        runnerInCopysChange_ = false;
+        holding_ = true;
+        holdingSinceMs_ = nowMs;
+    }
+    if (waiting_.empty()) {
+        runner_ = 0;
+        return RunnerStep::Done;
+    }
+    if (holding(nowMs) && !waiting_.front().forCopy) {
+        return RunnerStep::Hold;
+    }
+    holding_ = false;
+    const Waiting next = waiting_.front();
+    waiting_.pop_front();
+    target = next.target;
+    runnerInChange_ = true;
+    runnerInCopysChange_ = next.forCopy;
+    return RunnerStep::Run;
+}
+
+void ForegroundChanges::copiesSent() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    holding_ = false;
+    runnerInCopysChange_ = false;
+}
+
+// Should the keyboard-input thread never say its copies are out, the others wait no longer than a
+// hung change would hold them.
+bool ForegroundChanges::holding(int64_t nowMs) const {
+    return holding_ && !hangs(holdingSinceMs_, nowMs);
 }
 
 bool ForegroundChanges::anyRunning(int64_t nowMs) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return (runner_ != 0 && !hangs(runnerSinceMs_, nowMs)) ||
-           (waiting_ && !hangs(waitingSinceMs_, nowMs)) ||
+    const bool runnerChanges = runner_ != 0 && runnerInChange_ && !hangs(runnerSinceMs_, nowMs);
+    const bool waitingMayStart =
+        !holding(nowMs) && std::any_of(waiting_.begin(), waiting_.end(), [nowMs](const Waiting& w) {
+            return !hangs(w.sinceMs, nowMs);
+        });
+    return runnerChanges || waitingMayStart ||
            std::any_of(running_.begin(), running_.end(),
                        [nowMs](const Running& r) { return !hangs(r.startedMs, nowMs); });
 }

@@ -53,6 +53,9 @@ class KeyboardInputServices {
     // and returns at once: this thread's raw input and the library's questions keep coming.
     // keyboardFocusIn tells when the window has it.
     virtual void bringToFrontSoon(WindowHandle window) = 0;
+    // The copies a window was brought forward for are out, or dropped: until then no focus
+    // change another part asks for takes the window away.
+    virtual void copiesSent() = 0;
     // All inputs in one uninterrupted batch.
     virtual void sendKeys(const std::vector<KeyInput>& inputs) = 0;
 

@@ -140,7 +140,8 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
         }
         return focus != nullptr ? GetWindowThreadProcessId(focus, nullptr) : 0;
     }
-    void bringToFrontSoon(WindowHandle window) override { setForegroundAndFocusSoon(window); }
+    void bringToFrontSoon(WindowHandle window) override { setForegroundAndFocusSoon(window, true); }
+    void copiesSent() override { copiesSentToFront(); }
     void sendKeys(const std::vector<KeyInput>& keys) override { sendKeyInputs(keys); }
 
     void serveQuestions(int32_t ms) override {

@@ -9,6 +9,8 @@
 #include "input/multi_keyboard/assignment_phase.h"
 #include "input/raw_input/listeners.h"
 #include "state/globals.h"
+#include "state/window_names.h"
+#include "support/window_properties_win32.h"
 
 namespace {
 
@@ -42,6 +44,9 @@ void checkForRawKeyInputDisableDuringGUI() {
         registerKeyboardRawInputListener();
         rawKeyInputListenerTempDisabled = false;
     }
+    // Shown from outside (window_names.h); the rule runs only when something changed.
+    showValue(static_cast<HWND>(rawInputKeyboardWnd.load()), KEYBOARD_LISTENING_PROPERTY,
+              rawKeyInputListenerTempDisabled.load() ? 0 : 1);
 }
 
 void requestKeyboardListenerCheck() {

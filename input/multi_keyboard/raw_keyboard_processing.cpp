@@ -331,6 +331,7 @@ void sendPendingCopies(KeyboardInputServices& services) {
     }
     currentKeyboard = shown;  // the system's lock states are the last copy's keyboard's
     sendingCopies = false;
+    services.copiesSent();
 }
 
 // Restore Defaults, on another thread, asks to forget the queued copies; the keyboard-input

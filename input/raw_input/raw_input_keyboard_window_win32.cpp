@@ -13,7 +13,23 @@
 #include "input/raw_input/listener_windows_win32.h"
 #include "input/raw_input/raw_input_win32.h"
 #include "state/corvane.h"
+#include "state/device_slots.h"
 #include "state/globals.h"
+#include "state/window_names.h"
+#include "support/window_properties_win32.h"
+
+namespace {
+
+// The keyboards registered, shown on the window (window_names.h): a property is set in a round
+// trip to the window server, so only when the count changed, never read for each key.
+thread_local uintptr_t keyboardsShown = 0;
+
+void showKeyboardsRegistered(HWND window) {
+    showChangedValue(window, KEYBOARDS_REGISTERED_PROPERTY,
+                     static_cast<uintptr_t>(boundedCount(keyboardCount)), keyboardsShown);
+}
+
+}  // namespace
 
 namespace {
 
@@ -56,6 +72,9 @@ LRESULT CALLBACK RawInputKeyboardWindowProc(HWND window, UINT message, WPARAM wP
         return DefWindowProcA(window, message, wParam, lParam);
     }
     if (message == WM_DESTROY) {
+        RemovePropA(window, KEYBOARD_LISTENING_PROPERTY);
+        RemovePropA(window, KEYBOARDS_REGISTERED_PROPERTY);
+        keyboardsShown = 0;
         Corvane::Instance()->keyboardInputThreadId = 0;
         return DefWindowProcA(window, message, wParam, lParam);
     }
@@ -75,7 +94,9 @@ LRESULT CALLBACK RawInputKeyboardWindowProc(HWND window, UINT message, WPARAM wP
     // Raw keys reach the watchdog in every setup; the keyboard rules look at multi keyboard and
     // the pause themselves.
     if (message == WM_INPUT) {
-        return processRawInput(window, message, wParam, lParam);
+        const LRESULT result = processRawInput(window, message, wParam, lParam);
+        showKeyboardsRegistered(window);
+        return result;
     }
     // Without multi keyboard, or paused, every key passes (the default answer is 0).
     if (!multiKeyboardEnabled || programPaused) {
@@ -90,6 +111,7 @@ LRESULT CALLBACK RawInputKeyboardWindowProc(HWND window, UINT message, WPARAM wP
         case WM_INPUT_DEVICE_CHANGE:
             if (wParam == GIDC_REMOVAL) {
                 removeKeyboard(reinterpret_cast<DeviceHandle>(lParam), win32DeviceChangeSystem());
+                showKeyboardsRegistered(window);
             }
             break;
         default:

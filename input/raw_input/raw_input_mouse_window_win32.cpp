@@ -63,11 +63,8 @@ void countSetUpWithHook(HWND window) {
 thread_local uintptr_t miceShown = 0;
 
 void showMiceRegistered(HWND window) {
-    const auto registered = static_cast<uintptr_t>(boundedCount(mouseCount));
-    if (registered != miceShown) {
-        showValue(window, MICE_REGISTERED_PROPERTY, registered);
-        miceShown = registered;
-    }
+    showChangedValue(window, MICE_REGISTERED_PROPERTY,
+                     static_cast<uintptr_t>(boundedCount(mouseCount)), miceShown);
 }
 
 // The monitor a mouse went onto, shown on the thread that moved it (the hooks' threads): rare

@@ -70,17 +70,24 @@ TEST_F(FirstStart, ChoosingSeveralOpensTheConfigurationAndQuittingSavesMulti) {
               std::string::npos);
 }
 
-// How long one key press takes to go through every low-level keyboard hook while the given
-// thread of Corvane is held.
-DWORD millisecondsToInjectAKeyWhileSuspended(DWORD threadId) {
-    const e2e::SuspendedThread held(threadId);
-    if (!held.suspended()) {
-        return 0;  // fails the check below: nothing was held
+// Whether one key press waits for the given thread of Corvane, held, to go through every
+// low-level keyboard hook; fails when the thread could not be held, which times nothing.
+::testing::AssertionResult keyHeldWhileSuspended(DWORD threadId) {
+    ULONGLONG took = 0;
+    {
+        const e2e::SuspendedThread held(threadId);
+        if (!held.suspended()) {
+            return ::testing::AssertionFailure()
+                   << "thread " << threadId << " could not be suspended";
+        }
+        const ULONGLONG before = GetTickCount64();
+        driver::injectKey(VK_SHIFT, true);
+        driver::injectKey(VK_SHIFT, false);
+        took = GetTickCount64() - before;
     }
-    const ULONGLONG before = GetTickCount64();
-    driver::injectKey(VK_SHIFT, true);
-    driver::injectKey(VK_SHIFT, false);
-    return static_cast<DWORD>(GetTickCount64() - before);
+    return (took >= e2e::HELD_MOVE_MS ? ::testing::AssertionSuccess()
+                                      : ::testing::AssertionFailure())
+           << "a key press took " << took << " ms with thread " << threadId << " suspended";
 }
 
 TEST_F(FirstStart, ChoosingOneMouseStartsTheListenersAndHooksAndQuittingSavesClassic) {
@@ -102,7 +109,7 @@ TEST_F(FirstStart, ChoosingOneMouseStartsTheListenersAndHooksAndQuittingSavesCla
     // every key.
     const auto tray = corvane_.windowsOfClass(TRAY_WINDOW_CLASS);
     ASSERT_EQ(tray.size(), 1u);
-    EXPECT_GE(millisecondsToInjectAKeyWhileSuspended(tray.front().threadId), e2e::HELD_MOVE_MS);
+    EXPECT_TRUE(keyHeldWhileSuspended(tray.front().threadId));
     ASSERT_TRUE(corvane_.closeThroughTray(EXIT_MS));
     const std::string saved = driver::readFile(corvane_.settingsPath());
     EXPECT_NE(saved.find("default_installation_type=CLASSIC"), std::string::npos) << saved;

@@ -4,6 +4,8 @@
 // Wine raises only the creation WinEvent for another process's windows by itself; after a real
 // minimise, restore or move of its own window the test raises the matching event with
 // NotifyWinEvent, so Corvane's handlers run on the real window state.
+#include <windowsx.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "state/log_messages.h"
 #include "state/window_names.h"
 #include "tests/e2e/portable_corvane.h"
+#include "tests/e2e/product_log.h"
 #include "tests/e2e/scenario_waits.h"
 #include "tests/e2e/scenario_windows.h"
 #include "ui/config_controls.h"
@@ -164,11 +168,19 @@ class MacroScenario : public ::testing::Test {
     }
 
     void startCorvane(const std::string& extraSettings) {
-        corvane_ = std::make_unique<e2e::PortableCorvane>(L"macros_placement",
-                                                          e2e::classicSettings() + extraSettings);
+        corvane_ = std::make_unique<e2e::PortableCorvane>(
+            L"macros_placement", e2e::classicSettings() + "enable_logging=ON\n" + extraSettings);
         ASSERT_TRUE(corvane_->start());
         ASSERT_TRUE(corvane_->waitForMouseListenerSetUps(0, 20000))
             << "the mouse listener was not set up";
+        // The main thread installs the keyboard hook and the window events' hooks after it has
+        // started the input threads, and logs that it is done starting once they are in place:
+        // a key or a window event before that would go unheard.
+        ASSERT_TRUE(waits::waitUntil(
+            [this] {
+                return log_.loggedSince().find(LOG_INITIALISATION_COMPLETE) != std::string::npos;
+            },
+            20000, "Corvane's log line saying it is done starting", driver::pumpMessages, 20));
         // Several mice are on by default: the mouse's first movement registers it and puts it on
         // the default screen. It is made here, so that a scenario's moves are not undone by it.
         driver::injectMouseMove(ON_PRIMARY.x + 5, ON_PRIMARY.y);
@@ -212,9 +224,7 @@ class MacroScenario : public ::testing::Test {
     // move already changed it, hence the step aside first.
     void moveTheMouse(const std::vector<POINT>& points) {
         for (const POINT& p : points) {
-            driver::injectMouseMove(p.x, p.y);
-            ASSERT_TRUE(corvane().waitForMouseOnMonitorAt(p, 5000))
-                << "Corvane did not take the mouse to " << p.x << "," << p.y;
+            ASSERT_TRUE(e2e::moveMouseOntoMonitorAt(corvane(), p, 5000));
             SetCursorPos(p.x + 1, p.y);
             SetCursorPos(p.x, p.y);
             // The display reports the warp to the window under the pointer, whose thread passes
@@ -225,6 +235,7 @@ class MacroScenario : public ::testing::Test {
     }
 
   private:
+    const e2e::ProductFolderForLog log_;
     std::unique_ptr<e2e::PortableCorvane> corvane_;
     std::vector<HWND> windows_;
 };
@@ -232,7 +243,7 @@ class MacroScenario : public ::testing::Test {
 TEST_F(MacroScenario, AltQPutsThePointerOnTheNextMonitorAndTheWindowNeverSeesQ) {
     startCorvane(monitorOrder({{PRIMARY, "1"}, {RIGHT, "2"}, {LEFT, "3"}}));
     focusedWindow("Typing here", RECT{200, 200, 700, 500});
-    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_PRIMARY, ON_RIGHT, ON_PRIMARY}));
+    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_RIGHT, ON_PRIMARY}));
     keysSeen.clear();
 
     driver::injectKeyCombination({VK_MENU, 'Q'});
@@ -244,7 +255,7 @@ TEST_F(MacroScenario, AltQPutsThePointerOnTheNextMonitorAndTheWindowNeverSeesQ) 
 TEST_F(MacroScenario, AltQSkipsTheMonitorMarkedExcluded) {
     startCorvane(monitorOrder({{PRIMARY, "1"}, {RIGHT, "X"}, {LEFT, "2"}}));
     focusedWindow("Typing here", RECT{200, 200, 700, 500});
-    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_PRIMARY, ON_LEFT, ON_PRIMARY}));
+    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_LEFT, ON_PRIMARY}));
 
     driver::injectKeyCombination({VK_MENU, 'Q'});
     EXPECT_TRUE(cursorAt(LEFT_DEFAULT));
@@ -287,7 +298,7 @@ class PauseScenario : public MacroScenario {
 TEST_F(PauseScenario, AltShiftTShowsTheSwitchedOffNotificationWithoutTakingTheFocus) {
     startCorvane("separate_mouse_and_touch=ON\n");
     HWND typing = focusedWindow("Typing here", RECT{200, 200, 700, 500});
-    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_PRIMARY}));
+    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_RIGHT, ON_PRIMARY}));
 
     HWND popup = switchWithTheMacro();
     ASSERT_NE(popup, nullptr);
@@ -307,10 +318,13 @@ TEST_F(PauseScenario, AltShiftTShowsTheSwitchedOffNotificationWithoutTakingTheFo
 TEST_F(PauseScenario, AltShiftTPausesTouchSeparationAndTheKeyHookStaysForTheMacro) {
     startCorvane("separate_mouse_and_touch=ON\n");
     focusedWindow("Typing here", RECT{200, 200, 700, 500});
-    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_PRIMARY}));
+    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_RIGHT, ON_PRIMARY}));
     touchAt(ON_RIGHT);
     ASSERT_TRUE(cursorAt(ON_PRIMARY));  // running: the pointer returns to the mouse's place
-    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_PRIMARY}));
+    // The mouse is used again: its first move after the touch only takes the pointer back (had
+    // it not, the move onto the second monitor would be that one and go nowhere).
+    driver::injectMouseMove(ON_PRIMARY.x + 10, ON_PRIMARY.y);
+    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_RIGHT, ON_PRIMARY}));
     keysSeen.clear();
 
     ASSERT_NE(switchWithTheMacro(), nullptr);
@@ -334,18 +348,58 @@ TEST_F(PauseScenario, AltShiftTAgainResumesTouchSeparation) {
     ASSERT_NE(switchWithTheMacro(paused), nullptr);
     ASSERT_TRUE(corvane().waitForMouseListenerSetUps(setUps, 5000))
         << "the reset did not set the mouse listener up again";
-    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_PRIMARY}));
+    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_RIGHT, ON_PRIMARY}));
     touchAt(ON_RIGHT);
     EXPECT_TRUE(cursorAt(ON_PRIMARY));
+}
+
+// Where the display's pointer reported itself to the scenario's backdrop window.
+std::vector<POINT> backdropMoves;
+
+LRESULT CALLBACK BackdropWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_MOUSEMOVE) {
+        const DWORD at = GetMessagePos();
+        backdropMoves.push_back(POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)});
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+size_t backdropMovesAt(POINT point) {
+    size_t count = 0;
+    for (const POINT& p : backdropMoves) {
+        count += p.x == point.x && p.y == point.y ? 1 : 0;
+    }
+    return count;
 }
 
 class PlacementScenario : public MacroScenario {
   protected:
     void SetUp() override {
         MacroScenario::SetUp();
-        if (!IsSkipped()) {
-            startCorvane(settings());
+        if (IsSkipped()) {
+            return;
         }
+        backdropMoves.clear();
+        own(e2e::scenarioWindow("CvnPlacementBackdrop", BackdropWindowProc, "Backdrop",
+                                RECT{100, 100, 900, 700}));
+        startCorvane(settings());
+    }
+    // Injected moves leave the display's pointer behind while a mouse hook is installed: it stays
+    // at ON_PRIMARY, where SetUp put it, over the backdrop. When a window over it goes, the
+    // display reports the pointer, some 20 to 50 ms later, to the window now under it, and Wine
+    // hands that report to the hooks as a move of the mouse with nothing that tells it from a
+    // real one (with no window in front, neither comes with raw input): Corvane takes it in as
+    // the user's, and a move onto another monitor injected before it arrived would be undone.
+    // The report comes to the backdrop once every hook has passed it on.
+    void minimiseUnderTheDisplayPointer(HWND window) {
+        const RECT over = windowRect(window);
+        ASSERT_TRUE(PtInRect(&over, ON_PRIMARY)) << "the window is not under the display's pointer";
+        const size_t reports = backdropMovesAt(ON_PRIMARY);
+        ShowWindow(window, SW_MINIMIZE);
+        ASSERT_TRUE(iconic(window, true));
+        ASSERT_TRUE(waits::waitUntil([reports] { return backdropMovesAt(ON_PRIMARY) > reports; },
+                                     5000, "the display's report of its pointer at 500,400",
+                                     driver::pumpMessages, 10));
     }
     virtual std::string settings() const { return "open_on_current_work_screen=ON\n"; }
     // The user moved the window there; Corvane took in the move's end.
@@ -369,10 +423,8 @@ void PlacementScenario::expectMinimisedOnTheFirstRestoredOnTheSecond(const wchar
     HWND window = own(testWindow("Placed", onRight));
     ASSERT_NO_FATAL_FAILURE(userMoves(window, onRight));  // it was once used on the second monitor
     ASSERT_NO_FATAL_FAILURE(userMoves(window, RECT{300, 200, 800, 600}));
-    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_PRIMARY}));
     // Minimised before the mouse leaves, so that the pass that follows the mouse finds it so.
-    ShowWindow(window, SW_MINIMIZE);
-    ASSERT_TRUE(iconic(window, true));
+    ASSERT_NO_FATAL_FAILURE(minimiseUnderTheDisplayPointer(window));
 
     ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_RIGHT}));  // the user now works on the second monitor
     ShowWindow(window, SW_RESTORE);
@@ -420,7 +472,6 @@ TEST_F(PlacementTickedScenario, PlacementTickedInTheConfigurationWindowWorksAfte
 // for a window of another process (it reads the minimised rectangle instead and refuses to set
 // one), so the window is Corvane's own configuration window, which it re-homes all the same.
 TEST_F(PlacementScenario, AMinimisedWindowRestoresOnTheMonitorTheMouseWentTo) {
-    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_PRIMARY}));
     HWND config = corvane().openConfigWindow(10000);
     ASSERT_NE(config, nullptr);
     ASSERT_TRUE(waits::waitUntil([config] { return inside(PRIMARY, windowRect(config)); }, 5000,
@@ -428,8 +479,7 @@ TEST_F(PlacementScenario, AMinimisedWindowRestoresOnTheMonitorTheMouseWentTo) {
                                  driver::pumpMessages, 10))
         << windowRect(config).left << "," << windowRect(config).top;
     const RECT before = windowRect(config);
-    ShowWindow(config, SW_MINIMIZE);
-    ASSERT_TRUE(iconic(config, true));
+    ASSERT_NO_FATAL_FAILURE(minimiseUnderTheDisplayPointer(config));
 
     ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_RIGHT}));
     // The re-homing pass that follows the mouse runs on a thread of Corvane's own.
@@ -454,7 +504,7 @@ TEST_F(PlacementScenario, AMinimisedWindowRestoresOnTheMonitorTheMouseWentTo) {
 }
 
 TEST_F(PlacementScenario, ANewWindowOpensOnTheMonitorOfTheMouse) {
-    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_PRIMARY, ON_RIGHT}));
+    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_RIGHT}));
     // Not over the mouse's earlier place: Wine reports a pointer move there to the hook when a
     // window appears under it, which would take the mouse back to the first monitor.
     HWND window = own(testWindow("New window", RECT{1000, 600, 1500, 1000}));

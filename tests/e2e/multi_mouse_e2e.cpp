@@ -14,6 +14,7 @@
 #include "state/window_names.h"
 #include "tests/common/wait_checks.h"
 #include "tests/e2e/portable_corvane.h"
+#include "tests/e2e/scenario_waits.h"
 
 namespace {
 
@@ -96,15 +97,13 @@ class MultiMouseScenario : public ::testing::Test {
         ASSERT_TRUE(corvane.waitForMiceRegistered(1, 5000)) << "the mouse was not registered";
     }
 
-    // Moves the registered mouse onto the second monitor, and on there; Corvane's hook takes
-    // each move in before the injection returns, and Corvane shows the mouse's new monitor.
+    // Moves the registered mouse onto the second monitor, back, and onto it again at another
+    // point; Corvane shows the mouse's monitor after each, so each wait shows its move taken in.
     void moveToTheSecondMonitor(const e2e::PortableCorvane& corvane) {
-        driver::injectMouseMove(secondPlace.x, secondPlace.y);
-        ASSERT_TRUE(corvane.waitForMouseOnMonitorAt(secondPlace, 5000))
-            << "Corvane did not take the mouse onto the second monitor";
-        driver::injectMouseMove(secondPlace.x + 4, secondPlace.y + 2);
-        ASSERT_TRUE(corvane.waitForMouseOnMonitorAt(secondPlace, 5000))
-            << "the mouse left the second monitor";
+        ASSERT_TRUE(e2e::moveMouseOntoMonitorAt(corvane, secondPlace, 5000));
+        ASSERT_TRUE(e2e::moveMouseOntoMonitorAt(corvane, firstPlace, 5000));
+        ASSERT_TRUE(
+            e2e::moveMouseOntoMonitorAt(corvane, {secondPlace.x + 4, secondPlace.y + 2}, 5000));
     }
 
     RECT second{};

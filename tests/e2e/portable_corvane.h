@@ -138,13 +138,6 @@ class PortableCorvane {
             driver::pumpMessages, 10);
     }
 
-    // Waits until Corvane has the mouse that moved last on the monitor that holds the point.
-    bool waitForMouseOnMonitorAt(POINT point, DWORD timeoutMs) const {
-        const auto monitor =
-            reinterpret_cast<uintptr_t>(MonitorFromPoint(point, MONITOR_DEFAULTTONULL));
-        return waitUntilShown(MOUSE_LISTENER_CLASS, MOUSE_MONITOR_PROPERTY, monitor, timeoutMs);
-    }
-
     // Asks the running program for its configuration window, as a second start does, and waits
     // until the window is shown, which it is once its controls exist; null at the time limit.
     HWND openConfigWindow(DWORD timeoutMs) const {

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "state/log_messages.h"
 #include "state/window_names.h"
+#include "tests/common/wait_checks.h"
 #include "tests/e2e/portable_corvane.h"
-#include "tests/e2e/scenario_waits.h"
+#include "tests/e2e/product_log.h"
 #include "tests/e2e/scenario_windows.h"
 #include "tests/e2e/suspended_thread.h"
 #include "tests/hooklib/session_key_target.h"
 #include "ui/config_controls.h"
 
 namespace {
-
-using e2e::pumpFor;
 
 constexpr DWORD START_MS = 20000;
 // A question to a thread that does not answer costs the library's time limit (200 ms); it stays
@@ -223,23 +223,35 @@ TEST_F(SeveralKeyboardsScenario, ATargetLeftByAKilledInstanceDoesNotStopTheNextO
     EXPECT_LE(delayed, static_cast<LONGLONG>(LONGEST_KEY_DELAY_MS));
 }
 
-// Keyboard raw input is not heard while Corvane starts; it is heard once another program's
-// window is in front (announced by the foreground event, as Windows does; Wine does not announce
-// another process's activation). A key typed there registers the keyboard, and the View Keyboard
-// Assignments window lists it.
+// Keyboard raw input is heard while another program's window is in front (its coming in front is
+// announced by the foreground event, as Windows does; Wine does not announce another process's
+// activation). A key typed there registers the keyboard, and the View Keyboard Assignments window
+// lists it.
 TEST_F(SeveralKeyboardsScenario, AKeyTypedInAnotherProgramAfterStartRegistersTheKeyboard) {
+    const e2e::ProductFolderForLog log;
+    corvane_ = std::make_unique<e2e::PortableCorvane>(
+        L"several_keyboards",
+        e2e::classicSettings() + "multi_keyboard_enabled=ON\n" + "enable_logging=ON\n");
     ASSERT_TRUE(corvane_->start());
     ASSERT_EQ(corvane_->waitForWindows(KEYBOARD_LISTENER_CLASS, 1, START_MS).size(), 1u);
-    pumpFor(1000);  // Corvane is done starting; nothing outside shows when
+    // Its hooks, the one that hears of the window in front among them, are in place before it
+    // logs that it is done starting.
+    ASSERT_TRUE(waits::waitUntil(
+        [&] { return log.loggedSince().find(LOG_INITIALISATION_COMPLETE) != std::string::npos; },
+        START_MS, "Corvane's log line saying it is done starting", driver::pumpMessages, 50));
     const HWND other = e2e::scenarioWindow("CvnKeyboardScenarioWindow", TypingWindowProc,
                                            "Another program", RECT{260, 260, 760, 560});
     SetForegroundWindow(other);
     NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, other, OBJID_WINDOW, CHILDID_SELF);
     ASSERT_TRUE(waits::waitUntil([other] { return GetForegroundWindow() == other; }, 5000,
                                  "the other window in front", driver::pumpMessages, 10));
-    pumpFor(500);  // Corvane's hook hears of the foreground event and listens for keys
+    ASSERT_TRUE(
+        corvane_->waitUntilShown(KEYBOARD_LISTENER_CLASS, KEYBOARD_LISTENING_PROPERTY, 1, 5000))
+        << "Corvane did not listen for keys with another program's window in front";
     ASSERT_GE(typeAndTime('A'), 0);
-    pumpFor(500);  // the key's raw input registers the keyboard on Corvane's thread
+    ASSERT_TRUE(
+        corvane_->waitUntilShown(KEYBOARD_LISTENER_CLASS, KEYBOARDS_REGISTERED_PROPERTY, 1, 5000))
+        << "the key's raw input did not register the keyboard";
 
     HWND config = corvane_->openConfigWindow(START_MS);
     ASSERT_NE(config, nullptr);

@@ -186,7 +186,9 @@ class TouchScenario : public ::testing::Test {
                       wanted.count)
                 << wanted.className;
         }
-        pumpFor(500);  // the hooks are installed when the listener windows are created
+        // Mouse 0's listener counts each set-up that ended with its hook in place.
+        ASSERT_TRUE(corvane_->waitForMouseListenerSetUps(0, 20000))
+            << "the mouse listener was not set up with its hook";
     }
 
     void startCorvane(const std::string& settings) {
@@ -455,7 +457,9 @@ TEST_F(TouchScenario, AnInputThreadEndedByAnotherProgramComesBackAndATouchIsSepa
     startCorvane(settingsWith("instant_keyboard_return_focus=ON\nenable_logging=ON\n"));
     ASSERT_NO_FATAL_FAILURE(endBothInputThreadsFromOutside());
     ASSERT_EQ(corvane().waitForWindows(GHOST_POINTER_CLASS, 2, 10000).size(), 2u);
-    pumpFor(500);  // the new thread's hook is installed with its window
+    // The new thread's window counts its own set-ups.
+    ASSERT_TRUE(corvane().waitForMouseListenerSetUps(0, 5000))
+        << "the new mouse-input thread was not set up with its hook";
     clickWithTheMouse(windowA);
     expectTouchSeparated();
     EXPECT_TRUE(corvane().running());
@@ -480,7 +484,9 @@ TEST_F(TouchScenario, AnInputThreadEndedWhilePausedComesBackAndWorksOnceSwitched
     pumpFor(500);  // the main thread removes the hooks
     ASSERT_NO_FATAL_FAILURE(endBothInputThreadsFromOutside());
     PostMessageA(tray.front().window, WM_COMMAND, COMMAND_ENABLE, 0);
-    pumpFor(1500);  // the reset asked for by switching on installs the new thread's hook
+    // The new thread came back paused, without its hook: its window counted no set-up yet.
+    ASSERT_TRUE(corvane().waitForMouseListenerSetUps(0, 5000))
+        << "the reset asked for by switching on did not give the new thread its hook";
     ASSERT_EQ(corvane().waitForWindows(GHOST_POINTER_CLASS, 2, 10000).size(), 2u);
     clickWithTheMouse(windowA);
     expectTouchSeparated();
@@ -507,6 +513,7 @@ TEST_F(TouchScenario, AMouseHookStarvedByALaterHookIsInstalledAgainInTheClassicS
     const ULONGLONG started = GetTickCount64();
     startCorvane(settingsWith("instant_keyboard_return_focus=ON\nenable_logging=ON\n"));
     clickWithTheMouse(windowA);
+    const uintptr_t setUps = corvane().mouseListenerCount(MOUSE_LISTENER_SET_UPS_PROPERTY);
     const driver::MouseHookThread starving(StarvingHook);
     // The user goes on moving the mouse. No reset comes within 10 s of the start; then the
     // watchdog's comes at the next moves.
@@ -514,7 +521,9 @@ TEST_F(TouchScenario, AMouseHookStarvedByALaterHookIsInstalledAgainInTheClassicS
         driver::injectMouseMove(mousePlace.x + (i % 2), mousePlace.y);
         pumpFor(40);  // a user moving the mouse, not a burst
     }
-    pumpFor(1000);  // the reset: the main thread removes and installs everything again
+    // The reset: the main thread removes and installs everything again.
+    ASSERT_TRUE(corvane().waitForMouseListenerSetUps(setUps, 5000))
+        << "the watchdog's reset did not set the mouse listener up again";
     driver::injectMouseMove(mousePlace.x + 2, mousePlace.y);
     driver::injectMouseMove(mousePlace.x, mousePlace.y);
     pumpFor(300);  // Corvane takes the two moves in

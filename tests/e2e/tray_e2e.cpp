@@ -15,7 +15,9 @@
 #include <string>
 
 #include "state/log_messages.h"
+#include "state/session_events.h"
 #include "state/settings_save_schedule.h"
+#include "state/thread_messages.h"
 #include "state/window_names.h"
 #include "tests/common/wait_checks.h"
 #include "tests/driver/mouse_hook_thread.h"
@@ -306,10 +308,13 @@ TEST_F(CorvaneTray, AfterADisplayChangeQuitStillEndsInOrder) {
     ASSERT_TRUE(driver::setDisplayLayout("1920x1080,1024x768@right,1024x768@left", 20000));
     ASSERT_TRUE(driver::waitForMonitorRect(RECT{1920, 0, 2944, 768}, 20000));
     driver::announceDisplayChange();
-    // The icon timer (8 s) fires; its attempt to add the icon ends, whether the shell answers.
-    ASSERT_TRUE(corvane->waitUntilCounted(TRAY_WINDOW_CLASS, TRAY_ICON_ATTEMPTS_PROPERTY, 0,
+    // The shell says it made its taskbar again: an attempt to add the icon starts now, after the
+    // change, and ends whether the shell answers or not. Attempts that ended before do not count.
+    const uintptr_t attempts = corvane->shownBy(TRAY_WINDOW_CLASS, TRAY_ICON_ATTEMPTS_PROPERTY);
+    PostMessageA(tray, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    ASSERT_TRUE(corvane->waitUntilCounted(TRAY_WINDOW_CLASS, TRAY_ICON_ATTEMPTS_PROPERTY, attempts,
                                           TRAY_ICON_DELAY_MS + 5000))
-        << "no attempt to add the tray icon ended";
+        << "no attempt to add the tray icon ended after the display change";
     command(COMMAND_QUIT);
     const driver::ProcessResult result = corvane->waitForExit(15000);
     EXPECT_TRUE(driver::setDisplayLayout(driver::DEFAULT_DISPLAY_LAYOUT, 20000));
@@ -446,7 +451,7 @@ TEST_F(CorvaneTray, ResumeFromSleepLogsAndReinstallsTheHooks) {
     EXPECT_TRUE(probeComesFirst(mouseThread));
     const int before = occurrences(logText(), RESUME_LINE);
     // No reset within the first 10 s after start.
-    waitUntilRunningFor(11000);
+    waitUntilRunningFor(HOOK_RESET_INTERVAL_MS + TICK_ROOM_MS);
     const uintptr_t setUps = corvane->mouseListenerCount(MOUSE_LISTENER_SET_UPS_PROPERTY);
     PostMessageA(tray, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
     EXPECT_TRUE(waits::waitUntil([&] { return occurrences(logText(), RESUME_LINE) > before; }, 6000,
@@ -462,7 +467,8 @@ TEST_F(CorvaneTray, UnlockingTheSessionReinstallsTheHooks) {
     start(L"tray_session_unlock", e2e::classicSettings());
     const driver::MouseHookThread probe(ProbeHook);
     ASSERT_TRUE(probeComesFirst(mouseThread));
-    Sleep(2500);  // a rebuild right after start-up would serve the unlock as well
+    // A rebuild this soon after the one at start-up would serve the unlock as well.
+    waitUntilRunningFor(SESSION_RESET_SETTLE_MS + TICK_ROOM_MS);
     const uintptr_t setUps = corvane->mouseListenerCount(MOUSE_LISTENER_SET_UPS_PROPERTY);
     sessionChange(WTS_SESSION_UNLOCK);
     ASSERT_TRUE(corvane->waitForMouseListenerSetUps(setUps, 5000))
@@ -475,7 +481,8 @@ TEST_F(CorvaneTray, OtherPowerEventsChangeNothing) {
     start(L"tray_power_other", loggingSettings());
     const driver::MouseHookThread probe(ProbeHook);
     const int before = occurrences(logText(), RESUME_LINE);
-    waitUntilRunningFor(11000);  // past the first 10 s, in which no reset is made anyway
+    // Past the first 10 s, in which no reset is made anyway.
+    waitUntilRunningFor(HOOK_RESET_INTERVAL_MS + TICK_ROOM_MS);
     PostMessageA(tray, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
     PostMessageA(tray, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
     EXPECT_TRUE(waits::nothingWithin(

@@ -52,9 +52,10 @@ TEST(FocusReturn, InputAttachIsUndoneByTheDetachThread) {
     // The detach runs on its own thread; once it has, nothing is left attached.
     EXPECT_TRUE(waits::waitUntil([&] { return !stillAttached(target.threadId()); }, 2000,
                                  "the detach", driver::pumpMessages, 10));
-    // It undoes the first window's pair too, a moment later. The probe undoes what it finds
-    // attached, so it may only look at the end.
-    Sleep(100);
+    // It undoes the first window's pair too, then counts the change as ended. The probe undoes
+    // what it finds attached, so it may only look at the end.
+    EXPECT_TRUE(waits::waitUntil([] { return !foregroundChangeRunning(); }, 2000,
+                                 "the detach thread's end", driver::pumpMessages, 10));
     EXPECT_FALSE(stillAttached(target.threadId()));
     EXPECT_FALSE(stillAttached(first.threadId()));
 }

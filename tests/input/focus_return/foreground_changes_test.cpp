@@ -84,19 +84,24 @@ TEST(ForegroundChanges, AHungChangeEndingLateLeavesTheOthersRunning) {
     EXPECT_FALSE(changes.anyRunning(FOCUS_RETURN_HANG_LIMIT_MS + 20));
 }
 
-// The changes that must not wait: one runner at a time, the latest waiting request next.
-TEST(ForegroundChanges, RequestsWaitForTheRunnerUnlessItHangs) {
+// The changes that must not wait: one runner at a time, taking the waiting requests in the order
+// asked; of the other requests only the latest waits, a copy's is never replaced, and once a
+// copy's change ran the others wait until its copies are sent.
+TEST(ForegroundChanges, RequestsWaitForTheRunnerAndBehindACopysWindow) {
     enum class Op {
-        Ask,    // request(target): startsRunner tells whether it starts a new runner
-        Take,   // takeWaiting by the runner-th runner started: takes is the target, 0 for none
+        Ask,    // request(target, copy): startsRunner tells whether it starts a new runner
+        Take,   // takeWaiting by the runner-th runner started: step, and takes for Run
+        Sent,   // copiesSent
         Check,  // anyRunning: running
     };
     struct Step {
         Op op;
         int64_t atMs;
         int target = 0;
+        bool copy = false;
         bool startsRunner = false;
         size_t runner = 0;
+        RunnerStep step = RunnerStep::Done;
         int takes = 0;
         bool running = false;
     };
@@ -105,56 +110,130 @@ TEST(ForegroundChanges, RequestsWaitForTheRunnerUnlessItHangs) {
         std::vector<Step> steps;
     };
     constexpr int64_t LIMIT = FOCUS_RETURN_HANG_LIMIT_MS;
+    constexpr RunnerStep RUN = RunnerStep::Run;
+    constexpr RunnerStep HOLD = RunnerStep::Hold;
+    constexpr RunnerStep DONE = RunnerStep::Done;
     const Case cases[] = {
-        {.name = "idle: a request starts a runner, which ends with nothing waiting",
+        {.name = "idle: a request starts a runner, which takes it and ends with nothing waiting",
          .steps = {{.op = Op::Check, .atMs = 0, .running = false},
                    {.op = Op::Ask, .atMs = 0, .target = 1, .startsRunner = true},
+                   {.op = Op::Check, .atMs = 1, .running = true},
+                   {.op = Op::Take, .atMs = 2, .step = RUN, .takes = 1},
                    {.op = Op::Check, .atMs = 5, .running = true},
-                   {.op = Op::Take, .atMs = 10, .runner = 0, .takes = 0},
+                   {.op = Op::Take, .atMs = 10, .step = DONE},
                    {.op = Op::Check, .atMs = 10, .running = false},
                    {.op = Op::Ask, .atMs = 20, .target = 2, .startsRunner = true}}},
         {.name = "busy: requests wait, the latest replaces the earlier, the runner takes it",
          .steps = {{.op = Op::Ask, .atMs = 0, .target = 1, .startsRunner = true},
+                   {.op = Op::Take, .atMs = 0, .step = RUN, .takes = 1},
                    {.op = Op::Ask, .atMs = 10, .target = 2, .startsRunner = false},
                    {.op = Op::Ask, .atMs = 20, .target = 3, .startsRunner = false},
-                   {.op = Op::Take, .atMs = 50, .runner = 0, .takes = 3},
+                   {.op = Op::Take, .atMs = 50, .step = RUN, .takes = 3},
                    {.op = Op::Check, .atMs = 60, .running = true},
-                   {.op = Op::Take, .atMs = 100, .runner = 0, .takes = 0},
+                   {.op = Op::Take, .atMs = 100, .step = DONE},
                    {.op = Op::Check, .atMs = 100, .running = false}}},
         {.name = "a taken request counts from when the runner took it",
          .steps = {{.op = Op::Ask, .atMs = 0, .target = 1, .startsRunner = true},
+                   {.op = Op::Take, .atMs = 0, .step = RUN, .takes = 1},
                    {.op = Op::Ask, .atMs = 10, .target = 2, .startsRunner = false},
-                   {.op = Op::Take, .atMs = 900, .runner = 0, .takes = 2},
+                   {.op = Op::Take, .atMs = 900, .step = RUN, .takes = 2},
                    {.op = Op::Check, .atMs = 900 + LIMIT, .running = true},
                    {.op = Op::Ask, .atMs = 900 + LIMIT, .target = 3, .startsRunner = false}}},
         {.name = "the waiting request counts as running until it ran",
          .steps = {{.op = Op::Ask, .atMs = 0, .target = 1, .startsRunner = true},
+                   {.op = Op::Take, .atMs = 0, .step = RUN, .takes = 1},
                    {.op = Op::Ask, .atMs = 900, .target = 2, .startsRunner = false},
                    {.op = Op::Check, .atMs = LIMIT + 1, .running = true},
                    {.op = Op::Check, .atMs = 900 + LIMIT + 1, .running = false}}},
         {.name = "runner hung past the limit: one new runner, the hung one takes nothing",
          .steps = {{.op = Op::Ask, .atMs = 0, .target = 1, .startsRunner = true},
+                   {.op = Op::Take, .atMs = 0, .step = RUN, .takes = 1},
                    {.op = Op::Ask, .atMs = 500, .target = 2, .startsRunner = false},
                    {.op = Op::Check, .atMs = LIMIT, .running = true},
                    {.op = Op::Ask, .atMs = LIMIT + 1, .target = 3, .startsRunner = true},
                    {.op = Op::Ask, .atMs = LIMIT + 2, .target = 4, .startsRunner = false},
                    {.op = Op::Ask, .atMs = LIMIT + 3, .target = 5, .startsRunner = false},
-                   {.op = Op::Take, .atMs = LIMIT + 50, .runner = 0, .takes = 0},
+                   {.op = Op::Take, .atMs = LIMIT + 50, .runner = 0, .step = DONE},
                    {.op = Op::Check, .atMs = LIMIT + 50, .running = true},
-                   {.op = Op::Take, .atMs = LIMIT + 60, .runner = 1, .takes = 5},
-                   {.op = Op::Take, .atMs = LIMIT + 70, .runner = 1, .takes = 0},
+                   {.op = Op::Take, .atMs = LIMIT + 60, .runner = 1, .step = RUN, .takes = 5},
+                   {.op = Op::Take, .atMs = LIMIT + 70, .runner = 1, .step = DONE},
                    {.op = Op::Check, .atMs = LIMIT + 70, .running = false}}},
         {.name = "a hung runner no longer counts; the next request starts one that does",
          .steps = {{.op = Op::Ask, .atMs = 0, .target = 1, .startsRunner = true},
+                   {.op = Op::Take, .atMs = 0, .step = RUN, .takes = 1},
                    {.op = Op::Check, .atMs = LIMIT + 1, .running = false},
                    {.op = Op::Ask, .atMs = 3 * LIMIT, .target = 2, .startsRunner = true},
                    {.op = Op::Check, .atMs = 3 * LIMIT, .running = true},
                    {.op = Op::Ask, .atMs = 5 * LIMIT, .target = 3, .startsRunner = true},
-                   {.op = Op::Take, .atMs = 5 * LIMIT + 10, .runner = 1, .takes = 0},
-                   {.op = Op::Take, .atMs = 5 * LIMIT + 10, .runner = 0, .takes = 0},
+                   {.op = Op::Take, .atMs = 5 * LIMIT + 10, .runner = 1, .step = DONE},
+                   {.op = Op::Take, .atMs = 5 * LIMIT + 10, .runner = 0, .step = DONE},
                    {.op = Op::Check, .atMs = 5 * LIMIT + 10, .running = true},
-                   {.op = Op::Take, .atMs = 5 * LIMIT + 20, .runner = 2, .takes = 0},
-                   {.op = Op::Check, .atMs = 5 * LIMIT + 20, .running = false}}},
+                   {.op = Op::Take, .atMs = 5 * LIMIT + 20, .runner = 2, .step = RUN, .takes = 3},
+                   {.op = Op::Take, .atMs = 5 * LIMIT + 30, .runner = 2, .step = DONE},
+                   {.op = Op::Check, .atMs = 5 * LIMIT + 30, .running = false}}},
+        {.name = "a mouse asking while a copy's change runs waits until the copies are sent",
+         .steps = {{.op = Op::Ask, .atMs = 0, .target = 1, .copy = true, .startsRunner = true},
+                   {.op = Op::Take, .atMs = 0, .step = RUN, .takes = 1},
+                   {.op = Op::Ask, .atMs = 5, .target = 2, .startsRunner = false},
+                   {.op = Op::Ask, .atMs = 6, .target = 3, .startsRunner = false},
+                   {.op = Op::Check, .atMs = 8, .running = true},
+                   {.op = Op::Take, .atMs = 10, .step = HOLD},
+                   {.op = Op::Check, .atMs = 10, .running = false},
+                   {.op = Op::Take, .atMs = 12, .step = HOLD},
+                   {.op = Op::Sent, .atMs = 13},
+                   {.op = Op::Check, .atMs = 13, .running = true},
+                   {.op = Op::Take, .atMs = 15, .step = RUN, .takes = 3},
+                   {.op = Op::Take, .atMs = 20, .step = DONE}}},
+        {.name = "a mouse asking before a copy's change ran neither replaces it nor overtakes it",
+         .steps = {{.op = Op::Ask, .atMs = 0, .target = 1, .startsRunner = true},
+                   {.op = Op::Take, .atMs = 0, .step = RUN, .takes = 1},
+                   {.op = Op::Ask, .atMs = 5, .target = 2, .copy = true, .startsRunner = false},
+                   {.op = Op::Ask, .atMs = 6, .target = 3, .startsRunner = false},
+                   {.op = Op::Take, .atMs = 10, .step = RUN, .takes = 2},
+                   {.op = Op::Take, .atMs = 12, .step = HOLD},
+                   {.op = Op::Sent, .atMs = 13},
+                   {.op = Op::Take, .atMs = 14, .step = RUN, .takes = 3},
+                   {.op = Op::Take, .atMs = 16, .step = DONE}}},
+        {.name = "the others asked before a copy run first; the copy's window then stays",
+         .steps = {{.op = Op::Ask, .atMs = 0, .target = 1, .startsRunner = true},
+                   {.op = Op::Take, .atMs = 0, .step = RUN, .takes = 1},
+                   {.op = Op::Ask, .atMs = 5, .target = 2, .startsRunner = false},
+                   {.op = Op::Ask, .atMs = 6, .target = 3, .copy = true, .startsRunner = false},
+                   {.op = Op::Take, .atMs = 10, .step = RUN, .takes = 2},
+                   {.op = Op::Take, .atMs = 12, .step = RUN, .takes = 3},
+                   {.op = Op::Take, .atMs = 14, .step = DONE},
+                   {.op = Op::Ask, .atMs = 20, .target = 4, .startsRunner = true},
+                   {.op = Op::Check, .atMs = 20, .running = false},
+                   {.op = Op::Take, .atMs = 21, .runner = 1, .step = HOLD},
+                   {.op = Op::Sent, .atMs = 22},
+                   {.op = Op::Take, .atMs = 23, .runner = 1, .step = RUN, .takes = 4}}},
+        {.name = "a copy's window stays no longer than a hung change would hold the others",
+         .steps = {{.op = Op::Ask, .atMs = 0, .target = 1, .copy = true, .startsRunner = true},
+                   {.op = Op::Take, .atMs = 0, .step = RUN, .takes = 1},
+                   {.op = Op::Ask, .atMs = 5, .target = 2, .startsRunner = false},
+                   {.op = Op::Take, .atMs = 10, .step = HOLD},
+                   {.op = Op::Take, .atMs = 10 + LIMIT, .step = HOLD},
+                   {.op = Op::Check, .atMs = 10 + LIMIT, .running = false},
+                   {.op = Op::Take, .atMs = 11 + LIMIT, .step = RUN, .takes = 2}}},
+        {.name = "the next copy's request ends the hold and replaces an earlier copy's",
+         .steps = {{.op = Op::Ask, .atMs = 0, .target = 1, .copy = true, .startsRunner = true},
+                   {.op = Op::Take, .atMs = 0, .step = RUN, .takes = 1},
+                   {.op = Op::Ask, .atMs = 5, .target = 2, .startsRunner = false},
+                   {.op = Op::Take, .atMs = 10, .step = HOLD},
+                   {.op = Op::Ask, .atMs = 12, .target = 3, .copy = true, .startsRunner = false},
+                   {.op = Op::Ask, .atMs = 13, .target = 4, .copy = true, .startsRunner = false},
+                   {.op = Op::Take, .atMs = 14, .step = RUN, .takes = 2},
+                   {.op = Op::Take, .atMs = 16, .step = RUN, .takes = 4},
+                   {.op = Op::Take, .atMs = 18, .step = DONE}}},
+        {.name = "the next copy asked while the earlier copy's change still runs is not held",
+         .steps = {{.op = Op::Ask, .atMs = 0, .target = 1, .copy = true, .startsRunner = true},
+                   {.op = Op::Take, .atMs = 0, .step = RUN, .takes = 1},
+                   {.op = Op::Ask, .atMs = 5, .target = 2, .copy = true, .startsRunner = false},
+                   {.op = Op::Ask, .atMs = 6, .target = 3, .startsRunner = false},
+                   {.op = Op::Take, .atMs = 10, .step = RUN, .takes = 2},
+                   {.op = Op::Take, .atMs = 12, .step = HOLD},
+                   {.op = Op::Sent, .atMs = 13},
+                   {.op = Op::Take, .atMs = 14, .step = RUN, .takes = 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,7 +243,8 @@ TEST(ForegroundChanges, RequestsWaitForTheRunnerUnlessItHangs) {
             const Step& step = c.steps[i];
             SCOPED_TRACE("step " + std::to_string(i));
             if (step.op == Op::Ask) {
-                const uint64_t runner = changes.request(windowNumbered(step.target), step.atMs);
+                const uint64_t runner =
+                    changes.request(windowNumbered(step.target), step.atMs, step.copy);
                 EXPECT_EQ(runner != 0, step.startsRunner);
                 if (runner != 0) {
                     runners.push_back(runner);
@@ -172,8 +252,13 @@ TEST(ForegroundChanges, RequestsWaitForTheRunnerUnlessItHangs) {
             } else if (step.op == Op::Take) {
                 ASSERT_LT(step.runner, runners.size());
                 WindowHandle next = nullptr;
-                const bool took = changes.takeWaiting(runners[step.runner], step.atMs, next);
-                EXPECT_EQ(took ? reinterpret_cast<intptr_t>(next) : 0, step.takes);
+                const RunnerStep taken = changes.takeWaiting(runners[step.runner], step.atMs, next);
+                EXPECT_EQ(taken, step.step);
+                if (taken == RUN) {
+                    EXPECT_EQ(reinterpret_cast<intptr_t>(next), step.takes);
+                }
+            } else if (step.op == Op::Sent) {
+                changes.copiesSent();
             } else {
                 EXPECT_EQ(changes.anyRunning(step.atMs), step.running);
             }
@@ -185,15 +270,17 @@ TEST(ForegroundChanges, RequestsWaitForTheRunnerUnlessItHangs) {
 TEST(ForegroundChanges, TheRunnerAndAChangeOfItsCallerCountTogether) {
     ForegroundChanges changes;
     const uint64_t runner = changes.request(windowNumbered(1), 0);
-    const uint64_t own = changes.started(5);
     WindowHandle next = nullptr;
-    EXPECT_FALSE(changes.takeWaiting(runner, 10, next));
+    EXPECT_EQ(changes.takeWaiting(runner, 0, next), RunnerStep::Run);
+    const uint64_t own = changes.started(5);
+    EXPECT_EQ(changes.takeWaiting(runner, 10, next), RunnerStep::Done);
     EXPECT_TRUE(changes.anyRunning(10));
     changes.ended(own);
     EXPECT_FALSE(changes.anyRunning(10));
     EXPECT_NE(changes.request(windowNumbered(2), 20), 0u);
     changes.started(20);
-    EXPECT_FALSE(changes.takeWaiting(runner, 30, next)) << "an ended runner takes nothing";
+    EXPECT_EQ(changes.takeWaiting(runner, 30, next), RunnerStep::Done)
+        << "an ended runner takes nothing";
 }
 
 }  // namespace

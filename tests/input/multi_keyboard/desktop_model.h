@@ -9,14 +9,17 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "input/focus_return/foreground_changes.h"
+#include "input/focus_return/focus_change_runner.h"
 #include "tests/input/hooks/fake_key_hook_services.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "tests/input/multi_keyboard/fake_keyboard_input_services.h"
@@ -66,6 +69,9 @@ struct QueuedKey {
     uint16_t virtualKey = 0;
     WindowHandle window = nullptr;  // the focus window when the key was posted
     int64_t postedMs = 0;
+    // The program's thread whose input attachment to this thread was in place when the key
+    // came: under Wine the key is lost when that attachment is undone.
+    uint32_t attachedBy = 0;
 };
 
 // A key the user types: which keyboard, which key, and the window it belongs to.
@@ -82,16 +88,30 @@ struct Delivery {
     int64_t atMs = 0;
 };
 
-// One focus change on a thread of its own, as the system's services run it.
-struct FocusChange {
-    WindowHandle target = nullptr;
-    uint64_t runner = 0;  // the runner thread it runs on (ForegroundChanges), 0: the caller's
-    uint64_t change = 0;  // its number as a change the caller runs itself
-    std::vector<uint32_t> attached;  // threads whose input it attached
-    bool done = false;
-};
-
 class DesktopModel;
+class SteppedThread;
+
+// The system calls of the program's foreground changes, played by the model: the threads the
+// program starts run one stretch at a time, stopping at each call that may wait for another
+// thread (desktop_model_focus_test.cpp).
+class ModelFocusSystem : public FocusChangeSystem {
+  public:
+    explicit ModelFocusSystem(DesktopModel& model) : model_(model) {}
+    int64_t nowMs() override;
+    void sleepMs(int32_t ms) override;
+    void startThread(std::function<void()> job) override;
+    uint32_t currentThread() override;
+    bool windowExists(WindowHandle window) override;
+    uint32_t threadOf(WindowHandle window) override;
+    WindowHandle foregroundWindow() override;
+    bool threadAnswers(WindowHandle window) override;
+    bool attachInput(uint32_t from, uint32_t to, bool attach) override;
+    void setForegroundWindow(WindowHandle window) override;
+    void setFocus(WindowHandle window) override;
+
+  private:
+    DesktopModel& model_;
+};
 
 // The low-level hook's services on the model: its focus return holds keys until the model's
 // focus change ends; the rest records, as the hook tests' fake does.
@@ -129,13 +149,17 @@ class DesktopModel : public FakeKeyboardInputServices {
     bool throughLowLevelHook = false;
     ModelKeyHookServices hookServices{*this};
 
+    // Once a copy waits for its window, another user's mouse asks for a focus change to this
+    // window, as the mouse hook does on a change of mouse (mouse becomes the current one).
+    void otherUserAsksForFocus(WindowHandle window, int32_t mouse);
+
     // Plays the script to its end in one order; violations, empty when none.
     std::vector<std::string> play();
+    ~DesktopModel() override;
 
     // ---- what happened ----
     std::vector<Delivery> deliveries;
     std::vector<TypedKey> typed;
-    size_t focusChangesAtOnce = 0;  // the most focus changes running at one time
     std::vector<std::string> violations;
 
     // ---- KeyboardInputServices, over the model ----
@@ -144,6 +168,7 @@ class DesktopModel : public FakeKeyboardInputServices {
     uint32_t keyboardFocusThread() override;
     FocusFacts focusFacts() override;
     void bringToFrontSoon(WindowHandle window) override;
+    void copiesSent() override;
     void sendKeys(const std::vector<KeyInput>& inputs) override;
     void serveQuestions(int32_t ms) override;
     void answerQuestionNow(int32_t answer) override;
@@ -155,6 +180,7 @@ class DesktopModel : public FakeKeyboardInputServices {
     bool holdKeyForFocusReturn(const KeyInput& key);
 
   private:
+    friend class ModelFocusSystem;
     struct Question {
         uint32_t thread = 0;
         bool replied = false;
@@ -166,9 +192,7 @@ class DesktopModel : public FakeKeyboardInputServices {
     std::map<uint32_t, std::vector<QueuedKey>> queues_;
     std::map<WindowHandle, int> closeAt_;
     WindowHandle focus_ = nullptr;
-    std::vector<FocusChange> changes_;
-    ForegroundChanges foregroundChanges_;  // the system's services keep their changes so
-    std::vector<Question> questions_;      // the questions being answered, innermost last
+    std::vector<Question> questions_;  // the questions being answered, innermost last
     std::set<uint32_t> asking_;
     size_t nextTyped_ = 0;
     int step_ = 0;
@@ -176,20 +200,53 @@ class DesktopModel : public FakeKeyboardInputServices {
     // The low-level hook's focus return: keys held until its change ends.
     bool holding_ = false;
     std::vector<KeyInput> held_;
-    size_t holdChange_ = 0;
+
+    // ---- focus changes (desktop_model_focus_test.cpp) ----
+    // The activation and focus a thread takes in when it next runs.
+    struct Activation {
+        WindowHandle activate = nullptr;
+        WindowHandle focus = nullptr;
+    };
+    ModelFocusSystem focusSystem_{*this};
+    FocusChangeRunner runner_{focusSystem_};
+    std::vector<std::unique_ptr<SteppedThread>> programThreads_;
+    SteppedThread* runningThread_ = nullptr;
+    uint32_t nextProgramThread_ = 0xC00;
+    std::map<uint32_t, Activation> activations_;
+    std::multiset<std::pair<uint32_t, uint32_t>> attachments_;  // (from, to)
+    size_t attachmentHoldersAtOnce_ = 0;
+    // The copy's window asked for by the keyboard-input thread, until its copies are sent;
+    // whether it came to the front since.
+    WindowHandle copyWindow_ = nullptr;
+    bool copyWindowCame_ = false;
+    // Another user's request, made once a copy waits.
+    WindowHandle otherUserWindow_ = nullptr;
+    int32_t otherUserMouse_ = -1;
+    bool otherUserAsked_ = false;
+    bool otherUserWindowCame_ = false;
+    bool draining_ = false;
+
+    void startProgramThread(std::function<void()> job);
+    // On a program thread: stops until the scheduler resumes it, once canGo holds.
+    void stopHere(std::function<bool()> canGo);
+    // The events of the program's threads and of activation, for the scheduler.
+    void addFocusEvents(std::vector<std::function<void()>>& events);
+    // When a program thread that sleeps wakes; -1 when none sleeps.
+    int64_t focusWakeMs() const;
+    void takeActivation(uint32_t thread);
+    void moveFront(WindowHandle window);
+    void endProgramThreads();
+    void checkFocusChanges();
 
     uint32_t threadOfWindow(WindowHandle window) const;
     bool hung(uint32_t thread) const;
     WindowHandle activationChoice(WindowHandle window) const;
-    void post(uint16_t vk);
+    // sent: a key the program sent, not one typed.
+    void post(uint16_t vk, bool sent);
     void typeNext();
     bool appCanTake(uint32_t thread) const;
     void appTakes(uint32_t thread);
     void finishQuestion(uint32_t thread, int answer);
-    bool changeCanEnd(const FocusChange& change) const;
-    void endChange(size_t index);
-    size_t startChange(WindowHandle target, uint64_t runner, uint64_t change);
-    size_t runningChanges() const;
     // Runs one event other threads may cause now; false when none can happen.
     bool runOtherThreadsEvent(bool questionsAllowed);
     void closeDueWindows();

@@ -13,13 +13,12 @@
 #include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "state/globals.h"
 #include "support/input_predicates.h"
+#include "tests/input/multi_keyboard/stepped_thread.h"
 
 namespace desk {
 
 namespace {
 
-// The thread the system's services run a focus change on.
-constexpr uint32_t CHANGE_THREAD = 0xCC;
 // Nested message handling deeper than this lets no further question in.
 constexpr int QUESTION_DEPTH = 3;
 // Each wait step of the keyboard-input thread lets another thread act with this chance (1 in).
@@ -28,7 +27,6 @@ constexpr uint32_t EVENT_CHANCE = 4;
 constexpr int64_t TYPING_GAP_MS = 40;
 constexpr int64_t TYPING_GAP_SPREAD_MS = 60;
 constexpr int STEP_LIMIT = 20000;
-constexpr bool PROBE_ANSWERS = false;
 
 }  // namespace
 
@@ -134,25 +132,24 @@ FocusFacts DesktopModel::focusFacts() {
          parent != nullptr; parent = windows_[parent].parent) {
         facts.focusParents.push_back(parent);
     }
-    facts.changeRunning = foregroundChanges_.anyRunning(clock);
+    facts.changeRunning = runner_.running();
     return facts;
 }
 
-// As the system's services run it: one runner at a time, later requests wait.
-void DesktopModel::bringToFrontSoon(WindowHandle window) {
-    const uint64_t runner = foregroundChanges_.request(window, clock);
-    if (runner != 0) {
-        startChange(window, runner, 0);
-    }
-}
-
 // A key posted now goes to the thread whose window has the focus.
-void DesktopModel::post(uint16_t vk) {
+void DesktopModel::post(uint16_t vk, bool sent) {
     const WindowHandle window = focus_ != nullptr ? focus_ : front;
     if (window == nullptr || !windows_[window].alive) {
         return;
     }
-    queues_[threadOfWindow(window)].push_back(QueuedKey{vk, window, clock});
+    const uint32_t thread = threadOfWindow(window);
+    QueuedKey key{vk, window, clock};
+    for (const auto& [from, to] : attachments_) {
+        if (sent && to == thread) {
+            key.attachedBy = from;
+        }
+    }
+    queues_[thread].push_back(key);
 }
 
 void DesktopModel::sendKeys(const std::vector<KeyInput>& inputs) {
@@ -171,7 +168,7 @@ void DesktopModel::sendKeys(const std::vector<KeyInput>& inputs) {
         if (input.keyUp) {
             continue;
         }
-        post(input.virtualKey);
+        post(input.virtualKey, true);
         static const raw::Device injected = raw::device(0, "");
         const raw::Device& from = system_ == System::Wine ? *typed.front().keyboard : injected;
         RawInputRecord record =
@@ -195,7 +192,7 @@ void DesktopModel::typeNext() {
             handleKeyHookEvent(true, HOOK_KEYDOWN, event, hookServices) == KeyVerdict::Swallow;
     }
     if (!swallowedByHook) {
-        post(key.virtualKey);
+        post(key.virtualKey, false);
     }
     RawInputRecord down = raw::key(*key.keyboard, key.virtualKey, true);
     down.eventMs = clock;
@@ -284,72 +281,6 @@ int DesktopModel::ask(const KeyHookQuestion& question) {
     return answerAdmittedQuestion(question, facts);
 }
 
-size_t DesktopModel::startChange(WindowHandle target, uint64_t runner, uint64_t number) {
-    FocusChange change{target, runner, number, {}, false};
-    const uint32_t owner = threadOfWindow(target);
-    const uint32_t foreground = front != nullptr ? threadOfWindow(front) : 0;
-    // The system's services probe both threads, bounded, before they attach either.
-    const InputAttachPlan plan =
-        planInputAttach(CHANGE_THREAD, owner, foreground, PROBE_ANSWERS || !hung(owner),
-                        PROBE_ANSWERS || !hung(foreground));
-    if (plan.attachOwner) {
-        change.attached.push_back(owner);
-    }
-    if (plan.setForeground && plan.attachForeground) {
-        change.attached.push_back(foreground);
-    }
-    for (const uint32_t thread : change.attached) {
-        if (hung(thread)) {
-            violations.push_back("input attached to a hung thread (" + std::to_string(thread) +
-                                 ")");
-        }
-    }
-    changes_.push_back(change);
-    focusChangesAtOnce = std::max(focusChangesAtOnce, runningChanges());
-    return changes_.size() - 1;
-}
-
-// Changes that run and do not hang: a hung one holds its thread, not the others.
-size_t DesktopModel::runningChanges() const {
-    return static_cast<size_t>(
-        std::count_if(changes_.begin(), changes_.end(),
-                      [this](const FocusChange& c) { return !c.done && changeCanEnd(c); }));
-}
-
-// A change waits for every thread whose input it attached, and for the window's own thread.
-bool DesktopModel::changeCanEnd(const FocusChange& change) const {
-    if (change.done) {
-        return false;
-    }
-    if (hung(threadOfWindow(change.target))) {
-        return false;
-    }
-    return std::none_of(change.attached.begin(), change.attached.end(),
-                        [this](uint32_t thread) { return hung(thread); });
-}
-
-void DesktopModel::endChange(size_t index) {
-    const FocusChange ended = changes_[index];
-    changes_[index].done = true;
-    const WindowHandle target = changes_[index].target;
-    if (windows_.count(target) != 0 && windows_[target].alive) {
-        bringToFrontNow(target);
-    }
-    if (ended.runner == 0) {
-        foregroundChanges_.ended(ended.change);
-    }
-    WindowHandle next = nullptr;
-    if (ended.runner != 0 && foregroundChanges_.takeWaiting(ended.runner, clock, next)) {
-        startChange(next, ended.runner, 0);
-    }
-    if (holding_ && index == holdChange_) {
-        holding_ = false;
-        std::vector<KeyInput> keys;
-        keys.swap(held_);
-        sendKeys(keys);
-    }
-}
-
 int64_t ModelKeyHookServices::nowMs() {
     return model_.clock;
 }
@@ -362,10 +293,17 @@ bool ModelKeyHookServices::holdKeyForFocusReturn(const KeyInput& key) {
     return model_.holdKeyForFocusReturn(key);
 }
 
+// The held keys go once the change ended, on the thread that made it.
 bool DesktopModel::returnFocusWithKey(WindowHandle window, const KeyInput& key) {
     holding_ = true;
     held_.push_back(key);
-    holdChange_ = startChange(window, 0, foregroundChanges_.started(clock));
+    startProgramThread([this, window] {
+        runner_.setForegroundAndFocus(window, true);
+        holding_ = false;
+        std::vector<KeyInput> keys;
+        keys.swap(held_);
+        sendKeys(keys);
+    });
     return true;
 }
 
@@ -401,11 +339,7 @@ bool DesktopModel::runOtherThreadsEvent(bool questionsAllowed) {
             events.emplace_back([this, id] { appTakes(id); });
         }
     }
-    for (size_t i = 0; i < changes_.size(); ++i) {
-        if (changeCanEnd(changes_[i])) {
-            events.emplace_back([this, i] { endChange(i); });
-        }
-    }
+    addFocusEvents(events);
     if (events.empty()) {
         return false;
     }
@@ -474,6 +408,9 @@ std::vector<std::string> DesktopModel::play() {
                 wakeAt(std::max(clock + 1, queue->second.front().postedMs + LATE_QUESTION_MS));
             }
         }
+        if (const int64_t sleeper = focusWakeMs(); sleeper >= 0) {
+            wakeAt(std::max(clock + 1, sleeper));
+        }
         if (wake < 0) {
             break;
         }
@@ -483,7 +420,10 @@ std::vector<std::string> DesktopModel::play() {
         violations.push_back("the play did not end");
     }
     check();
-    return violations;
+    // What the program's threads do after the end is no part of this order.
+    const std::vector<std::string> found = violations;
+    endProgramThreads();
+    return found;
 }
 
 void DesktopModel::check() {
@@ -565,9 +505,7 @@ void DesktopModel::check() {
                                  std::to_string(thread));
         }
     }
-    if (focusChangesAtOnce > 1) {
-        violations.push_back(std::to_string(focusChangesAtOnce) + " focus changes ran at once");
-    }
+    checkFocusChanges();
 }
 
 }  // namespace desk

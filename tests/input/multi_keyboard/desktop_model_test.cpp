@@ -267,6 +267,44 @@ TEST(DesktopModel, ALibraryOfAnotherVersion) {
     });
 }
 
+// A second user's mouse asks for its window while a copy of the first user's key waits for its
+// own: the copy's window comes and stays in front until the copy went, then the other user's
+// window comes; nothing is lost, and no focus change overtakes the copy's.
+TEST(DesktopModel, AnotherUsersFocusChangeWhileACopyWaits) {
+    const auto otherUserOnWB = [](DesktopModel& m, Desk& d) { m.otherUserAsksForFocus(d.wb, 1); };
+    explore({
+        {.name = "another user's mouse asks for its window while a copy waits",
+         .scene = otherUserOnWB,
+         .typing = {{&kb::A, Home::WA, "HI"}}},
+        {.name = "another user's mouse asks for its window while a copy waits, under Wine",
+         .system = System::Wine,
+         .scene = otherUserOnWB,
+         .typing = {{&kb::A, Home::WA, "HI"}}},
+        {.name = "another user's mouse asks while a copy waits for a window that is slow",
+         .scene =
+             [otherUserOnWB](DesktopModel& m, Desk& d) {
+                 otherUserOnWB(m, d);
+                 m.thread(0xA0).hungUntilMs = m.clock + 300;
+             },
+         .typing = {{&kb::A, Home::WA, "HIJ"}}},
+    });
+}
+
+// The focus changes of copies under Wine, where a key sent while a change still has input
+// attached is lost when it is undone: a window whose focus is in a child of another thread, and
+// a dialog in front of its owner.
+TEST(DesktopModel, CopiesWaitForTheirFocusChangeToEndUnderWine) {
+    explore({
+        {.name = "a child window on another thread, under Wine",
+         .system = System::Wine,
+         .scene = [](DesktopModel& m, Desk& d) { m.child("WB editor", d.wb, 0xB1, 0xB); },
+         .typing = {{&kb::B, Home::WB, "XY"}, {&kb::A, Home::WA, "H"}}},
+        {.name = "an owned dialog in front of its owner, under Wine",
+         .system = System::Wine,
+         .scene = [](DesktopModel& m, Desk& d) { m.dialog("WA dialog", d.wa); }},
+    });
+}
+
 }  // namespace
 
 // After a touch the focus return's rules hold for the key's own keyboard as they do with one
