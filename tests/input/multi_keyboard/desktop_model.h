@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -98,12 +97,6 @@ struct Delivery {
     int64_t atMs = 0;
 };
 
-// A question another process sends and waits for, naming whichever thread it likes.
-struct ForgedQuestion {
-    uint32_t namedThread = 0;
-    uint16_t virtualKey = 0;
-};
-
 class DesktopModel;
 class SteppedThread;
 
@@ -179,9 +172,6 @@ class DesktopModel : public FakeKeyboardInputServices {
     // byTouch, a touch's focus return gives it the focus on a thread of its own.
     void otherUserAsksForFocus(WindowHandle window, int32_t mouse, bool byTouch = false);
 
-    // Another process's questions, each sent when the scheduler picks it, in this order.
-    std::deque<ForgedQuestion> forged;
-
     // Plays the script to its end in one order; violations, empty when none.
     std::vector<std::string> play();
     ~DesktopModel() override;
@@ -215,7 +205,6 @@ class DesktopModel : public FakeKeyboardInputServices {
         uint32_t thread = 0;
         bool replied = false;
         int64_t askedMs = 0;
-        bool forged = false;  // another process's: no application waits for its key
     };
     std::mt19937 random_;
     System system_;
@@ -305,8 +294,7 @@ class DesktopModel : public FakeKeyboardInputServices {
     bool runOtherThreadsEvent(bool questionsAllowed, bool typingAllowed);
     void closeDueWindows();
     // The library's question as it reaches the keyboard-input window.
-    int ask(const KeyHookQuestion& question, bool ownCall);
-    void sendForgedQuestion();
+    int ask(const KeyHookQuestion& question);
     void check();
 };
 

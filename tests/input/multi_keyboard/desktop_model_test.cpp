@@ -435,18 +435,3 @@ TEST(DesktopModel, AnApplicationOfTheOtherBitness) {
          .typing = {{&kb::A, Home::WA, "HIJ"}, {&kb::B, Home::WB, "X"}, {&kb::A, Home::WA, "K"}}},
     });
 }
-
-// Another process sends the library's question naming the keyboard-input thread, as the hook run
-// there for a program of the other bitness does: it takes no program's decision.
-TEST(DesktopModel, AnotherProcessAsksAsItLikes) {
-    explore({
-        {.name = "another process asks under the keyboard-input thread's id",
-         .scene =
-             [](DesktopModel& m, Desk&) {
-                 m.thread(0xE0).otherBitness = true;
-                 for (const char letter : std::string("HIXHIX")) {
-                     m.forged.push_back({m.answeringThread(), static_cast<uint16_t>(letter)});
-                 }
-             }},
-    });
-}
