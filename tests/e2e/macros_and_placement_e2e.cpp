@@ -384,10 +384,13 @@ class PlacementScenario : public MacroScenario {
         if (IsSkipped()) {
             return;
         }
+        startCorvane(settings());
+    }
+    // A window of the scenario under the display's pointer, for minimiseUnderTheDisplayPointer.
+    void backdropUnderTheDisplayPointer() {
         backdropMoves.clear();
         own(e2e::scenarioWindow("CvnPlacementBackdrop", BackdropWindowProc, "Backdrop",
                                 RECT{100, 100, 900, 700}));
-        startCorvane(settings());
     }
     // Injected moves leave the display's pointer behind while a mouse hook is installed: it stays
     // at ON_PRIMARY, where SetUp put it, over the backdrop. When a window over it goes, the
@@ -429,7 +432,10 @@ void PlacementScenario::expectMinimisedOnTheFirstRestoredOnTheSecond(const wchar
     ASSERT_NO_FATAL_FAILURE(userMoves(window, onRight));  // it was once used on the second monitor
     ASSERT_NO_FATAL_FAILURE(userMoves(window, RECT{300, 200, 800, 600}));
     // Minimised before the mouse leaves, so that the pass that follows the mouse finds it so.
-    ASSERT_NO_FATAL_FAILURE(minimiseUnderTheDisplayPointer(window));
+    // Nothing of Wine's lies under the display's pointer once it is minimised: the display
+    // reports nothing then.
+    ShowWindow(window, SW_MINIMIZE);
+    ASSERT_TRUE(iconic(window, true));
 
     ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_RIGHT}));  // the user now works on the second monitor
     ShowWindow(window, SW_RESTORE);
@@ -477,6 +483,7 @@ TEST_F(PlacementTickedScenario, PlacementTickedInTheConfigurationWindowWorksAfte
 // for a window of another process (it reads the minimised rectangle instead and refuses to set
 // one), so the window is Corvane's own configuration window, which it re-homes all the same.
 TEST_F(PlacementScenario, AMinimisedWindowRestoresOnTheMonitorTheMouseWentTo) {
+    backdropUnderTheDisplayPointer();
     HWND config = corvane().openConfigWindow(10000);
     ASSERT_NE(config, nullptr);
     ASSERT_TRUE(waits::waitUntil([config] { return inside(PRIMARY, windowRect(config)); }, 5000,
