@@ -271,8 +271,18 @@ struct HeldCopy {
 };
 std::vector<HeldCopy> heldCopies;
 
+// One entry per key of a keyboard: the latest copy's.
 void noteHeldCopy(const PendingCopy& copy, int64_t now) {
-    heldCopies.push_back(HeldCopy{copy.keyboard, copy.key.virtualKey, copy.target, now});
+    const HeldCopy held{copy.keyboard, copy.key.virtualKey, copy.target, now};
+    const auto same =
+        std::find_if(heldCopies.begin(), heldCopies.end(), [&held](const HeldCopy& h) {
+            return h.keyboard == held.keyboard && h.virtualKey == held.virtualKey;
+        });
+    if (same != heldCopies.end()) {
+        *same = held;
+    } else {
+        heldCopies.push_back(held);
+    }
 }
 
 // Forgets the held copy of the key and tells where it went.
@@ -677,6 +687,23 @@ int64_t lastKeyboardRawInputTime() {
 
 void resetKeyboardRawInputTime() {
     lastKeyboardRawInputOccurred = 0;
+}
+
+void forgetKeyboardOfCopies(int32_t removed) {
+    if (locksShownBy == removed) {
+        locksShownBy = -1;
+    } else if (locksShownBy > removed) {
+        --locksShownBy;
+    }
+    heldCopies.erase(
+        std::remove_if(heldCopies.begin(), heldCopies.end(),
+                       [removed](const HeldCopy& held) { return held.keyboard == removed; }),
+        heldCopies.end());
+    for (HeldCopy& held : heldCopies) {
+        if (held.keyboard > removed) {
+            --held.keyboard;
+        }
+    }
 }
 
 void forgetCopiesOnTheirWay() {
