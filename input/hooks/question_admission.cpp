@@ -28,7 +28,10 @@ bool questionAdmitted(const QuestionFacts& facts) {
         case QuestionDelivery::OwnCall:
             return facts.namedThread == facts.ownThread;
         case QuestionDelivery::SentAndWaiting:
-            return facts.namedThread != facts.ownThread && facts.namedThreadHasQueue;
+            // The hook run here for a program of the other bitness may look sent too: Windows
+            // delivers the hook's call to this thread as a sent message, and the hook's own
+            // question inside it is answered in that message's context.
+            return facts.namedThread == facts.ownThread || facts.namedThreadHasQueue;
         case QuestionDelivery::SentWithoutWaiting:
         case QuestionDelivery::Posted:
             return false;

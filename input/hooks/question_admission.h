@@ -1,12 +1,13 @@
 // Which of the keyboard-hook library's questions Corvane answers from its decisions. Windows
 // tells nobody who sent a message, and any program may send this one (the window admits it from
 // lower integrity levels), so what can be checked is checked: only a question whose sender waits
-// for the answer counts; one naming the keyboard-input thread only as that thread's own call (the
-// library's hook run there for a program of the other bitness); one naming another thread only
-// when that thread has a message queue, as every thread that takes a keystroke has. A flood of
-// questions about keys nobody typed cannot hold the keyboard-input thread: the pulls that found
-// nothing share a small budget of waiting. A question that names another real thread is taken
-// at its word: nothing tells it apart. Keyboard-input thread.
+// for the answer counts, and one naming another thread only when that thread has a message
+// queue, as every thread that takes a keystroke has. A question naming the keyboard-input thread
+// (the library's hook run there for a program of the other bitness) speaks only for programs of
+// the other bitness (question_thread.h). A flood of questions about keys nobody typed cannot
+// hold the keyboard-input thread: the pulls that found nothing share a small budget of waiting.
+// A question that names another real thread is taken at its word: nothing tells it apart.
+// Keyboard-input thread.
 #pragma once
 
 #include <cstdint>

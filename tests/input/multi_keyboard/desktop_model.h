@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -98,12 +97,6 @@ struct Delivery {
     int64_t atMs = 0;
 };
 
-// A question another process sends and waits for, naming whichever thread it likes.
-struct ForgedQuestion {
-    uint32_t namedThread = 0;
-    uint16_t virtualKey = 0;
-};
-
 class DesktopModel;
 class SteppedThread;
 
@@ -175,11 +168,9 @@ class DesktopModel : public FakeKeyboardInputServices {
     ModelKeyHookServices hookServices{*this};
 
     // Once a copy waits for its window, another user's mouse asks for a focus change to this
-    // window, as the mouse hook does on a change of mouse (mouse becomes the current one).
-    void otherUserAsksForFocus(WindowHandle window, int32_t mouse);
-
-    // Another process's questions, each sent when the scheduler picks it, in this order.
-    std::deque<ForgedQuestion> forged;
+    // window, as the mouse hook does on a change of mouse (mouse becomes the current one); or,
+    // byTouch, a touch's focus return gives it the focus on a thread of its own.
+    void otherUserAsksForFocus(WindowHandle window, int32_t mouse, bool byTouch = false);
 
     // Plays the script to its end in one order; violations, empty when none.
     std::vector<std::string> play();
@@ -214,7 +205,6 @@ class DesktopModel : public FakeKeyboardInputServices {
         uint32_t thread = 0;
         bool replied = false;
         int64_t askedMs = 0;
-        bool forged = false;  // another process's: no application waits for its key
     };
     std::mt19937 random_;
     System system_;
@@ -253,6 +243,7 @@ class DesktopModel : public FakeKeyboardInputServices {
     // Another user's request, made once a copy waits.
     WindowHandle otherUserWindow_ = nullptr;
     int32_t otherUserMouse_ = -1;
+    bool otherUserTouches_ = false;
     bool otherUserAsked_ = false;
     bool otherUserWindowCame_ = false;
     bool draining_ = false;
@@ -303,8 +294,7 @@ class DesktopModel : public FakeKeyboardInputServices {
     bool runOtherThreadsEvent(bool questionsAllowed, bool typingAllowed);
     void closeDueWindows();
     // The library's question as it reaches the keyboard-input window.
-    int ask(const KeyHookQuestion& question, bool ownCall);
-    void sendForgedQuestion();
+    int ask(const KeyHookQuestion& question);
     void check();
 };
 

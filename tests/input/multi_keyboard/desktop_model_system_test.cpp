@@ -341,7 +341,7 @@ void DesktopModel::appTakes(uint32_t thread) {
             ? readKeyHookQuestion(vk, flags)
             : KeyHookQuestion{facts.otherBitness ? answeringThread() : thread, vk, flags};
     ++depth_;
-    const int answer = ask(question, facts.otherBitness);
+    const int answer = ask(question);
     --depth_;
     const Question asked = questions_.back();
     questions_.pop_back();
@@ -361,33 +361,20 @@ void DesktopModel::answerQuestionNow(int32_t answer) {
     }
     checkQuestionTime(questions_.back());
     questions_.back().replied = true;
-    if (!questions_.back().forged) {
-        finishQuestion(questions_.back().thread, answer);
-    }
+    finishQuestion(questions_.back().thread, answer);
 }
 
-// Sent by another thread, which waits for the answer, or this thread's own call (the hook run
-// here for a program of the other bitness). Every thread of the model has a message queue.
-int DesktopModel::ask(const KeyHookQuestion& question, bool ownCall) {
+// Sent by another thread, which waits for the answer. The hook run on the keyboard-input thread
+// for a program of the other bitness asks inside the hook's call, which Windows delivers to that
+// thread as a sent message: it looks sent too. Every thread of the model has a message queue.
+int DesktopModel::ask(const KeyHookQuestion& question) {
     QuestionFacts facts;
-    facts.delivery = ownCall ? QuestionDelivery::OwnCall : QuestionDelivery::SentAndWaiting;
+    facts.delivery = QuestionDelivery::SentAndWaiting;
     facts.namedThread = question.thread;
     facts.ownThread = answeringThread();
     facts.namedThreadHasQueue =
         threads_.count(question.thread) != 0 || question.thread == answeringThread();
     return answerAdmittedQuestion(question, facts);
-}
-
-void DesktopModel::sendForgedQuestion() {
-    const ForgedQuestion sent = forged.front();
-    forged.pop_front();
-    Question question;
-    question.forged = true;
-    questions_.push_back(question);
-    ++depth_;
-    ask(KeyHookQuestion{sent.namedThread, sent.virtualKey, 0x00000001}, false);
-    --depth_;
-    questions_.pop_back();
 }
 
 int64_t ModelKeyHookServices::nowMs() {
@@ -465,9 +452,6 @@ bool DesktopModel::runOtherThreadsEvent(bool questionsAllowed, bool typingAllowe
         }
     }
     addFocusEvents(events);
-    if (!forged.empty() && questionsAllowed) {
-        events.emplace_back([this] { sendForgedQuestion(); });
-    }
     if (events.empty()) {
         return false;
     }

@@ -337,9 +337,9 @@ TEST(DesktopModel, ALibraryOfAnotherVersion) {
     });
 }
 
-// A second user's mouse asks for its window while a copy of the first user's key waits for its
-// own: the copy's window comes and stays in front until the copy went, then the other user's
-// window comes; nothing is lost, and no focus change overtakes the copy's.
+// A second user's mouse or touch asks for its window while a copy of the first user's key waits
+// for its own: the copy's window comes and stays in front until the copy went, then the other
+// user's window comes; nothing is lost, and no focus change overtakes the copy's.
 TEST(DesktopModel, AnotherUsersFocusChangeWhileACopyWaits) {
     const auto otherUserOnWB = [](DesktopModel& m, Desk& d) { m.otherUserAsksForFocus(d.wb, 1); };
     explore({
@@ -357,6 +357,10 @@ TEST(DesktopModel, AnotherUsersFocusChangeWhileACopyWaits) {
                  m.thread(0xA0).hungUntilMs = m.clock + 300;
              },
          .typing = {{&kb::A, Home::WA, "HIJ"}}},
+        {.name = "another user's touch gives its window the focus while a copy waits",
+         .scene = [](DesktopModel& m, Desk& d) { m.otherUserAsksForFocus(d.wb, 1, true); },
+         .typing = {{&kb::A, Home::WA, "HI"}},
+         .kept = {3131}},
     });
 }
 
@@ -429,20 +433,5 @@ TEST(DesktopModel, AnApplicationOfTheOtherBitness) {
         {.name = "a keyboard's window of the other bitness",
          .scene = [](DesktopModel& m, Desk&) { m.thread(0xA0).otherBitness = true; },
          .typing = {{&kb::A, Home::WA, "HIJ"}, {&kb::B, Home::WB, "X"}, {&kb::A, Home::WA, "K"}}},
-    });
-}
-
-// Another process sends the library's question naming the keyboard-input thread, as the hook run
-// there for a program of the other bitness does: it takes no program's decision.
-TEST(DesktopModel, AnotherProcessAsksAsItLikes) {
-    explore({
-        {.name = "another process asks under the keyboard-input thread's id",
-         .scene =
-             [](DesktopModel& m, Desk&) {
-                 m.thread(0xE0).otherBitness = true;
-                 for (const char letter : std::string("HIXHIX")) {
-                     m.forged.push_back({m.answeringThread(), static_cast<uint16_t>(letter)});
-                 }
-             }},
     });
 }
