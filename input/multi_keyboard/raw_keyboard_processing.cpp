@@ -340,8 +340,10 @@ bool bringCopysWindow(const PendingCopy& copy, KeyboardInputServices& services) 
     focusBeforeChange = services.keyboardFocusThread();
     services.bringToFrontSoon(copy.target);
     // A copy waits for its window from when its key was decided: copies queued behind a slow
-    // one do not each wait anew.
-    const bool came = waitForRedirectWindow(copy.target, copy.decidedMs, services);
+    // one do not each wait anew. One whose turn came late still gets a change's usual time.
+    const int64_t since =
+        std::max(copy.decidedMs, services.nowMs() - REDIRECT_WAIT_LIMIT_MS + REDIRECT_TURN_WAIT_MS);
+    const bool came = waitForRedirectWindow(copy.target, since, services);
     if (came) {
         decideQueuedKeys(services);  // read while the focus moved
     }
