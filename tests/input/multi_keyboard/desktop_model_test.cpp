@@ -317,7 +317,8 @@ TEST(DesktopModel, LongWaitsKeepReadingRawInput) {
                  m.thread(0xE0).asks = Asks::Never;
                  m.thread(0xA0).hungUntilMs = m.clock + 900;
              },
-         .typing = {{&kb::A, Home::WA, "HIJKLMNOPQRS"}}},
+         .typing = {{&kb::A, Home::WA, "HIJKLMNOPQRS"}},
+         .kept = {578}},
         {.name = "both windows hang past the limit: each copy waits from when it was typed",
          .scene =
              [](DesktopModel& m, Desk&) {
