@@ -32,6 +32,9 @@ inline constexpr int64_t SWALLOW_DECISION_LIFETIME_MS = 1000;
 // keyboard focus; past it the copy is dropped and the drop is logged: it never goes to another
 // window.
 inline constexpr int64_t REDIRECT_WAIT_LIMIT_MS = 1000;
+// A copy whose turn came when its key's second had nearly passed (it waited behind other keys'
+// copies or questions) still waits this long for its window.
+inline constexpr int64_t REDIRECT_TURN_WAIT_MS = 250;
 // The warning for a dropped copy, naming its key.
 std::string redirectDroppedLine(uint16_t virtualKey);
 

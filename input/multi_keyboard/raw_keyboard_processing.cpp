@@ -271,8 +271,18 @@ struct HeldCopy {
 };
 std::vector<HeldCopy> heldCopies;
 
+// One entry per key of a keyboard: the latest copy's.
 void noteHeldCopy(const PendingCopy& copy, int64_t now) {
-    heldCopies.push_back(HeldCopy{copy.keyboard, copy.key.virtualKey, copy.target, now});
+    const HeldCopy held{copy.keyboard, copy.key.virtualKey, copy.target, now};
+    const auto same =
+        std::find_if(heldCopies.begin(), heldCopies.end(), [&held](const HeldCopy& h) {
+            return h.keyboard == held.keyboard && h.virtualKey == held.virtualKey;
+        });
+    if (same != heldCopies.end()) {
+        *same = held;
+    } else {
+        heldCopies.push_back(held);
+    }
 }
 
 // Forgets the held copy of the key and tells where it went.
@@ -330,8 +340,10 @@ bool bringCopysWindow(const PendingCopy& copy, KeyboardInputServices& services) 
     focusBeforeChange = services.keyboardFocusThread();
     services.bringToFrontSoon(copy.target);
     // A copy waits for its window from when its key was decided: copies queued behind a slow
-    // one do not each wait anew.
-    const bool came = waitForRedirectWindow(copy.target, copy.decidedMs, services);
+    // one do not each wait anew. One whose turn came late still gets a change's usual time.
+    const int64_t since =
+        std::max(copy.decidedMs, services.nowMs() - REDIRECT_WAIT_LIMIT_MS + REDIRECT_TURN_WAIT_MS);
+    const bool came = waitForRedirectWindow(copy.target, since, services);
     if (came) {
         decideQueuedKeys(services);  // read while the focus moved
     }
@@ -339,27 +351,40 @@ bool bringCopysWindow(const PendingCopy& copy, KeyboardInputServices& services) 
     return came;
 }
 
-// A dropped copy takes the queued copies of its window with it: that window did not come. Each
-// dropped key is logged; a release goes with its key.
-void dropCopiesOf(WindowHandle target, KeyboardInputServices& services) {
-    pendingCopies.erase(
-        std::remove_if(pendingCopies.begin(), pendingCopies.end(),
-                       [target, &services](const PendingCopy& copy) {
-                           if (copy.target != target) {
-                               return false;
-                           }
-                           lastCopyOf[copy.keyboard].dropped = true;
-                           if (!copy.release) {
-                               services.logWarning(
-                                   redirectDroppedLine(copy.key.virtualKey).c_str());
-                           }
-                           return true;
-                       }),
-        pendingCopies.end());
-}
-
 bool sameKey(const PendingCopy& a, const PendingCopy& b) {
     return a.keyboard == b.keyboard && a.key.virtualKey == b.key.virtualKey;
+}
+
+// The copy at the head of the queue is dropped, its window did not come; it takes the queued
+// copies of that window with it when their own second has passed too. A key typed since keeps
+// its own wait, and a release goes with its key. Each dropped key is logged.
+void dropHeadCopy(KeyboardInputServices& services) {
+    const PendingCopy head = pendingCopies.front();
+    pendingCopies.pop_front();
+    lastCopyOf[head.keyboard].dropped = true;
+    if (!head.release) {
+        services.logWarning(redirectDroppedLine(head.key.virtualKey).c_str());
+    }
+    const WindowHandle target = head.target;
+    const int64_t expired = services.nowMs() - REDIRECT_WAIT_LIMIT_MS;
+    std::vector<PendingCopy> kept;
+    std::deque<PendingCopy> left;
+    for (const PendingCopy& copy : pendingCopies) {
+        const bool keyKept = std::any_of(kept.begin(), kept.end(), [&copy](const PendingCopy& k) {
+            return !k.release && sameKey(k, copy);
+        });
+        const bool ownTimeLeft = copy.release ? keyKept : copy.decidedMs > expired;
+        if (copy.target != target || ownTimeLeft) {
+            left.push_back(copy);
+            kept.push_back(copy);
+            continue;
+        }
+        lastCopyOf[copy.keyboard].dropped = true;
+        if (!copy.release) {
+            services.logWarning(redirectDroppedLine(copy.key.virtualKey).c_str());
+        }
+    }
+    pendingCopies.swap(left);
 }
 
 void forgetReleaseOf(const PendingCopy& copy) {
@@ -411,7 +436,7 @@ void sendPendingCopies(KeyboardInputServices& services) {
             last = copy.keyboard;
             pendingCopies.pop_front();
         } else {
-            dropCopiesOf(copy.target, services);  // this copy among them
+            dropHeadCopy(services);
         }
     }
     currentKeyboard = last;  // the keyboard of the last key re-sent, whether anything went
@@ -677,6 +702,23 @@ int64_t lastKeyboardRawInputTime() {
 
 void resetKeyboardRawInputTime() {
     lastKeyboardRawInputOccurred = 0;
+}
+
+void forgetKeyboardOfCopies(int32_t removed) {
+    if (locksShownBy == removed) {
+        locksShownBy = -1;
+    } else if (locksShownBy > removed) {
+        --locksShownBy;
+    }
+    heldCopies.erase(
+        std::remove_if(heldCopies.begin(), heldCopies.end(),
+                       [removed](const HeldCopy& held) { return held.keyboard == removed; }),
+        heldCopies.end());
+    for (HeldCopy& held : heldCopies) {
+        if (held.keyboard > removed) {
+            --held.keyboard;
+        }
+    }
 }
 
 void forgetCopiesOnTheirWay() {

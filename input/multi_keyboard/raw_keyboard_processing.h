@@ -24,6 +24,10 @@ int64_t lastKeyboardRawInputTime();
 // Forgets it, as at start and after Restore Defaults.
 void resetKeyboardRawInputTime();
 
+// Keyboard `removed` is gone and the keyboards after it moved down one index: what the copies
+// keep of keyboards follows. Keyboard-input thread.
+void forgetKeyboardOfCopies(int32_t removed);
+
 // How long a sent copy's own raw input is awaited, to be told apart from a key typed again.
 inline constexpr int64_t COPY_ECHO_LIFETIME_MS = 1000;
 // Forgets the copies whose raw input has not come back and, at the keyboard-input thread's next

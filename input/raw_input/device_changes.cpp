@@ -6,6 +6,7 @@
 
 #include "input/ghost_pointer/ghost_state.h"
 #include "input/ghost_pointer/ghost_window_identity.h"
+#include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "input/multi_mouse/mouse_monitor_assignments.h"
 #include "input/multi_mouse/mouse_registry.h"
 #include "input/multi_mouse/speed_calibration.h"
@@ -166,6 +167,7 @@ void removeKeyboard(DeviceHandle device, DeviceChangeSystem& system) {
             assignKeyboardSelected == k && assignKeyboardPhase == AssignKeyboardPhase::AssignKb;
         closeKeyboardGap(k, count);
         renumberKeyboardIndices(k);
+        forgetKeyboardOfCopies(k);
         keyboardCount = count - 1;
         if (selectionWent) {
             system.askForAnotherKeyboard();

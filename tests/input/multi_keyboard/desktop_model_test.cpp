@@ -225,7 +225,8 @@ TEST(DesktopModel, TheApplicationInFrontAsksLateNeverOrHangs) {
         {.name = "the application in front asks late",
          .scene = [](DesktopModel& m, Desk&) { m.thread(0xE0).asks = Asks::Late; }},
         {.name = "the application in front never asks",
-         .scene = [](DesktopModel& m, Desk&) { m.thread(0xE0).asks = Asks::Never; }},
+         .scene = [](DesktopModel& m, Desk&) { m.thread(0xE0).asks = Asks::Never; },
+         .kept = {4083}},
         {.name = "the application in front hangs for 600 ms",
          .scene = [](DesktopModel& m, Desk&) { m.thread(0xE0).hungUntilMs = m.clock + 600; }},
         {.name = "keys still in the old application's queue when the focus moves",
@@ -316,7 +317,8 @@ TEST(DesktopModel, LongWaitsKeepReadingRawInput) {
                  m.thread(0xE0).asks = Asks::Never;
                  m.thread(0xA0).hungUntilMs = m.clock + 900;
              },
-         .typing = {{&kb::A, Home::WA, "HIJKLMNOPQRS"}}},
+         .typing = {{&kb::A, Home::WA, "HIJKLMNOPQRS"}},
+         .kept = {578}},
         {.name = "both windows hang past the limit: each copy waits from when it was typed",
          .scene =
              [](DesktopModel& m, Desk&) {
