@@ -74,9 +74,11 @@ inline constexpr char LOG_KEY_LIBRARY_OTHER_VERSION_SUFFIX[] =
 inline constexpr char LOG_MOUSE_LISTENER_CLOSED[] = "Mouse input thread closed.";
 inline constexpr char LOG_KEYBOARD_LISTENER_CLOSED[] = "Keyboard input thread closed.";
 // warning: the copy of a key redirected to its keyboard's window was not sent, because that
-// window did not come in front in time; it is never typed into another window
-inline constexpr char LOG_REDIRECT_DROPPED[] =
-    "Redirected key dropped: its window did not take the keyboard focus within 1000 ms.";
+// window did not come in front in time; it is never typed into another window. The line names
+// the key's virtual-key code between the two parts.
+inline constexpr char LOG_REDIRECT_DROPPED_PREFIX[] = "Redirected key ";
+inline constexpr char LOG_REDIRECT_DROPPED_SUFFIX[] =
+    " dropped: its window did not take the keyboard focus within 1000 ms.";
 
 // warning: an input thread left its loop while the program runs (another program posted it a
 // WM_QUIT); the main thread starts it again

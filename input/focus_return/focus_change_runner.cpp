@@ -37,7 +37,12 @@ int FocusChangeRunner::changeFocusWithAttachedInput(WindowHandle window, InputAt
 }
 
 void FocusChangeRunner::setForegroundAndFocus(WindowHandle window, bool detachNow) {
-    const uint64_t change = changes_.started(system_.nowMs());
+    // One change at a time, and none takes a copy's window away before its copies went.
+    const int64_t askedMs = system_.nowMs();
+    uint64_t change = 0;
+    while ((change = changes_.startedInTurn(system_.nowMs(), askedMs)) == 0) {
+        system_.sleepMs(TURN_POLL_MS);
+    }
     InputAttachCall calls[2];
     const int count = changeFocusWithAttachedInput(window, calls);
     if (count == 0 || detachNow) {

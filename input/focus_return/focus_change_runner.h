@@ -13,9 +13,11 @@ class FocusChangeRunner {
   public:
     explicit FocusChangeRunner(FocusChangeSystem& system) : system_(system) {}
 
-    // Brings the window to the front with keyboard focus now, on the calling thread: waits for
-    // the threads whose windows lose and gain the focus. With detachNow the input is detached
-    // before it returns, else a thread of its own detaches it.
+    // Brings the window to the front with keyboard focus on the calling thread, once the
+    // runner's change ended and no copy waits for its window or keeps it in front
+    // (FOCUS_RETURN_HANG_LIMIT_MS at most): waits for that and for the threads whose windows lose
+    // and gain the focus. With detachNow the input is detached before it returns, else a thread of
+    // its own detaches it.
     void setForegroundAndFocus(WindowHandle window, bool detachNow);
     // The same on the runner thread, detached at once. Never waits. forCopy: a redirected key's
     // copy waits for the window (ForegroundChanges).
@@ -28,6 +30,8 @@ class FocusChangeRunner {
   private:
     // How often a runner holding a copy's window looks whether its copies are out.
     static constexpr int32_t HOLD_POLL_MS = 2;
+    // How often a change its caller runs looks whether it is its turn.
+    static constexpr int32_t TURN_POLL_MS = 2;
 
     int changeFocusWithAttachedInput(WindowHandle window, InputAttachCall calls[2]);
     void detach(const InputAttachCall* calls, int count);

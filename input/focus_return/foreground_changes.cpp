@@ -12,14 +12,29 @@ bool hangs(int64_t startedMs, int64_t nowMs) {
 
 }  // namespace
 
-uint64_t ForegroundChanges::started(int64_t nowMs) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    // A hung change may never end: its entry goes once it no longer counts.
+// A hung change may never end: its entry goes once it no longer counts.
+void ForegroundChanges::forgetHungChanges(int64_t nowMs) {
     running_.erase(std::remove_if(running_.begin(), running_.end(),
                                   [nowMs](const Running& r) { return hangs(r.startedMs, nowMs); }),
                    running_.end());
+}
+
+uint64_t ForegroundChanges::startedInTurn(int64_t nowMs, int64_t askedMs) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const bool runnerChanges = runner_ != 0 && runnerInChange_ && !hangs(runnerSinceMs_, nowMs);
+    const bool copyWaits =
+        std::any_of(waiting_.begin(), waiting_.end(), [](const Waiting& w) { return w.forCopy; });
+    if ((runnerChanges || copyWaits || holding(nowMs)) && !hangs(askedMs, nowMs)) {
+        return 0;
+    }
+    forgetHungChanges(nowMs);
     running_.push_back(Running{++last_, nowMs});
     return last_;
+}
+
+bool ForegroundChanges::callersChangeRuns(int64_t nowMs) const {
+    return std::any_of(running_.begin(), running_.end(),
+                       [nowMs](const Running& r) { return !hangs(r.startedMs, nowMs); });
 }
 
 void ForegroundChanges::ended(uint64_t change) {
@@ -69,7 +84,7 @@ RunnerStep ForegroundChanges::takeWaiting(uint64_t runner, int64_t nowMs, Window
         runner_ = 0;
         return RunnerStep::Done;
     }
-    if (holding(nowMs) && !waiting_.front().forCopy) {
+    if ((holding(nowMs) && !waiting_.front().forCopy) || callersChangeRuns(nowMs)) {
         return RunnerStep::Hold;
     }
     holding_ = false;
@@ -100,7 +115,5 @@ bool ForegroundChanges::anyRunning(int64_t nowMs) const {
         !holding(nowMs) && std::any_of(waiting_.begin(), waiting_.end(), [nowMs](const Waiting& w) {
             return !hangs(w.sinceMs, nowMs);
         });
-    return runnerChanges || waitingMayStart ||
-           std::any_of(running_.begin(), running_.end(),
-                       [nowMs](const Running& r) { return !hangs(r.startedMs, nowMs); });
+    return runnerChanges || waitingMayStart || callersChangeRuns(nowMs);
 }

@@ -23,15 +23,19 @@
 // What a runner does next.
 enum class RunnerStep {
     Run,   // change to the target
-    Hold,  // a copy's window stays in front until its copies are sent: ask again shortly
+    Hold,  // a copy's window stays in front until its copies are sent, or a change its caller
+           // runs has not ended: ask again shortly
     Done,  // nothing waits, or a newer runner took over while this one hung
 };
 
 class ForegroundChanges {
   public:
-    // A change asked for at nowMs (a steady clock's ms) that its caller runs itself; its
-    // number, for ended().
-    uint64_t started(int64_t nowMs);
+    // A change asked for at askedMs (a steady clock's ms) that its caller runs itself, started
+    // at nowMs once it is its turn: not while the runner changes the focus, a copy's request
+    // waits or a copy's window stays in front, unless that lasted past
+    // FOCUS_RETURN_HANG_LIMIT_MS since askedMs. Its
+    // number, for ended(); 0 when it is not its turn yet.
+    uint64_t startedInTurn(int64_t nowMs, int64_t askedMs);
     // The change has undone its attachment, or never made one.
     void ended(uint64_t change);
 
@@ -61,6 +65,8 @@ class ForegroundChanges {
         bool forCopy = false;
     };
     bool holding(int64_t nowMs) const;
+    bool callersChangeRuns(int64_t nowMs) const;
+    void forgetHungChanges(int64_t nowMs);
 
     mutable std::mutex mutex_;
     std::vector<Running> running_;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <optional>
 
@@ -80,25 +81,29 @@ void dropAgedDecisions(int64_t now) {
 std::optional<KeyboardDecisionRecord> takeDecision(uint32_t thread, uint16_t vk, int64_t now) {
     std::lock_guard<std::mutex> lock(keyDecisionBufferMutex);
     dropAgedDecisions(now);
+    const auto forKey = [thread, vk](const KeyboardDecisionRecord& record) {
+        return record.virtualKeyCode == vk && madeFor(record, thread);
+    };
+    const auto first = std::find_if(keyDecisionBuffer.begin(), keyDecisionBuffer.end(), forKey);
+    if (first == keyDecisionBuffer.end()) {
+        return std::nullopt;
+    }
     // A key read while the focus moved may have gone to this thread or the other one; a key sent
     // here certainly came. The certain one answers first: the copy of a key read while the focus
     // moved comes here while that key itself went to the other thread.
-    auto found = std::find_if(keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
-                              [thread, vk](const KeyboardDecisionRecord& record) {
-                                  return record.virtualKeyCode == vk && madeFor(record, thread) &&
-                                         record.otherThread != thread;
+    auto found = std::find_if(first, keyDecisionBuffer.end(),
+                              [&forKey, thread](const KeyboardDecisionRecord& record) {
+                                  return forKey(record) && record.otherThread != thread;
                               });
     if (found == keyDecisionBuffer.end()) {
-        found = std::find_if(keyDecisionBuffer.begin(), keyDecisionBuffer.end(),
-                             [thread, vk](const KeyboardDecisionRecord& record) {
-                                 return record.virtualKeyCode == vk && madeFor(record, thread);
-                             });
-    }
-    if (found == keyDecisionBuffer.end()) {
-        return std::nullopt;
+        found = first;
     }
     const KeyboardDecisionRecord decision = *found;
-    const auto before = keyDecisionBuffer.erase(found);
+    // The thread asks in order: its decisions queued before the first one for this key were
+    // never asked about. Those queued after it may be for keys still ahead in its queue.
+    const auto firstIndex = first - keyDecisionBuffer.begin();
+    keyDecisionBuffer.erase(found);
+    const auto before = keyDecisionBuffer.begin() + firstIndex;
     const auto unasked = std::remove_if(
         keyDecisionBuffer.begin(), before, [thread](const KeyboardDecisionRecord& record) {
             // One whose key may have gone elsewhere waits.
@@ -284,11 +289,17 @@ bool waitForRedirectWindow(WindowHandle target, int64_t queuedMs, KeyboardInputS
             return true;
         }
         if (elapsed.advance(services.nowMs()) > REDIRECT_WAIT_LIMIT_MS) {
-            services.logWarning(LOG_REDIRECT_DROPPED);
             return false;
         }
-        services.serveQuestions(WAIT_STEP_MS);
+        waitStep(services);
     }
+}
+
+void waitStep(KeyboardInputServices& services) {
+    // Keys typed meanwhile are read as they come: the low-level hook takes a long silence of
+    // raw input for its loss.
+    decideQueuedKeys(services);
+    services.serveQuestions(WAIT_STEP_MS);
 }
 
 void decideQueuedKeys(KeyboardInputServices& services) {
@@ -316,6 +327,12 @@ bool keyboardDecisionWaits(int32_t keyboard, const KeyboardDecisionRecord& decid
                    (madeFor(record, decided.thread) ||
                     (decided.otherThread != 0 && madeFor(record, decided.otherThread)));
         });
+}
+
+std::string redirectDroppedLine(uint16_t virtualKey) {
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", virtualKey);
+    return std::string(LOG_REDIRECT_DROPPED_PREFIX) + code + LOG_REDIRECT_DROPPED_SUFFIX;
 }
 
 void forgetLastQueriedKey() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "state/decision_records.h"
@@ -31,6 +32,8 @@ inline constexpr int64_t SWALLOW_DECISION_LIFETIME_MS = 1000;
 // keyboard focus; past it the copy is dropped and the drop is logged: it never goes to another
 // window.
 inline constexpr int64_t REDIRECT_WAIT_LIMIT_MS = 1000;
+// The warning for a dropped copy, naming its key.
+std::string redirectDroppedLine(uint16_t virtualKey);
 
 // Inside the question of this very key from the thread the key was decided for, answers it now
 // (swallow) and takes its decision: the application waits for the answer while the key's window
@@ -38,9 +41,12 @@ inline constexpr int64_t REDIRECT_WAIT_LIMIT_MS = 1000;
 void answerQuestionOfRedirectedKey(const KeyboardDecisionRecord& decided,
                                    KeyboardInputServices& services);
 // Waits until `target` (when not null) is in front with the keyboard focus, answering the
-// library's questions meanwhile, at most until REDIRECT_WAIT_LIMIT_MS after sinceMs. False, and
-// logged, when it did not come.
+// library's questions meanwhile, at most until REDIRECT_WAIT_LIMIT_MS after sinceMs. False when
+// it did not come.
 bool waitForRedirectWindow(WindowHandle target, int64_t sinceMs, KeyboardInputServices& services);
+// One step of a wait of the keyboard-input thread: the keyboard records that came are decided,
+// the library's questions answered.
+void waitStep(KeyboardInputServices& services);
 // Decides the keyboard records still queued; one that decides the key of the question in hand
 // answers that question at once.
 void decideQueuedKeys(KeyboardInputServices& services);

@@ -70,6 +70,10 @@ std::vector<KeyInput> redirectInputs(const LockStates& shown, const LockStates& 
     return inputs;
 }
 
+KeyInput releaseInput(const RedirectedKey& key) {
+    return KeyInput{key.virtualKey, key.makeCode, true, key.extended, 0};
+}
+
 bool refusesRedirectedKeys(const std::wstring& foregroundClassName) {
     static const std::wstring systemSurface = L"Windows.UI.Core.";
     return foregroundClassName.compare(0, systemSurface.size(), systemSurface) == 0;

@@ -28,5 +28,8 @@ struct RedirectedKey {
 std::vector<KeyInput> redirectInputs(const LockStates& shown, const LockStates& wanted,
                                      const RedirectedKey& key);
 
+// The release of a re-sent key, sent once the user released it.
+KeyInput releaseInput(const RedirectedKey& key);
+
 // Keys typed into these windows are not re-sent (the system's own input surfaces).
 bool refusesRedirectedKeys(const std::wstring& foregroundClassName);

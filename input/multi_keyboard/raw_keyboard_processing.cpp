@@ -221,6 +221,9 @@ struct PendingCopy {
     bool follower = false;
     bool asked = false;
     int64_t decidedMs = 0;
+    // The key's release, read before its copy went: it follows the copy into the copy's window,
+    // or the copy's key would stay held there and in the system.
+    bool release = false;
 };
 
 // Copies go out in the order their keys were typed, one focus change at a time: each copy brings
@@ -242,27 +245,79 @@ std::array<CopyFate, MAX_DEVICES> lastCopyOf;
 // or to the new focus, so either one's question takes its decision. 0 while no change runs.
 uint32_t focusBeforeChange = 0;
 
+// The keyboard whose lock states the system shows, as the copies left them (-1: the current
+// keyboard's). currentKeyboard moves to a keyboard as soon as its copy is queued, before that
+// copy's lock presses went.
+int32_t locksShownBy = -1;
+
+int32_t keyboardShowingLocks() {
+    const int32_t shown = locksShownBy;
+    return shown >= 0 && shown < boundedCount(keyboardCount) ? shown : currentKeyboard.load();
+}
+
+// Keyboard k, whose copy is queued, is the current one for the keys decided next; the system
+// still shows the lock states it showed.
+void makeKeyboardCurrentWhileQueued(int32_t k) {
+    locksShownBy = keyboardShowingLocks();
+    currentKeyboard = k;
+}
+
+// Copies sent while their key is still held, and where they went: the key's release follows.
+struct HeldCopy {
+    int32_t keyboard = -1;
+    uint16_t virtualKey = 0;
+    WindowHandle target = nullptr;  // null: none is held
+    int64_t sentMs = 0;
+};
+std::vector<HeldCopy> heldCopies;
+
+void noteHeldCopy(const PendingCopy& copy, int64_t now) {
+    heldCopies.push_back(HeldCopy{copy.keyboard, copy.key.virtualKey, copy.target, now});
+}
+
+// Forgets the held copy of the key and tells where it went.
+HeldCopy takeHeldCopy(int32_t keyboard, uint16_t vk) {
+    const auto found =
+        std::find_if(heldCopies.begin(), heldCopies.end(), [keyboard, vk](const HeldCopy& held) {
+            return held.keyboard == keyboard && held.virtualKey == vk;
+        });
+    if (found == heldCopies.end()) {
+        return HeldCopy{};
+    }
+    const HeldCopy held = *found;
+    heldCopies.erase(found);
+    return held;
+}
+
 // The lock presses and the key, with the lock states turned from keyboard `shown`'s to the
 // copy's keyboard's. Then the copy's own question finds a pass decision for the thread it goes
-// to, and the original's decision stays for the original's thread.
-void sendCopy(const PendingCopy& copy, int32_t shown, KeyboardInputServices& services) {
+// to, and the original's decision stays for the original's thread. True when the system now
+// shows the copy's keyboard's lock states.
+bool sendCopy(const PendingCopy& copy, int32_t shown, KeyboardInputServices& services) {
     if (shown < 0 || shown >= MAX_DEVICES ||
         refusesRedirectedKeys(services.foregroundClassName())) {
-        return;
+        return false;
+    }
+    if (copy.release) {
+        takeHeldCopy(copy.keyboard, copy.key.virtualKey);
+        services.sendKeys({releaseInput(copy.key)});
+        return false;  // no lock presses go with it
     }
     const std::vector<KeyInput> inputs =
         redirectInputs(lockStatesOf(shown), lockStatesOf(copy.keyboard), copy.key);
     if (inputs.empty()) {
-        return;
+        return true;  // a lock key of a keyboard with the same states
     }
     if (!isLockKey(copy.key.virtualKey)) {
         const int64_t now = services.nowMs();
+        noteHeldCopy(copy, now);
         KeyboardDecisionRecord pass{copy.key.virtualKey, 0, now, services.keyboardFocusThread()};
         pass.keyboard = copy.keyboard;
         queueKeyDecision(pass);
         noteCopyOnItsWay(copy.key.virtualKey, now);
     }
     services.sendKeys(inputs);
+    return true;
 }
 
 // Brings the copy's window forward, unless it has the focus already, and waits for it. What
@@ -274,7 +329,9 @@ bool bringCopysWindow(const PendingCopy& copy, KeyboardInputServices& services) 
     }
     focusBeforeChange = services.keyboardFocusThread();
     services.bringToFrontSoon(copy.target);
-    const bool came = waitForRedirectWindow(copy.target, services.nowMs(), services);
+    // A copy waits for its window from when its key was decided: copies queued behind a slow
+    // one do not each wait anew.
+    const bool came = waitForRedirectWindow(copy.target, copy.decidedMs, services);
     if (came) {
         decideQueuedKeys(services);  // read while the focus moved
     }
@@ -282,17 +339,36 @@ bool bringCopysWindow(const PendingCopy& copy, KeyboardInputServices& services) 
     return came;
 }
 
-// A dropped copy takes the queued copies of its window with it: that window did not come.
-void dropCopiesOf(WindowHandle target) {
-    pendingCopies.erase(std::remove_if(pendingCopies.begin(), pendingCopies.end(),
-                                       [target](const PendingCopy& copy) {
-                                           if (copy.target != target) {
-                                               return false;
-                                           }
-                                           lastCopyOf[copy.keyboard].dropped = true;
-                                           return true;
-                                       }),
-                        pendingCopies.end());
+// A dropped copy takes the queued copies of its window with it: that window did not come. Each
+// dropped key is logged; a release goes with its key.
+void dropCopiesOf(WindowHandle target, KeyboardInputServices& services) {
+    pendingCopies.erase(
+        std::remove_if(pendingCopies.begin(), pendingCopies.end(),
+                       [target, &services](const PendingCopy& copy) {
+                           if (copy.target != target) {
+                               return false;
+                           }
+                           lastCopyOf[copy.keyboard].dropped = true;
+                           if (!copy.release) {
+                               services.logWarning(
+                                   redirectDroppedLine(copy.key.virtualKey).c_str());
+                           }
+                           return true;
+                       }),
+        pendingCopies.end());
+}
+
+bool sameKey(const PendingCopy& a, const PendingCopy& b) {
+    return a.keyboard == b.keyboard && a.key.virtualKey == b.key.virtualKey;
+}
+
+void forgetReleaseOf(const PendingCopy& copy) {
+    const auto release =
+        std::find_if(pendingCopies.begin(), pendingCopies.end(),
+                     [&copy](const PendingCopy& p) { return p.release && sameKey(p, copy); });
+    if (release != pendingCopies.end()) {
+        pendingCopies.erase(release);
+    }
 }
 
 // A following key at the head of the queue waits for its application's question; false when
@@ -304,7 +380,7 @@ bool followerAsked(KeyboardInputServices& services) {
         if (elapsed.advance(services.nowMs()) > SWALLOW_DECISION_LIFETIME_MS) {
             return false;
         }
-        services.serveQuestions(1);
+        waitStep(services);
     }
     return true;
 }
@@ -313,23 +389,32 @@ bool followerAsked(KeyboardInputServices& services) {
 // dropped (and logged), never sent to another window.
 void sendPendingCopies(KeyboardInputServices& services) {
     sendingCopies = true;
-    int32_t shown = currentKeyboard;
+    int32_t shown = keyboardShowingLocks();
+    int32_t last = currentKeyboard;
     while (!pendingCopies.empty()) {
         if (pendingCopies.front().follower && !followerAsked(services)) {
+            // The key stayed where it went, and so does its release.
+            const PendingCopy stayed = pendingCopies.front();
             pendingCopies.pop_front();
+            forgetReleaseOf(stayed);
             continue;
         }
         // The copy stays queued until it went: keys of its keyboard typed meanwhile follow it.
         const PendingCopy copy = pendingCopies.front();
         if (bringCopysWindow(copy, services)) {
-            sendCopy(copy, shown, services);
-            shown = copy.keyboard;
+            // The key's release may have come meanwhile: it then follows the copy.
+            decideQueuedKeys(services);
+            if (sendCopy(copy, shown, services)) {
+                shown = copy.keyboard;
+                locksShownBy = shown;
+            }
+            last = copy.keyboard;
             pendingCopies.pop_front();
         } else {
-            dropCopiesOf(copy.target);  // this copy among them
+            dropCopiesOf(copy.target, services);  // this copy among them
         }
     }
-    currentKeyboard = shown;  // the system's lock states are the last copy's keyboard's
+    currentKeyboard = last;  // the keyboard of the last key re-sent, whether anything went
     sendingCopies = false;
     services.copiesSent();
 }
@@ -343,6 +428,8 @@ void forgetQueuedCopiesIfAsked() {
         pendingCopies.clear();
         lastCopyOf.fill(CopyFate{});
         focusBeforeChange = 0;
+        locksShownBy = -1;
+        heldCopies.clear();
     }
 }
 
@@ -350,6 +437,37 @@ void queueCopy(const PendingCopy& copy, KeyboardInputServices& services) {
     pendingCopies.push_back(copy);
     if (sendQueuedCopies(services)) {
         services.sleepMs(1);
+    }
+}
+
+// The key's release follows its copy into the copy's window: when the copy still waits, behind
+// it; when it went, and the release was typed before it or the focus has since left its window,
+// the release brings that window back, or the window and the system would keep the key held.
+// Message times are coarse: a release typed just after the copy may go twice, which holds
+// nothing.
+void queueReleaseOfCopy(int32_t k, const RawInputRecord& record, KeyboardInputServices& services) {
+    PendingCopy release{k, redirectedKeyOf(record)};
+    release.release = true;
+    release.decidedMs = services.nowMs();
+    if (isLockKey(release.key.virtualKey)) {
+        return;
+    }
+    const auto last =
+        std::find_if(pendingCopies.rbegin(), pendingCopies.rend(),
+                     [&release](const PendingCopy& p) { return sameKey(p, release); });
+    if (last != pendingCopies.rend()) {
+        if (!last->release) {
+            release.target = last->target;
+            pendingCopies.push_back(release);
+        }
+        return;
+    }
+    const HeldCopy held = takeHeldCopy(k, release.key.virtualKey);
+    const int64_t releasedMs = record.eventMs != 0 ? record.eventMs : release.decidedMs;
+    if (held.target != nullptr &&
+        (releasedMs <= held.sentMs || !services.keyboardFocusIn(held.target))) {
+        release.target = held.target;
+        queueCopy(release, services);
     }
 }
 
@@ -367,7 +485,9 @@ void redirect(int32_t k, const RawInputRecord& record, const KeyboardDecisionRec
     // The application that had the key may be waiting for this answer.
     answerQuestionOfRedirectedKey(decided, services);
     lastCopyOf[k] = CopyFate{target, false};
-    queueCopy(PendingCopy{k, redirectedKeyOf(record), target}, services);
+    PendingCopy copy{k, redirectedKeyOf(record), target};
+    copy.decidedMs = decided.timeMs;
+    queueCopy(copy, services);
 }
 
 bool copyOfKeyboardQueued(int32_t k) {
@@ -400,7 +520,7 @@ bool followsKeyboardsCopy(int32_t k, const RawInputRecord& record,
     if (pairing >= 0 && lastCopyOf[k].target == foregroundWindows[pairing].load()) {
         makeMouseCurrent(pairing);
     }
-    currentKeyboard = k;
+    makeKeyboardCurrentWhileQueued(k);
     return true;
 }
 
@@ -446,7 +566,7 @@ bool decideKeyDown(int32_t k, const RawInputRecord& record, int64_t now,
         // Queued behind other copies, it is the current keyboard for the keys decided next; the
         // copies' loop leaves the keyboard of the last copy it sent.
         if (copyOfKeyboardQueued(k)) {
-            currentKeyboard = k;
+            makeKeyboardCurrentWhileQueued(k);
         }
     }
     lastKeyWasScreenSwitch = false;
@@ -528,6 +648,7 @@ bool processRawKeyboardInput(const RawInputRecord& record) {
         noteKeyDown(record.device, vk);
     } else {
         noteKeyUp(record.device, vk);
+        queueReleaseOfCopy(k, record, services);
         // Its release came before whatever is read next: raw input read late, behind the
         // key-up check, must not count the keyboard as still typing when another one types.
         if (!keyboardHoldsAKey(record.device, [](uint16_t) { return true; })) {

@@ -61,7 +61,7 @@ TEST(ForegroundChanges, AChangeRunsFromItsRequestUntilItEndsOrHangsPastTheLimit)
         ForegroundChanges changes;
         std::vector<uint64_t> numbers;
         for (const int64_t at : c.startedAt) {
-            numbers.push_back(changes.started(at));
+            numbers.push_back(changes.startedInTurn(at, at));
         }
         for (const size_t i : c.ended) {
             changes.ended(numbers[i]);
@@ -74,8 +74,9 @@ TEST(ForegroundChanges, AChangeRunsFromItsRequestUntilItEndsOrHangsPastTheLimit)
 // one twice) touches no other change.
 TEST(ForegroundChanges, AHungChangeEndingLateLeavesTheOthersRunning) {
     ForegroundChanges changes;
-    const uint64_t hung = changes.started(0);
-    const uint64_t later = changes.started(FOCUS_RETURN_HANG_LIMIT_MS + 10);
+    const uint64_t hung = changes.startedInTurn(0, 0);
+    const uint64_t later =
+        changes.startedInTurn(FOCUS_RETURN_HANG_LIMIT_MS + 10, FOCUS_RETURN_HANG_LIMIT_MS + 10);
     EXPECT_NE(hung, later);
     changes.ended(hung);
     changes.ended(hung);
@@ -266,21 +267,52 @@ TEST(ForegroundChanges, RequestsWaitForTheRunnerAndBehindACopysWindow) {
     }
 }
 
-// A change its caller runs and the runner count together: either one holds keys back.
-TEST(ForegroundChanges, TheRunnerAndAChangeOfItsCallerCountTogether) {
+// A change its caller runs and the runner's take turns, and either one holds keys back.
+TEST(ForegroundChanges, AChangeOfItsCallerAndTheRunnersTakeTurns) {
     ForegroundChanges changes;
     const uint64_t runner = changes.request(windowNumbered(1), 0);
     WindowHandle next = nullptr;
     EXPECT_EQ(changes.takeWaiting(runner, 0, next), RunnerStep::Run);
-    const uint64_t own = changes.started(5);
+    EXPECT_EQ(changes.startedInTurn(5, 5), 0u) << "the runner changes the focus";
     EXPECT_EQ(changes.takeWaiting(runner, 10, next), RunnerStep::Done);
-    EXPECT_TRUE(changes.anyRunning(10));
+    const uint64_t own = changes.startedInTurn(10, 5);
+    EXPECT_NE(own, 0u);
+    const uint64_t second = changes.request(windowNumbered(2), 12);
+    EXPECT_NE(second, 0u);
+    EXPECT_EQ(changes.takeWaiting(second, 12, next), RunnerStep::Hold) << "the caller's runs";
+    EXPECT_TRUE(changes.anyRunning(12));
     changes.ended(own);
-    EXPECT_FALSE(changes.anyRunning(10));
-    EXPECT_NE(changes.request(windowNumbered(2), 20), 0u);
-    changes.started(20);
+    EXPECT_EQ(changes.takeWaiting(second, 14, next), RunnerStep::Run);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(next), 2);
     EXPECT_EQ(changes.takeWaiting(runner, 30, next), RunnerStep::Done)
         << "an ended runner takes nothing";
+}
+
+// A change its caller runs waits while a copy's window stays in front, as long as a hung change
+// would hold it at most.
+TEST(ForegroundChanges, AChangeOfItsCallerWaitsBehindACopysWindow) {
+    constexpr int64_t LIMIT = FOCUS_RETURN_HANG_LIMIT_MS;
+    for (const bool sent : {true, false}) {
+        SCOPED_TRACE(sent ? "the copies are sent" : "the copies are never said to be sent");
+        ForegroundChanges changes;
+        const uint64_t runner = changes.request(windowNumbered(1), 0, true);
+        WindowHandle next = nullptr;
+        EXPECT_EQ(changes.takeWaiting(runner, 0, next), RunnerStep::Run);
+        EXPECT_EQ(changes.takeWaiting(runner, 10, next), RunnerStep::Done);
+        EXPECT_EQ(changes.startedInTurn(12, 12), 0u);
+        if (sent) {
+            const uint64_t second = changes.request(windowNumbered(2), 12, true);
+            EXPECT_EQ(changes.startedInTurn(12, 12), 0u) << "a copy's request waits";
+            EXPECT_EQ(changes.takeWaiting(second, 12, next), RunnerStep::Run);
+            EXPECT_EQ(changes.takeWaiting(second, 13, next), RunnerStep::Done);
+            EXPECT_EQ(changes.startedInTurn(13, 12), 0u);
+            changes.copiesSent();
+            EXPECT_NE(changes.startedInTurn(13, 12), 0u);
+        } else {
+            EXPECT_EQ(changes.startedInTurn(10 + LIMIT, 12), 0u);
+            EXPECT_NE(changes.startedInTurn(13 + LIMIT, 12), 0u);
+        }
+    }
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,6 +66,7 @@ struct ModelThread {
 // program sent (-1).
 struct QueuedKey {
     uint16_t virtualKey = 0;
+    bool keyUp = false;
     WindowHandle window = nullptr;  // the focus window when the key was posted
     int64_t postedMs = 0;
     // The program's thread whose input attachment to this thread was in place when the key
@@ -74,16 +74,25 @@ struct QueuedKey {
     uint32_t attachedBy = 0;
 };
 
+// How the user strokes a key: pressed and released at once, or held down and released later by
+// a stroke of its own.
+enum class Stroke { Press, Down, Up };
+
 // A key the user types: which keyboard, which key, and the window it belongs to.
 struct TypedKey {
     const raw::Device* keyboard = nullptr;
     uint16_t virtualKey = 0;
     WindowHandle belongsTo = nullptr;
     int64_t typedMs = -1;  // -1: not typed yet
+    Stroke stroke = Stroke::Press;
 };
+
+// A key's name in a violation: its letter, or its virtual-key code.
+std::string keyName(uint16_t virtualKey);
 
 struct Delivery {
     uint16_t virtualKey = 0;
+    bool keyUp = false;
     WindowHandle window = nullptr;
     int64_t atMs = 0;
 };
@@ -121,6 +130,10 @@ class ModelKeyHookServices : public FakeKeyHookServices {
     int64_t nowMs() override;
     bool returnFocusWithKey(WindowHandle window, const KeyInput& key) override;
     bool holdKeyForFocusReturn(const KeyInput& key) override;
+    // The lock states the system shows.
+    bool lockKeyOn(uint32_t virtualKey) override;
+    // The hook's raw-input watchdog fired: a violation while the program works.
+    void requestHookReset(const char* warning) override;
 
   private:
     DesktopModel& model_;
@@ -144,14 +157,20 @@ class DesktopModel : public FakeKeyboardInputServices {
     WindowHandle rootOf(WindowHandle window) const;
 
     // ---- the script ----
-    void type(const raw::Device& keyboard, uint16_t vk, WindowHandle belongsTo);
-    // The first key press after a touch returns the focus through the low-level hook.
-    bool throughLowLevelHook = false;
+    void type(const raw::Device& keyboard, uint16_t vk, WindowHandle belongsTo,
+              Stroke stroke = Stroke::Press);
+    // Every key goes through the low-level hook first, as on the system: its focus return, its
+    // lock-key tracking and its raw-input watchdog.
+    bool throughLowLevelHook = true;
+    // Each keyboard's Caps, Num and Scroll Lock as its user set them; the system shows one
+    // keyboard's (systemLocks). A keyboard not named here has them all off.
+    std::map<const raw::Device*, LockStates> keyboardLocks;
     ModelKeyHookServices hookServices{*this};
 
     // Once a copy waits for its window, another user's mouse asks for a focus change to this
-    // window, as the mouse hook does on a change of mouse (mouse becomes the current one).
-    void otherUserAsksForFocus(WindowHandle window, int32_t mouse);
+    // window, as the mouse hook does on a change of mouse (mouse becomes the current one); or,
+    // byTouch, a touch's focus return gives it the focus on a thread of its own.
+    void otherUserAsksForFocus(WindowHandle window, int32_t mouse, bool byTouch = false);
 
     // Plays the script to its end in one order; violations, empty when none.
     std::vector<std::string> play();
@@ -173,6 +192,7 @@ class DesktopModel : public FakeKeyboardInputServices {
     void serveQuestions(int32_t ms) override;
     void answerQuestionNow(int32_t answer) override;
     std::optional<RawInputRecord> takePendingKeyboardInput() override;
+    void keyHookPresumedDead() override;
     bool threadOfOtherBitness(uint32_t thread) override;
 
     // ---- the low-level hook's focus return, over the model ----
@@ -184,6 +204,7 @@ class DesktopModel : public FakeKeyboardInputServices {
     struct Question {
         uint32_t thread = 0;
         bool replied = false;
+        int64_t askedMs = 0;
     };
     std::mt19937 random_;
     System system_;
@@ -222,6 +243,7 @@ class DesktopModel : public FakeKeyboardInputServices {
     // Another user's request, made once a copy waits.
     WindowHandle otherUserWindow_ = nullptr;
     int32_t otherUserMouse_ = -1;
+    bool otherUserTouches_ = false;
     bool otherUserAsked_ = false;
     bool otherUserWindowCame_ = false;
     bool draining_ = false;
@@ -238,17 +260,38 @@ class DesktopModel : public FakeKeyboardInputServices {
     void endProgramThreads();
     void checkFocusChanges();
 
+    // Keys the system holds down (GetAsyncKeyState): set by a key-down it takes in, typed or
+    // sent, cleared by a key-up.
+    std::set<uint16_t> systemHeld_;
+
+    // What happened, in order, shown with a failing order.
+    std::vector<std::string> journal_;
+    void note(const std::string& event);
+
     uint32_t threadOfWindow(WindowHandle window) const;
+    // The system takes a key in: its held state, and a lock key's light.
+    void systemTakes(uint16_t vk, bool keyUp);
+    LockStates& locksOf(const raw::Device* keyboard);
+    // After a copy went: the system shows its keyboard's lock states.
+    void checkLocksAfterCopy(uint16_t vk);
+    void checkHeldKeys();
+    void checkQuestionTime(const Question& question);
+    // While waiting, the keyboard-input thread reads the records that came.
+    void checkReadTime();
+    int64_t lastReadMs_ = 0;
+    bool unreadWhileWaiting_ = false;
+    // A log line names the key as dropped.
+    bool dropLogged(uint16_t vk) const;
     bool hung(uint32_t thread) const;
     WindowHandle activationChoice(WindowHandle window) const;
-    // sent: a key the program sent, not one typed.
-    void post(uint16_t vk, bool sent);
+    // keyUp: a key's release; sent: a key the program sent, not one typed.
+    void post(uint16_t vk, bool keyUp, bool sent);
     void typeNext();
     bool appCanTake(uint32_t thread) const;
     void appTakes(uint32_t thread);
     void finishQuestion(uint32_t thread, int answer);
     // Runs one event other threads may cause now; false when none can happen.
-    bool runOtherThreadsEvent(bool questionsAllowed);
+    bool runOtherThreadsEvent(bool questionsAllowed, bool typingAllowed);
     void closeDueWindows();
     // The library's question as it reaches the keyboard-input window.
     int ask(const KeyHookQuestion& question);

@@ -65,9 +65,15 @@ void DesktopModel::addFocusEvents(std::vector<std::function<void()>>& events) {
     if (otherUserWindow_ != nullptr && !otherUserAsked_ && copyWindow_ != nullptr) {
         events.emplace_back([this] {
             otherUserAsked_ = true;
-            // As the mouse hook does on a change of mouse.
             previousMouse = currentMouse.load();
             currentMouse = otherUserMouse_;
+            if (otherUserTouches_) {
+                // As a touch's focus return does once its rules let the focus go back.
+                startProgramThread(
+                    [this] { runner_.setForegroundAndFocus(otherUserWindow_, true); });
+                return;
+            }
+            // As the mouse hook does on a change of mouse.
             currentFocusedMouse = otherUserMouse_;
             runner_.setForegroundAndFocusSoon(otherUserWindow_);
         });
@@ -129,14 +135,17 @@ void DesktopModel::endProgramThreads() {
     }
 }
 
-void DesktopModel::otherUserAsksForFocus(WindowHandle window, int32_t mouse) {
+void DesktopModel::otherUserAsksForFocus(WindowHandle window, int32_t mouse, bool byTouch) {
     otherUserWindow_ = window;
     otherUserMouse_ = mouse;
+    otherUserTouches_ = byTouch;
 }
 
 void DesktopModel::bringToFrontSoon(WindowHandle window) {
+    // It comes with the copy's own change: a change asked for before may still move the front
+    // first.
     copyWindow_ = window;
-    copyWindowCame_ = front != nullptr && rootOf(front) == window;
+    copyWindowCame_ = false;
     runner_.setForegroundAndFocusSoon(window, true);
 }
 

@@ -3,7 +3,9 @@
 #include "tests/input/multi_keyboard/desktop_model.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <iterator>
 
 #include "input/focus_return/focus_rules.h"
 #include "input/hooks/key_hook_logic.h"
@@ -27,8 +29,42 @@ constexpr uint32_t EVENT_CHANCE = 4;
 constexpr int64_t TYPING_GAP_MS = 40;
 constexpr int64_t TYPING_GAP_SPREAD_MS = 60;
 constexpr int STEP_LIMIT = 20000;
+// The library waits this long for an answer; past it the key passes.
+constexpr int64_t QUESTION_TIME_LIMIT_MS = 200;
+// While it waits, the keyboard-input thread reads the keyboard records that came at least this
+// often: the low-level hook counts the keys it sees while raw input stays silent.
+constexpr int64_t RAW_INPUT_READ_LIMIT_MS = 250;
+constexpr uint32_t KEY_RELEASE = 0x80000000;
+
+bool isModelLockKey(uint16_t vk) {
+    return vk == VK_CAPS_LOCK || vk == VK_NUM_LOCK || vk == VK_SCROLL_LOCK;
+}
+
+void toggleLock(LockStates& locks, uint16_t vk) {
+    if (vk == VK_CAPS_LOCK) {
+        locks.capsLock = !locks.capsLock;
+    } else if (vk == VK_NUM_LOCK) {
+        locks.numLock = !locks.numLock;
+    } else if (vk == VK_SCROLL_LOCK) {
+        locks.scrollLock = !locks.scrollLock;
+    }
+}
+
+std::string locksText(const LockStates& locks) {
+    return std::string(locks.capsLock ? "Caps" : "caps") + (locks.numLock ? " Num" : " num") +
+           (locks.scrollLock ? " Scroll" : " scroll");
+}
 
 }  // namespace
+
+std::string keyName(uint16_t virtualKey) {
+    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9')) {
+        return std::string(1, static_cast<char>(virtualKey));
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "VK 0x%02X", virtualKey);
+    return text;
+}
 
 DesktopModel::DesktopModel(uint32_t seed, System system) : random_(seed), system_(system) {
     clock = 1'000'000;
@@ -90,8 +126,9 @@ WindowHandle DesktopModel::rootOf(WindowHandle window) const {
     }
 }
 
-void DesktopModel::type(const raw::Device& keyboard, uint16_t vk, WindowHandle belongsTo) {
-    typed.push_back(TypedKey{&keyboard, vk, belongsTo});
+void DesktopModel::type(const raw::Device& keyboard, uint16_t vk, WindowHandle belongsTo,
+                        Stroke stroke) {
+    typed.push_back(TypedKey{&keyboard, vk, belongsTo, -1, stroke});
 }
 
 uint32_t DesktopModel::threadOfWindow(WindowHandle window) const {
@@ -136,14 +173,15 @@ FocusFacts DesktopModel::focusFacts() {
     return facts;
 }
 
-// A key posted now goes to the thread whose window has the focus.
-void DesktopModel::post(uint16_t vk, bool sent) {
+// A key posted now goes to the thread whose window has the focus; a key-up too, wherever its
+// key-down went.
+void DesktopModel::post(uint16_t vk, bool keyUp, bool sent) {
     const WindowHandle window = focus_ != nullptr ? focus_ : front;
     if (window == nullptr || !windows_[window].alive) {
         return;
     }
     const uint32_t thread = threadOfWindow(window);
-    QueuedKey key{vk, window, clock};
+    QueuedKey key{vk, keyUp, window, clock};
     for (const auto& [from, to] : attachments_) {
         if (sent && to == thread) {
             key.attachedBy = from;
@@ -152,9 +190,46 @@ void DesktopModel::post(uint16_t vk, bool sent) {
     queues_[thread].push_back(key);
 }
 
+void DesktopModel::systemTakes(uint16_t vk, bool keyUp) {
+    if (keyUp) {
+        systemHeld_.erase(vk);
+        return;
+    }
+    if (isModelLockKey(vk)) {
+        toggleLock(systemLocks, vk);
+    }
+    systemHeld_.insert(vk);
+}
+
+LockStates& DesktopModel::locksOf(const raw::Device* keyboard) {
+    return keyboardLocks[keyboard];
+}
+
+// The copy's keyboard is the one that typed that key last.
+void DesktopModel::checkLocksAfterCopy(uint16_t vk) {
+    const raw::Device* keyboard = nullptr;
+    for (const TypedKey& key : typed) {
+        if (key.typedMs >= 0 && key.virtualKey == vk && key.stroke != Stroke::Up) {
+            keyboard = key.keyboard;
+        }
+    }
+    if (keyboard == nullptr) {
+        return;
+    }
+    const LockStates wanted = locksOf(keyboard);
+    if (wanted.capsLock != systemLocks.capsLock || wanted.numLock != systemLocks.numLock ||
+        wanted.scrollLock != systemLocks.scrollLock) {
+        violations.push_back("the copy of " + keyName(vk) + " went with the lock states " +
+                             locksText(systemLocks) + ", not " + keyboard->name + "'s " +
+                             locksText(wanted));
+    }
+}
+
 void DesktopModel::sendKeys(const std::vector<KeyInput>& inputs) {
     sent.push_back(inputs);
     for (const KeyInput& input : inputs) {
+        note("sent " + keyName(input.virtualKey) + (input.keyUp ? " up" : " down"));
+        systemTakes(input.virtualKey, input.keyUp);
         if (input.extraInfo == INJECTED_INPUT_MARKER) {
             continue;  // lock presses: they move no key
         }
@@ -165,10 +240,13 @@ void DesktopModel::sendKeys(const std::vector<KeyInput>& inputs) {
             event.extraInfo = input.extraInfo;
             handleKeyHookEvent(true, input.keyUp ? HOOK_KEYUP : HOOK_KEYDOWN, event, hookServices);
         }
+        post(input.virtualKey, input.keyUp, true);
         if (input.keyUp) {
             continue;
         }
-        post(input.virtualKey, true);
+        if (input.extraInfo == 0) {
+            checkLocksAfterCopy(input.virtualKey);
+        }
         static const raw::Device injected = raw::device(0, "");
         const raw::Device& from = system_ == System::Wine ? *typed.front().keyboard : injected;
         RawInputRecord record =
@@ -184,29 +262,34 @@ void DesktopModel::typeNext() {
     key.typedMs = clock;
     // The last key's release was checked 10 ms after it, long before this key.
     checkIsAnyKeyDown(false);
-    bool swallowedByHook = false;
-    if (throughLowLevelHook) {
-        KeyHookEvent event;
-        event.virtualKey = key.virtualKey;
-        swallowedByHook =
-            handleKeyHookEvent(true, HOOK_KEYDOWN, event, hookServices) == KeyVerdict::Swallow;
+    const auto stroke = [this, &key](bool keyUp) {
+        note(key.keyboard->name + " types " + keyName(key.virtualKey) + (keyUp ? " up" : " down"));
+        bool swallowedByHook = false;
+        if (throughLowLevelHook) {
+            KeyHookEvent event;
+            event.virtualKey = key.virtualKey;
+            swallowedByHook = handleKeyHookEvent(true, keyUp ? HOOK_KEYUP : HOOK_KEYDOWN, event,
+                                                 hookServices) == KeyVerdict::Swallow;
+        }
+        if (!swallowedByHook) {
+            systemTakes(key.virtualKey, keyUp);
+            post(key.virtualKey, keyUp, false);
+        }
+        if (!keyUp && isModelLockKey(key.virtualKey)) {
+            toggleLock(locksOf(key.keyboard), key.virtualKey);
+        }
+        RawInputRecord record = raw::key(*key.keyboard, key.virtualKey, !keyUp);
+        record.eventMs = clock;
+        if (!swallowedByHook || system_ == System::Wine) {
+            pending.push_back(record);
+        }
+    };
+    if (key.stroke != Stroke::Up) {
+        stroke(false);
     }
-    if (!swallowedByHook) {
-        post(key.virtualKey, false);
+    if (key.stroke != Stroke::Down) {
+        stroke(true);
     }
-    RawInputRecord down = raw::key(*key.keyboard, key.virtualKey, true);
-    down.eventMs = clock;
-    if (!swallowedByHook || system_ == System::Wine) {
-        pending.push_back(down);
-    }
-    if (throughLowLevelHook) {
-        KeyHookEvent event;
-        event.virtualKey = key.virtualKey;
-        handleKeyHookEvent(true, HOOK_KEYUP, event, hookServices);
-    }
-    RawInputRecord up = raw::key(*key.keyboard, key.virtualKey, false);
-    up.eventMs = clock;
-    pending.push_back(up);
 }
 
 bool DesktopModel::appCanTake(uint32_t thread) const {
@@ -224,10 +307,20 @@ void DesktopModel::finishQuestion(uint32_t thread, int answer) {
     const QueuedKey key = queue.front();
     queue.erase(queue.begin());
     asking_.erase(thread);
+    const std::string stroke = keyName(key.virtualKey) + (key.keyUp ? " up" : " down");
     if (answer != 0 || !windows_[key.window].alive) {
+        note(nameOf(key.window) + " swallows " + stroke);
         return;
     }
-    deliveries.push_back(Delivery{key.virtualKey, key.window, clock});
+    note(nameOf(key.window) + " takes " + stroke);
+    deliveries.push_back(Delivery{key.virtualKey, key.keyUp, key.window, clock});
+}
+
+void DesktopModel::checkQuestionTime(const Question& question) {
+    if (clock - question.askedMs > QUESTION_TIME_LIMIT_MS) {
+        violations.push_back("thread " + std::to_string(question.thread) + " waited " +
+                             std::to_string(clock - question.askedMs) + " ms for its answer");
+    }
 }
 
 void DesktopModel::appTakes(uint32_t thread) {
@@ -239,19 +332,21 @@ void DesktopModel::appTakes(uint32_t thread) {
     }
     const uint16_t vk = queues_[thread].front().virtualKey;
     asking_.insert(thread);
-    questions_.push_back(Question{thread, false});
+    questions_.push_back(Question{thread, false, clock});
     constexpr uint32_t REPEAT_COUNT_ONE = 0x00000001;
+    const uint32_t flags = REPEAT_COUNT_ONE | (queues_[thread].front().keyUp ? KEY_RELEASE : 0);
     // An older library words its question as wParam = key, lParam = the hook's flags.
     const KeyHookQuestion question =
-        facts.oldLibrary ? readKeyHookQuestion(vk, REPEAT_COUNT_ONE)
-                         : KeyHookQuestion{facts.otherBitness ? answeringThread() : thread, vk,
-                                           REPEAT_COUNT_ONE};
+        facts.oldLibrary
+            ? readKeyHookQuestion(vk, flags)
+            : KeyHookQuestion{facts.otherBitness ? answeringThread() : thread, vk, flags};
     ++depth_;
     const int answer = ask(question);
     --depth_;
     const Question asked = questions_.back();
     questions_.pop_back();
     if (!asked.replied) {
+        checkQuestionTime(asked);
         finishQuestion(thread, answer);
     }
 }
@@ -264,6 +359,7 @@ void DesktopModel::answerQuestionNow(int32_t answer) {
     if (questions_.empty() || questions_.back().replied) {
         return;
     }
+    checkQuestionTime(questions_.back());
     questions_.back().replied = true;
     finishQuestion(questions_.back().thread, answer);
 }
@@ -291,6 +387,22 @@ bool ModelKeyHookServices::returnFocusWithKey(WindowHandle window, const KeyInpu
 
 bool ModelKeyHookServices::holdKeyForFocusReturn(const KeyInput& key) {
     return model_.holdKeyForFocusReturn(key);
+}
+
+bool ModelKeyHookServices::lockKeyOn(uint32_t virtualKey) {
+    const LockStates& shown = model_.systemLocks;
+    return virtualKey == VK_CAPS_LOCK     ? shown.capsLock
+           : virtualKey == VK_NUM_LOCK    ? shown.numLock
+           : virtualKey == VK_SCROLL_LOCK ? shown.scrollLock
+                                          : false;
+}
+
+void ModelKeyHookServices::requestHookReset(const char* warning) {
+    model_.violations.push_back(std::string("the low-level hook asked for a reset: ") + warning);
+}
+
+void DesktopModel::keyHookPresumedDead() {
+    violations.push_back("the keyboard-input thread presumed the low-level hook dead");
 }
 
 // The held keys go once the change ended, on the thread that made it.
@@ -327,9 +439,9 @@ void DesktopModel::closeDueWindows() {
     }
 }
 
-bool DesktopModel::runOtherThreadsEvent(bool questionsAllowed) {
+bool DesktopModel::runOtherThreadsEvent(bool questionsAllowed, bool typingAllowed) {
     std::vector<std::function<void()>> events;
-    if (nextTyped_ < typed.size()) {
+    if (nextTyped_ < typed.size() && typingAllowed) {
         events.emplace_back([this] { typeNext(); });
     }
     for (const auto& [thread, queue] : queues_) {
@@ -351,9 +463,10 @@ bool DesktopModel::runOtherThreadsEvent(bool questionsAllowed) {
 
 void DesktopModel::serveQuestions(int32_t ms) {
     clock += ms;
+    checkReadTime();
     closeDueWindows();
     if (random_() % EVENT_CHANCE == 0) {
-        runOtherThreadsEvent(depth_ < QUESTION_DEPTH);
+        runOtherThreadsEvent(depth_ < QUESTION_DEPTH, true);
     }
 }
 
@@ -361,9 +474,10 @@ std::optional<RawInputRecord> DesktopModel::takePendingKeyboardInput() {
     if (!pending.empty()) {
         RawInputRecord record = pending.front();
         pending.pop_front();
-        keyRawInputEventsWithoutHook = 0;
+        lastReadMs_ = clock;
         return record;
     }
+    lastReadMs_ = clock;
     serveQuestions(1);
     return std::nullopt;
 }
@@ -373,14 +487,16 @@ std::vector<std::string> DesktopModel::play() {
         closeDueWindows();
         const bool keyboardThreadHasWork = !pending.empty();
         const bool otherEvent = random_() % 2 == 0 || !keyboardThreadHasWork;
-        if (otherEvent && runOtherThreadsEvent(true)) {
+        // An idle keyboard-input thread reads its input at once: keys pile up unread only
+        // while it is busy.
+        if (otherEvent && runOtherThreadsEvent(true, !keyboardThreadHasWork)) {
             continue;
         }
         if (keyboardThreadHasWork) {
             ++step_;
             const RawInputRecord record = pending.front();
             pending.pop_front();
-            keyRawInputEventsWithoutHook = 0;  // the low-level hook saw the key too
+            lastReadMs_ = clock;
             const int64_t before = clock;
             processRawKeyboardInput(record);
             // A wait for a window and one for a following key's question, each bounded, and the
@@ -420,28 +536,93 @@ std::vector<std::string> DesktopModel::play() {
         violations.push_back("the play did not end");
     }
     check();
+    if (!violations.empty()) {
+        std::string events = "what happened:";
+        for (const std::string& event : journal_) {
+            events += " " + event + ",";
+        }
+        violations.push_back(events);
+    }
     // What the program's threads do after the end is no part of this order.
     const std::vector<std::string> found = violations;
     endProgramThreads();
     return found;
 }
 
+void DesktopModel::note(const std::string& event) {
+    journal_.push_back(std::to_string(clock % 100000) + " " + event);
+}
+
+void DesktopModel::checkReadTime() {
+    if (!pending.empty() && !unreadWhileWaiting_ && clock - lastReadMs_ > RAW_INPUT_READ_LIMIT_MS) {
+        unreadWhileWaiting_ = true;
+        violations.push_back("the keyboard-input thread waited " +
+                             std::to_string(clock - lastReadMs_) +
+                             " ms with keyboard records unread");
+    }
+}
+
+// Every key-down a window took is followed there by its key-up, and the system holds no key
+// the user released.
+void DesktopModel::checkHeldKeys() {
+    std::map<WindowHandle, std::set<uint16_t>> heldBy;
+    for (const Delivery& delivery : deliveries) {
+        if (delivery.keyUp) {
+            heldBy[delivery.window].erase(delivery.virtualKey);
+        } else {
+            heldBy[delivery.window].insert(delivery.virtualKey);
+        }
+    }
+    for (const auto& [window, held] : heldBy) {
+        if (!windows_[window].alive || hung(threadOfWindow(window))) {
+            continue;
+        }
+        for (const uint16_t vk : held) {
+            violations.push_back(nameOf(window) + " took " + keyName(vk) + " down and never up");
+        }
+    }
+    std::set<uint16_t> userHolds;
+    for (const TypedKey& key : typed) {
+        if (key.typedMs >= 0 && key.stroke == Stroke::Down) {
+            userHolds.insert(key.virtualKey);
+        } else if (key.typedMs >= 0 && key.stroke == Stroke::Up) {
+            userHolds.erase(key.virtualKey);
+        }
+    }
+    for (const uint16_t vk : systemHeld_) {
+        if (userHolds.count(vk) == 0) {
+            violations.push_back("the system still holds " + keyName(vk) + " after its release");
+        }
+    }
+}
+
+bool DesktopModel::dropLogged(uint16_t vk) const {
+    const std::string line = redirectDroppedLine(vk);
+    return std::find(warnings.begin(), warnings.end(), line) != warnings.end();
+}
+
 void DesktopModel::check() {
     constexpr int64_t KEY_WAIT_LIMIT_MS = REDIRECT_WAIT_LIMIT_MS + LATE_QUESTION_MS + 200;
+    std::vector<Delivery> downs;
+    std::copy_if(deliveries.begin(), deliveries.end(), std::back_inserter(downs),
+                 [](const Delivery& delivery) { return !delivery.keyUp; });
+    std::vector<TypedKey> pressed;
+    std::copy_if(typed.begin(), typed.end(), std::back_inserter(pressed),
+                 [](const TypedKey& key) { return key.stroke != Stroke::Up; });
     std::map<const raw::Device*, std::vector<uint16_t>> arrivedInOrder;
-    for (const Delivery& delivery : deliveries) {
-        for (const TypedKey& key : typed) {
+    for (const Delivery& delivery : downs) {
+        for (const TypedKey& key : pressed) {
             if (key.virtualKey == delivery.virtualKey && rootOf(delivery.window) == key.belongsTo) {
                 arrivedInOrder[key.keyboard].push_back(key.virtualKey);
             }
         }
     }
-    for (const TypedKey& key : typed) {
-        const std::string name = std::string(1, static_cast<char>(key.virtualKey));
+    for (const TypedKey& key : pressed) {
+        const std::string name = keyName(key.virtualKey);
         std::vector<Delivery> own;
         std::vector<Delivery> elsewhere;
         bool wentOutOfReach = false;
-        for (const Delivery& delivery : deliveries) {
+        for (const Delivery& delivery : downs) {
             if (delivery.virtualKey != key.virtualKey) {
                 continue;
             }
@@ -467,9 +648,10 @@ void DesktopModel::check() {
             const bool windowGone = !windows_[key.belongsTo].alive;
             const bool windowHung = threads_[threadOfWindow(key.belongsTo)].hungUntilMs >
                                     key.typedMs + REDIRECT_WAIT_LIMIT_MS;
-            if (!(windowGone || windowHung) || warnings.empty()) {
-                violations.push_back(name + " was lost" +
-                                     (warnings.empty() ? "" : " (dropped and logged)"));
+            if (!(windowGone || windowHung)) {
+                violations.push_back(name + " was lost");
+            } else if (!dropLogged(key.virtualKey)) {
+                violations.push_back(name + " was dropped without a log line for it");
             }
         }
         for (const Delivery& delivery : own) {
@@ -481,7 +663,7 @@ void DesktopModel::check() {
     }
     for (const auto& [keyboard, arrived] : arrivedInOrder) {
         std::vector<uint16_t> typedOrder;
-        for (const TypedKey& key : typed) {
+        for (const TypedKey& key : pressed) {
             if (key.keyboard == keyboard &&
                 std::find(arrived.begin(), arrived.end(), key.virtualKey) != arrived.end()) {
                 typedOrder.push_back(key.virtualKey);
@@ -494,9 +676,15 @@ void DesktopModel::check() {
             }
         }
         if (firstArrivals != typedOrder) {
+            const auto names = [](const std::vector<uint16_t>& keys) {
+                std::string text;
+                for (const uint16_t vk : keys) {
+                    text += (text.empty() ? "" : " ") + keyName(vk);
+                }
+                return text;
+            };
             violations.push_back("keys of " + keyboard->name + " arrived as " +
-                                 std::string(firstArrivals.begin(), firstArrivals.end()) +
-                                 ", typed as " + std::string(typedOrder.begin(), typedOrder.end()));
+                                 names(firstArrivals) + ", typed as " + names(typedOrder));
         }
     }
     for (const auto& [thread, queue] : queues_) {
@@ -505,6 +693,7 @@ void DesktopModel::check() {
                                  std::to_string(thread));
         }
     }
+    checkHeldKeys();
     checkFocusChanges();
 }
 

@@ -44,7 +44,8 @@ struct Desk {
     WindowHandle x = nullptr;
 };
 
-// Who types what: each letter on the keyboard, and the window it belongs to.
+// Who types what: each letter on the keyboard, and the window it belongs to. A key after '+' is
+// held down, one after '-' released.
 enum class Home { WA, WB, X };
 struct Typing {
     const raw::Device* keyboard;
@@ -103,6 +104,8 @@ Desk standardDesk(DesktopModel& model) {
     currentFocusedMouse = 1;
     // Whichever keyboard types first, its mouse's window is not yet the one it types in.
     currentMouseIsAmbiguous = true;
+    // Keyboard raw input is registered: a window of another program is in front.
+    rawKeyInputListenerTempDisabled = false;
     model.bringToFrontNow(desk.x);
     return desk;
 }
@@ -135,8 +138,13 @@ std::vector<std::string> playOnce(const Row& row, uint32_t seed) {
     row.scene(model, desk);
     for (const Typing& typing : row.typing) {
         for (const char* letter = typing.letters; *letter != 0; ++letter) {
+            desk::Stroke stroke = desk::Stroke::Press;
+            if (*letter == '+' || *letter == '-') {
+                stroke = *letter == '+' ? desk::Stroke::Down : desk::Stroke::Up;
+                ++letter;
+            }
             model.type(*typing.keyboard, static_cast<uint16_t>(*letter),
-                       windowOf(desk, typing.home));
+                       windowOf(desk, typing.home), stroke);
         }
     }
     std::vector<std::string> violations = model.play();
@@ -187,7 +195,8 @@ TEST(DesktopModel, TwoKeyboardsTypingInTurn) {
          .typing = {{&kb::A, Home::WA, "H"},
                     {&kb::B, Home::WB, "X"},
                     {&kb::A, Home::WA, "I"},
-                    {&kb::B, Home::WB, "Y"}}},
+                    {&kb::B, Home::WB, "Y"}},
+         .kept = {12225}},
         {.name = "two keyboards in turn, two keys each",
          .typing = {{&kb::A, Home::WA, "HI"}, {&kb::B, Home::WB, "XY"}, {&kb::A, Home::WA, "J"}},
          .kept = {14992, 45334, 60320}},
@@ -257,6 +266,67 @@ TEST(DesktopModel, AFocusReturnAfterATouchWithTwoKeyboards) {
     });
 }
 
+// A copy is a key-down; its key's release, typed before the copy went, follows it into its
+// window. Shift, Ctrl, Alt and Win held on either keyboard are released where their copies went
+// and in the system, and the keys typed while they are held arrive with them.
+TEST(DesktopModel, KeysAndModifiersAreReleasedWhereTheirCopiesWent) {
+    explore({
+        {.name = "Shift held on keyboard A while it types",
+         .typing = {{&kb::A, Home::WA, "+\x10H-\x10"}, {&kb::B, Home::WB, "X"}}},
+        {.name = "Ctrl held on keyboard B, released after A types",
+         .typing = {{&kb::B, Home::WB, "+\x11X"},
+                    {&kb::A, Home::WA, "H"},
+                    {&kb::B, Home::WB, "-\x11"}}},
+        {.name = "Alt and Win held on either keyboard",
+         .typing = {{&kb::A, Home::WA, "+\x12H"},
+                    {&kb::B, Home::WB, "+\x5BX-\x5B"},
+                    {&kb::A, Home::WA, "-\x12"}}},
+    });
+}
+
+// Each keyboard keeps its own Caps, Num and Scroll Lock: every copy goes with its keyboard's
+// lock states shown, whether its question came before the key was read or copies were ahead.
+TEST(DesktopModel, EachCopyGoesWithItsKeyboardsLockStates) {
+    const auto locksOnA = [](DesktopModel& m, Desk&) {
+        kbCapsLockState[0] = true;
+        kbNumLockState[0] = true;
+        m.keyboardLocks[&kb::A] = LockStates{true, true, false};
+    };
+    explore({
+        {.name = "Caps and Num Lock on keyboard A only",
+         .scene = locksOnA,
+         .typing = {{&kb::A, Home::WA, "HI"}, {&kb::B, Home::WB, "X"}, {&kb::A, Home::WA, "J"}}},
+        {.name = "Caps and Num Lock on keyboard A only, the application in front asks late",
+         .scene =
+             [locksOnA](DesktopModel& m, Desk& d) {
+                 locksOnA(m, d);
+                 m.thread(0xE0).asks = Asks::Late;
+             },
+         .typing = {{&kb::A, Home::WA, "H"}, {&kb::B, Home::WB, "XY"}, {&kb::A, Home::WA, "I"}}},
+    });
+}
+
+// While a copy waits long for its window, its keyboard types on into an application that never
+// asks: the keyboard-input thread reads the keys as they come, and no watchdog fires.
+TEST(DesktopModel, LongWaitsKeepReadingRawInput) {
+    explore({
+        {.name = "the copy's window hangs while its keyboard types on",
+         .scene =
+             [](DesktopModel& m, Desk&) {
+                 m.thread(0xE0).asks = Asks::Never;
+                 m.thread(0xA0).hungUntilMs = m.clock + 900;
+             },
+         .typing = {{&kb::A, Home::WA, "HIJKLMNOPQRS"}}},
+        {.name = "both windows hang past the limit: each copy waits from when it was typed",
+         .scene =
+             [](DesktopModel& m, Desk&) {
+                 m.thread(0xA0).hungUntilMs = m.clock + 1300;
+                 m.thread(0xB0).hungUntilMs = m.clock + 1900;
+             },
+         .typing = {{&kb::A, Home::WA, "H"}, {&kb::B, Home::WB, "X"}}},
+    });
+}
+
 // A program beside a library of another version: the library is refused and logged, and the
 // keys stay where the focus is, once each.
 TEST(DesktopModel, ALibraryOfAnotherVersion) {
@@ -267,9 +337,9 @@ TEST(DesktopModel, ALibraryOfAnotherVersion) {
     });
 }
 
-// A second user's mouse asks for its window while a copy of the first user's key waits for its
-// own: the copy's window comes and stays in front until the copy went, then the other user's
-// window comes; nothing is lost, and no focus change overtakes the copy's.
+// A second user's mouse or touch asks for its window while a copy of the first user's key waits
+// for its own: the copy's window comes and stays in front until the copy went, then the other
+// user's window comes; nothing is lost, and no focus change overtakes the copy's.
 TEST(DesktopModel, AnotherUsersFocusChangeWhileACopyWaits) {
     const auto otherUserOnWB = [](DesktopModel& m, Desk& d) { m.otherUserAsksForFocus(d.wb, 1); };
     explore({
@@ -287,6 +357,10 @@ TEST(DesktopModel, AnotherUsersFocusChangeWhileACopyWaits) {
                  m.thread(0xA0).hungUntilMs = m.clock + 300;
              },
          .typing = {{&kb::A, Home::WA, "HIJ"}}},
+        {.name = "another user's touch gives its window the focus while a copy waits",
+         .scene = [](DesktopModel& m, Desk& d) { m.otherUserAsksForFocus(d.wb, 1, true); },
+         .typing = {{&kb::A, Home::WA, "HI"}},
+         .kept = {3131}},
     });
 }
 

@@ -238,10 +238,13 @@ TEST_F(KeyQuery, ThePullTakesOnlyTheDecisionItAnswers) {
 class Redirect : public KeyQuery {
   protected:
     // Keys sent as copies, in order (lock presses left out).
+    // The keys sent down; a key's release after its copy is not one.
     std::vector<uint16_t> copiesSent() const {
         std::vector<uint16_t> keys;
         for (const std::vector<KeyInput>& batch : services.sent) {
-            keys.push_back(batch.back().virtualKey);
+            if (!batch.back().keyUp) {
+                keys.push_back(batch.back().virtualKey);
+            }
         }
         return keys;
     }
@@ -301,7 +304,9 @@ TEST_F(Redirect, ACopyWhoseWindowNeverComesIsDroppedAndLogged) {
     EXPECT_GT(services.served, REDIRECT_WAIT_LIMIT_MS - 5);  // wait steps of 1 ms
     EXPECT_LE(services.served, REDIRECT_WAIT_LIMIT_MS + 5);
     ASSERT_EQ(services.warnings.size(), 1u);
-    EXPECT_EQ(services.warnings.front(), LOG_REDIRECT_DROPPED);
+    EXPECT_EQ(services.warnings.front(),
+              "Redirected key 0x27 dropped: its window did not take the "
+              "keyboard focus within 1000 ms.");
     EXPECT_EQ(originalAnswer, 1);  // the original is swallowed where it was all the same
     EXPECT_EQ(decisionsLeft(), 0u);
 }
@@ -459,3 +464,33 @@ TEST_F(Redirect, AQuestionThatPullsTheKeyIsAnsweredBeforeTheWindowComes) {
     EXPECT_EQ(askFrom(window1, kb::VK_RIGHT), 0);  // the copy's own
     EXPECT_EQ(decisionsLeft(), 0u);
 }
+
+namespace {
+
+// The user lets go of a key before its copy went: the release follows the copy into its window,
+// so neither that window nor the system keeps the key held.
+TEST_F(Redirect, AKeyReleasedBeforeItsCopyWentIsReleasedAfterIt) {
+    services.frontAfterServes = 20;
+    services.pending.push_back(raw::key(kb::B, kb::VK_RIGHT, false, 0x4D, true));
+    EXPECT_TRUE(kb::down(kb::B, kb::VK_RIGHT, 0x4D, true));
+    ASSERT_EQ(services.sent.size(), 2u);
+    EXPECT_FALSE(services.sent.front().back().keyUp);
+    ASSERT_EQ(services.sent.back().size(), 1u);
+    const KeyInput release = services.sent.back().front();
+    EXPECT_EQ(release.virtualKey, kb::VK_RIGHT);
+    EXPECT_TRUE(release.keyUp);
+    EXPECT_EQ(release.scanCode, 0x4D);
+    EXPECT_TRUE(release.extended);
+    EXPECT_EQ(release.extraInfo, 0u);
+}
+
+// Released after its copy went, while the copy's window still has the focus, the key's own
+// release reaches that window: nothing more is sent.
+TEST_F(Redirect, AKeyReleasedInItsCopysWindowSendsNoRelease) {
+    EXPECT_TRUE(kb::down(kb::B, kb::VK_RIGHT, 0x4D, true));
+    services.clock += 50;
+    kb::up(kb::B, kb::VK_RIGHT);
+    EXPECT_EQ(services.sent.size(), 1u);
+}
+
+}  // namespace
