@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,6 +23,9 @@ class LogWriting : public ::testing::Test {
     std::vector<std::string> written;
     std::vector<std::thread::id> writers;
     std::atomic<bool> userThere{true};
+    // Writing tasks started and not yet ended: a task may start late on a busy machine, and it
+    // uses the fixture.
+    std::atomic<int> tasksRunning{0};
     LogWriter writer{[this](const std::vector<std::string>& lines) {
                          if (!userThere) {
                              return false;
@@ -31,7 +35,13 @@ class LogWriting : public ::testing::Test {
                          writers.push_back(std::this_thread::get_id());
                          return true;
                      },
-                     startDetachedSoon};
+                     [this](std::function<void()> job) {
+                         ++tasksRunning;
+                         startDetachedSoon([this, job = std::move(job)] {
+                             job();
+                             --tasksRunning;
+                         });
+                     }};
 
     size_t writtenCount() {
         std::lock_guard<std::mutex> lock(mutex);
@@ -40,8 +50,7 @@ class LogWriting : public ::testing::Test {
 
     void TearDown() override {
         // The writing tasks use the fixture: let them finish.
-        ASSERT_TRUE(waits::pollUntil([this] { return writer.waiting() == 0 || !userThere; }, 5000));
-        waits::sleepFor(50);
+        ASSERT_TRUE(waits::pollUntil([this] { return tasksRunning == 0; }, 5000));
     }
 };
 
