@@ -6,16 +6,17 @@
 #include <atomic>
 #include <mutex>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "input/focus_return/focus_return.h"
 #include "input/multi_keyboard/keyboard_input_services_win32.h"
 #include "state/globals.h"
+#include "support/task_starter.h"
 #include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
 #include "tests/input/mouse_event_recorder.h"
 #include "tests/input/thread_window_win32.h"
-#include "tests/support/process_usage_win32.h"
 
 namespace {
 
@@ -108,20 +109,28 @@ class BusyOwnerWindow {
 class ReleasedAtTheLatest {
   public:
     explicit ReleasedAtTheLatest(BusyOwnerWindow& target, DWORD limitMs = 3000)
-        : done_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), thread_([this, &target, limitMs] {
+        : done_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+          started_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+          thread_([this, &target, limitMs] {
+              SetEvent(started_);
               WaitForSingleObject(done_, limitMs);
               target.release();
-          }) {}
+          }) {
+        // Started before the caller goes on, so that it counts no thread started later.
+        WaitForSingleObject(started_, 3000);
+    }
     ~ReleasedAtTheLatest() {
         SetEvent(done_);
         thread_.join();
         CloseHandle(done_);
+        CloseHandle(started_);
     }
     ReleasedAtTheLatest(const ReleasedAtTheLatest&) = delete;
     ReleasedAtTheLatest& operator=(const ReleasedAtTheLatest&) = delete;
 
   private:
     HANDLE done_;
+    HANDLE started_;
     std::thread thread_;
 };
 
@@ -236,12 +245,57 @@ TEST(FocusReturn, AHungWindowInFrontHoldsNoHealthyWindowBack) {
         << "the healthy thread's input is attached to the hung one's";
 }
 
-// Requests while a change runs start no thread each: they wait for the one runner, which takes
-// the latest when it is done. Each request here, for a hung window in front, would otherwise
-// leave a thread stuck on it; the last one, for a healthy window, is the one that counts.
+// Threads started in this process since it began: a thread is counted as it starts, so one that
+// is still ending when the next starts is not taken for a second one at work.
+std::atomic<int> threadsStarted{0};
+
+void NTAPI countThreadStart(PVOID, DWORD reason, PVOID) {
+    if (reason == DLL_THREAD_ATTACH) {
+        threadsStarted.fetch_add(1);
+    }
+}
+
+// Called by the loader for each thread the process starts.
+extern "C" __attribute__((section(".CRT$XLF"), used))
+const PIMAGE_TLS_CALLBACK countThreadStartCallback = countThreadStart;
+
+// Holds the task starter, which starts the runner's thread, until it goes out of scope (10 s at
+// most): requests made meanwhile come while the runner is at work, however fast Wine ends a change
+// and however slowly a busy machine runs this thread.
+class HeldTaskStarter {
+  public:
+    HeldTaskStarter() {
+        startSoon([gate = gate_] {
+            SetEvent(gate->held);
+            WaitForSingleObject(gate->release, 10000);
+        });
+    }
+    ~HeldTaskStarter() { release(); }
+    bool held() { return WaitForSingleObject(gate_->held, 3000) == WAIT_OBJECT_0; }
+    void release() { SetEvent(gate_->release); }
+    HeldTaskStarter(const HeldTaskStarter&) = delete;
+    HeldTaskStarter& operator=(const HeldTaskStarter&) = delete;
+
+  private:
+    // Shared with the starter's request, which may outlive this.
+    struct Gate {
+        HANDLE held = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        ~Gate() {
+            CloseHandle(held);
+            CloseHandle(release);
+        }
+    };
+    std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
+};
+
+// Requests while the runner is at work start no thread each: they wait for the one runner, which
+// takes the latest. Each request here, for a hung window in front, would on Windows otherwise
+// leave a thread stuck on it; the last one, for a healthy window, is the one that counts. Wine
+// ends a change to the hung window within ms, so the requests come while the runner's thread is
+// yet to start: the task starter is held meanwhile.
 TEST(FocusReturn, RequestsWhileAChangeRunsShareOneThread) {
     ThreadWindow healthy(600, 100);
-    // The task starter's thread runs before the count.
     setForegroundAndFocusSoon(healthy.window());
     ASSERT_TRUE(becomesForeground(healthy.window()));
     ASSERT_TRUE(waits::waitUntil([] { return !foregroundChangeRunning(); }, 2000,
@@ -251,22 +305,25 @@ TEST(FocusReturn, RequestsWhileAChangeRunsShareOneThread) {
     ASSERT_TRUE(becomesForeground(hung.window()));
     const ReleasedAtTheLatest watchdog(hung, 8000);
 
-    const int before = wintest::threadsOfThisProcess();
-    int most = before;
-    for (int i = 0; i < 20; ++i) {
-        setForegroundAndFocusSoon(hung.window());
-        driver::pumpMessages(15);
-        most = std::max(most, wintest::threadsOfThisProcess());
+    int started = 0;
+    {
+        HeldTaskStarter starter;
+        ASSERT_TRUE(starter.held());
+        const int before = threadsStarted.load();
+        for (int i = 0; i < 20; ++i) {
+            setForegroundAndFocusSoon(hung.window());
+        }
+        setForegroundAndFocusSoon(healthy.window());
+        starter.release();
+        EXPECT_TRUE(waits::waitUntil(
+            [&] {
+                return !foregroundChangeRunning() &&
+                       focusOfThread(healthy.threadId()) == healthy.window();
+            },
+            3000, "the last request to be done", driver::pumpMessages, 10));
+        started = threadsStarted.load() - before;
     }
-    setForegroundAndFocusSoon(healthy.window());
-    EXPECT_TRUE(waits::waitUntil(
-        [&] {
-            most = std::max(most, wintest::threadsOfThisProcess());
-            return !foregroundChangeRunning() &&
-                   focusOfThread(healthy.threadId()) == healthy.window();
-        },
-        3000, "the last request to be done", driver::pumpMessages, 10));
-    EXPECT_LE(most - before, 1) << "threads started for 21 requests";
+    EXPECT_EQ(started, 1) << "threads started for 21 requests";
     EXPECT_EQ(GetForegroundWindow(), healthy.window());
 }
 
