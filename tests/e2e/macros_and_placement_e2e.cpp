@@ -4,7 +4,6 @@
 // Wine raises only the creation WinEvent for another process's windows by itself; after a real
 // minimise, restore or move of its own window the test raises the matching event with
 // NotifyWinEvent, so Corvane's handlers run on the real window state.
-#include <windowsx.h>
 
 #include <gtest/gtest.h>
 
@@ -358,25 +357,6 @@ TEST_F(PauseScenario, AltShiftTAgainResumesTouchSeparation) {
     EXPECT_TRUE(cursorAt(ON_PRIMARY));
 }
 
-// Where the display's pointer reported itself to the scenario's backdrop window.
-std::vector<POINT> backdropMoves;
-
-LRESULT CALLBACK BackdropWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_MOUSEMOVE) {
-        const DWORD at = GetMessagePos();
-        backdropMoves.push_back(POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)});
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-size_t backdropMovesAt(POINT point) {
-    size_t count = 0;
-    for (const POINT& p : backdropMoves) {
-        count += p.x == point.x && p.y == point.y ? 1 : 0;
-    }
-    return count;
-}
-
 class PlacementScenario : public MacroScenario {
   protected:
     void SetUp() override {
@@ -386,28 +366,26 @@ class PlacementScenario : public MacroScenario {
         }
         startCorvane(settings());
     }
-    // A window of the scenario under the display's pointer, for minimiseUnderTheDisplayPointer.
-    void backdropUnderTheDisplayPointer() {
-        backdropMoves.clear();
-        own(e2e::scenarioWindow("CvnPlacementBackdrop", BackdropWindowProc, "Backdrop",
-                                RECT{100, 100, 900, 700}));
-    }
-    // Injected moves leave the display's pointer behind while a mouse hook is installed: it stays
-    // at ON_PRIMARY, where SetUp put it, over the backdrop. When a window over it goes, the
-    // display reports the pointer, some 20 to 50 ms later, to the window now under it, and Wine
-    // hands that report to the hooks as a move of the mouse with nothing that tells it from a
-    // real one (with no window in front, neither comes with raw input): Corvane takes it in as
-    // the user's, and a move onto another monitor injected before it arrived would be undone.
-    // The report comes to the backdrop once every hook has passed it on.
-    void minimiseUnderTheDisplayPointer(HWND window) {
+    // When a window under the display's pointer goes, the display reports the pointer, some 20
+    // to 50 ms later, to the window now under it, and Wine hands that report to the hooks as a
+    // move of the mouse with nothing that tells it from a real one: Corvane takes it in as the
+    // user's, and a move onto another monitor injected before it arrived would be undone.
+    // Injected moves leave the display's pointer behind while a mouse hook is installed, so it
+    // is put where no window is before the window goes: then the display reports nothing, of
+    // the minimising nor of the warp itself. The point is on the mouse's monitor, so that were
+    // anything reported the mouse would still have to be taken onto the next monitor by the
+    // scenario's own move. Minimised windows lie at the bottom left, away from it.
+    void minimiseAwayFromTheDisplayPointer(HWND window) {
         const RECT over = windowRect(window);
-        ASSERT_TRUE(PtInRect(&over, ON_PRIMARY)) << "the window is not under the display's pointer";
-        const size_t reports = backdropMovesAt(ON_PRIMARY);
+        const POINT clear{PRIMARY.right - 500, PRIMARY.bottom - 200};
+        ASSERT_FALSE(PtInRect(&over, clear))
+            << "the window covers " << clear.x << "," << clear.y << ": " << over.left << ","
+            << over.top << "," << over.right << "," << over.bottom;
+        SetCursorPos(clear.x, clear.y);
+        ASSERT_EQ(WindowFromPoint(clear), GetDesktopWindow()) << "a window lies under the pointer";
         ShowWindow(window, SW_MINIMIZE);
         ASSERT_TRUE(iconic(window, true));
-        ASSERT_TRUE(waits::waitUntil([reports] { return backdropMovesAt(ON_PRIMARY) > reports; },
-                                     5000, "the display's report of its pointer at 500,400",
-                                     driver::pumpMessages, 10));
+        ASSERT_EQ(WindowFromPoint(clear), GetDesktopWindow()) << "a window came under the pointer";
     }
     virtual std::string settings() const { return "open_on_current_work_screen=ON\n"; }
     // The user moved the window there; Corvane took in the move's end.
@@ -483,7 +461,6 @@ TEST_F(PlacementTickedScenario, PlacementTickedInTheConfigurationWindowWorksAfte
 // for a window of another process (it reads the minimised rectangle instead and refuses to set
 // one), so the window is Corvane's own configuration window, which it re-homes all the same.
 TEST_F(PlacementScenario, AMinimisedWindowRestoresOnTheMonitorTheMouseWentTo) {
-    backdropUnderTheDisplayPointer();
     HWND config = corvane().openConfigWindow(10000);
     ASSERT_NE(config, nullptr);
     ASSERT_TRUE(waits::waitUntil([config] { return inside(PRIMARY, windowRect(config)); }, 5000,
@@ -491,7 +468,7 @@ TEST_F(PlacementScenario, AMinimisedWindowRestoresOnTheMonitorTheMouseWentTo) {
                                  driver::pumpMessages, 10))
         << windowRect(config).left << "," << windowRect(config).top;
     const RECT before = windowRect(config);
-    ASSERT_NO_FATAL_FAILURE(minimiseUnderTheDisplayPointer(config));
+    ASSERT_NO_FATAL_FAILURE(minimiseAwayFromTheDisplayPointer(config));
 
     ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_RIGHT}));
     // The re-homing pass that follows the mouse runs on a thread of Corvane's own.
