@@ -49,10 +49,14 @@ BOOL CALLBACK collectMonitor(HMONITOR, HDC, LPRECT rect, LPARAM data) {
 bool runUnixShell(const std::string& command, DWORD timeoutMs) {
     const std::wstring script = uniqueTempPath(L".sh");
     const std::wstring done = uniqueTempPath(L".rc");
+    const std::wstring errors = uniqueTempPath(L".err");
     const std::string scriptUnix = unixPathOf(script);
     const std::string doneUnix = unixPathOf(done);
-    if (scriptUnix.empty() || doneUnix.empty() ||
-        !writeFile(script, command + "\necho $? > '" + doneUnix + "'\n")) {
+    const std::string errorsUnix = unixPathOf(errors);
+    // What the command says on its standard error is kept, so that a failure says why.
+    if (scriptUnix.empty() || doneUnix.empty() || errorsUnix.empty() ||
+        !writeFile(script,
+                   "{ " + command + "\n} 2>'" + errorsUnix + "'\necho $? > '" + doneUnix + "'\n")) {
         return false;
     }
     // start.exe runs a Unix program; it does not wait for it, so the script leaves a file.
@@ -68,8 +72,13 @@ bool runUnixShell(const std::string& command, DWORD timeoutMs) {
                                      waits::sleepFor, 50) &&
                     readFile(done).rfind("0", 0) == 0;
     }
+    if (!succeeded) {
+        std::fprintf(stderr, "Unix command failed: %s\n%s", command.c_str(),
+                     readFile(errors).c_str());
+    }
     DeleteFileW(script.c_str());
     DeleteFileW(done.c_str());
+    DeleteFileW(errors.c_str());
     return succeeded;
 }
 
