@@ -92,7 +92,8 @@ bool threadOfOtherBitness(uint32_t threadId) {
     }
     const std::optional<bool> other = runsUnderWow64(process);
     CloseHandle(process);
-    const std::optional<bool> own = runsUnderWow64(GetCurrentProcess());
+    // This program's own bitness does not change: read once.
+    static const std::optional<bool> own = runsUnderWow64(GetCurrentProcess());
     return other && own && *other != *own;
 }
 

@@ -29,10 +29,6 @@ void showKeyboardsRegistered(HWND window) {
                      static_cast<uintptr_t>(boundedCount(keyboardCount)), keyboardsShown);
 }
 
-}  // namespace
-
-namespace {
-
 QuestionDelivery questionDelivery() {
     const DWORD how = InSendMessageEx(nullptr);
     if ((how & (ISMEX_NOTIFY | ISMEX_CALLBACK)) != 0) {
