@@ -26,14 +26,25 @@ using desk::System;
 // How many seeds each row plays unless CORVANE_MODEL_SEEDS says otherwise.
 constexpr uint32_t DEFAULT_SEEDS_PER_ROW = 300;
 
-uint32_t seedsPerRow() {
-    const char* wanted = std::getenv("CORVANE_MODEL_SEEDS");
+// A whole number from the environment, or `otherwise` when it is unset or not one.
+uint32_t numberFromEnvironment(const char* name, uint32_t otherwise) {
+    const char* wanted = std::getenv(name);
     if (wanted == nullptr || *wanted == 0) {
-        return DEFAULT_SEEDS_PER_ROW;
+        return otherwise;
     }
     char* end = nullptr;
     const unsigned long count = std::strtoul(wanted, &end, 10);
-    return *end == 0 ? static_cast<uint32_t>(count) : DEFAULT_SEEDS_PER_ROW;
+    return *end == 0 ? static_cast<uint32_t>(count) : otherwise;
+}
+
+uint32_t seedsPerRow() {
+    return numberFromEnvironment("CORVANE_MODEL_SEEDS", DEFAULT_SEEDS_PER_ROW);
+}
+
+// The first seed each row plays: CORVANE_MODEL_FIRST_SEED lets several processes share a long
+// run, each playing its own range.
+uint32_t firstSeed() {
+    return numberFromEnvironment("CORVANE_MODEL_FIRST_SEED", 1);
 }
 
 // The windows every row has: WA and WB, the windows of mice 0 and 1, with which keyboards A and
@@ -156,8 +167,9 @@ std::vector<std::string> playOnce(const Row& row, uint32_t seed) {
 void explore(std::initializer_list<Row> rows) {
     for (const Row& row : rows) {
         std::vector<uint32_t> seeds = row.kept;
+        const uint32_t first = firstSeed();
         const uint32_t count = seedsPerRow();
-        for (uint32_t seed = 1; seed <= count; ++seed) {
+        for (uint32_t seed = first; seed - first < count; ++seed) {
             seeds.push_back(seed);
         }
         for (const uint32_t seed : seeds) {
