@@ -179,6 +179,9 @@ std::string narrow(const std::wstring& text);
 extern const char* const DEFAULT_DISPLAY_LAYOUT;
 // Runs a shell command on the Unix side of Wine and waits for it; false on failure or timeout.
 bool runUnixShell(const std::string& command, DWORD timeoutMs);
+// Waits until the X display shows the window: its window manager has mapped the X window that
+// stands for it; false at the time limit. Nothing on the Windows side shows when that happened.
+bool displayShowsWindow(HWND window, DWORD timeoutMs);
 // Gives the dummy-driver X server of $DISPLAY another layout (see scripts/xserver-dummy.sh).
 bool setDisplayLayout(const std::string& layout, DWORD timeoutMs);
 // The monitors the system reports now, in its enumeration order.

@@ -82,6 +82,20 @@ bool runUnixShell(const std::string& command, DWORD timeoutMs) {
     return succeeded;
 }
 
+bool displayShowsWindow(HWND window, DWORD timeoutMs) {
+    // Wine names the X window that stands for a top-level window in this property.
+    const auto xWindow = reinterpret_cast<uintptr_t>(GetPropA(window, "__wine_x11_whole_window"));
+    if (xWindow == 0) {
+        return false;
+    }
+    // One shell that looks every 100 ms: a shell per look would take longer than the wait.
+    const std::string looks = std::to_string(timeoutMs / 100 + 1);
+    return runUnixShell("i=0; until xwininfo -id " + std::to_string(xWindow) +
+                            " | grep -q IsViewable; do i=$((i + 1)); [ $i -lt " + looks +
+                            " ] || exit 1; sleep 0.1; done",
+                        timeoutMs + 10000);
+}
+
 bool setDisplayLayout(const std::string& layout, DWORD timeoutMs) {
     const std::string command = "d=${DISPLAY#*:}; d=${d%%.*}; \"" CVN_SCRIPTS_DIR
                                 "/xserver-dummy.sh\" layout \"$d\" '" +

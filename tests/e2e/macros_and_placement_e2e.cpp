@@ -319,8 +319,13 @@ TEST_F(PauseScenario, AltShiftTPausesTouchSeparationAndTheKeyHookStaysForTheMacr
     // display reports both steps to the hooks as the mouse's moves (the first after the touch
     // only takes the pointer back). It stays on this monitor: the display also reports its
     // pointer here, when it will, for the windows that came and went under it with the touch,
-    // and a move onto another monitor made now was undone by such a report.
-    ASSERT_TRUE(e2e::warpThePointerTo(ON_PRIMARY, 5000));
+    // and a move onto another monitor made now was undone by such a report. A move within the
+    // monitor changes nothing that shows, and nothing shows when the touch's focus return and
+    // those reports are done: a wait for the warp's own report alone failed 2 runs of 20 (the
+    // macro typed next not taken, or the paused touch's pointer taken back).
+    SetCursorPos(ON_PRIMARY.x + 1, ON_PRIMARY.y);
+    SetCursorPos(ON_PRIMARY.x, ON_PRIMARY.y);
+    pumpFor(150);
     keysSeen.clear();
 
     ASSERT_NE(switchWithTheMacro(), nullptr);
@@ -489,7 +494,10 @@ TEST_F(PlacementScenario, ANewWindowOpensOnTheMonitorOfTheMouse) {
     // Not over the mouse's earlier place: Wine reports a pointer move there to the hook when a
     // window appears under it, which would take the mouse back to the first monitor.
     HWND window = own(testWindow("New window", RECT{1000, 600, 1500, 1000}));
-    pumpFor(200);                                 // the window manager has shown it
+    // Corvane's move must come after the window manager's placement of the shown window, which
+    // the test's thread takes in once it reads the display's events.
+    ASSERT_TRUE(driver::displayShowsWindow(window, 5000)) << "the display never showed the window";
+    driver::dispatchWaitingMessages();
     raiseEvent(EVENT_SYSTEM_FOREGROUND, window);  // Wine raised its creation itself
     EXPECT_TRUE(waits::waitUntil([&] { return inside(RIGHT, windowRect(window)); }, 5000,
                                  "the new window on the second monitor", driver::pumpMessages, 10))
