@@ -11,6 +11,7 @@
 #include "input/hooks/key_hook_binding.h"
 #include "input/hooks/key_query.h"
 #include "input/multi_keyboard/held_keys.h"
+#include "input/multi_keyboard/key_path.h"
 #include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "state/globals.h"
 #include "tests/input/multi_keyboard/desktop_model.h"

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "input/hooks/key_query.h"
+#include "input/multi_keyboard/key_decision_queue.h"
+#include "input/multi_keyboard/key_path.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
 #include "state/log_messages.h"
 #include "tests/input/multi_keyboard/fake_keyboard_input_services.h"
