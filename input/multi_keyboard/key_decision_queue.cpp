@@ -54,12 +54,12 @@ std::optional<KeyboardDecisionRecord> takeDecision(uint32_t thread, uint16_t vk,
     if (first == keyDecisionBuffer.end()) {
         return std::nullopt;
     }
-    // A key read while the focus moved may have gone to this thread or the other one; a key sent
-    // here certainly came. The certain one answers first: the copy of a key read while the focus
-    // moved comes here while that key itself went to the other thread.
+    // A key read while the focus moved may have gone to either thread, whichever of the two
+    // asks; a key sent here certainly came. The certain one answers first: the copy of a key
+    // read while the focus moved comes here while that key itself went to the other thread.
     auto found = std::find_if(first, keyDecisionBuffer.end(),
-                              [&forKey, thread](const KeyboardDecisionRecord& record) {
-                                  return forKey(record) && record.otherThread != thread;
+                              [&forKey](const KeyboardDecisionRecord& record) {
+                                  return forKey(record) && record.otherThread == 0;
                               });
     if (found == keyDecisionBuffer.end()) {
         found = first;

@@ -249,6 +249,14 @@ TEST(DesktopModel, TheApplicationInFrontAsksLateNeverOrHangs) {
                  m.bringToFrontNow(d.wb);
              },
          .typing = {{&kb::A, Home::WA, "HIJ"}, {&kb::B, Home::WB, "X"}}},
+        {.name = "both users type into WA while the application in front asks late",
+         .scene =
+             [](DesktopModel& m, Desk& d) {
+                 m.thread(0xE0).asks = Asks::Late;
+                 foregroundWindows[1] = d.wa;
+             },
+         .typing = {{&kb::A, Home::WA, "H"}, {&kb::B, Home::WA, "J"}, {&kb::A, Home::WA, "K"}},
+         .kept = {2352}},
     });
 }
 
