@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "input/focus_return/focus_change_runner.h"
+#include "input/focus_return/focus_returns.h"
 #include "tests/input/hooks/fake_key_hook_services.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "tests/input/multi_keyboard/fake_keyboard_input_services.h"
@@ -122,8 +123,26 @@ class ModelFocusSystem : public FocusChangeSystem {
     DesktopModel& model_;
 };
 
-// The low-level hook's services on the model: its focus return holds keys until the model's
-// focus change ends; the rest records, as the hook tests' fake does.
+// The system calls of the program's focus return after a touch or a key press, played by the
+// model: its threads are the model's stepped threads, its focus change the program's runner.
+class ModelFocusReturnSystem : public FocusReturnSystem {
+  public:
+    explicit ModelFocusReturnSystem(DesktopModel& model) : model_(model) {}
+    int64_t nowMs() override;
+    void sleepMs(int32_t ms) override;
+    void startThread(std::function<void()> job) override;
+    bool windowMonitorTopLeft(WindowHandle window, PointI& topLeft) override;
+    std::wstring foregroundClassName() override;
+    void setForegroundAndFocus(WindowHandle window, bool detachNow) override;
+    void sendKeys(const std::vector<KeyInput>& keys) override;
+    void rememberForegroundWindowSoon() override;
+
+  private:
+    DesktopModel& model_;
+};
+
+// The low-level hook's services on the model: its focus return is the program's own, over the
+// model's system; the rest records, as the hook tests' fake does.
 class ModelKeyHookServices : public FakeKeyHookServices {
   public:
     explicit ModelKeyHookServices(DesktopModel& model) : model_(model) {}
@@ -195,12 +214,10 @@ class DesktopModel : public FakeKeyboardInputServices {
     void keyHookPresumedDead() override;
     bool threadOfOtherBitness(uint32_t thread) override;
 
-    // ---- the low-level hook's focus return, over the model ----
-    bool returnFocusWithKey(WindowHandle window, const KeyInput& key);
-    bool holdKeyForFocusReturn(const KeyInput& key);
-
   private:
     friend class ModelFocusSystem;
+    friend class ModelFocusReturnSystem;
+    friend class ModelKeyHookServices;
     struct Question {
         uint32_t thread = 0;
         bool replied = false;
@@ -218,9 +235,6 @@ class DesktopModel : public FakeKeyboardInputServices {
     size_t nextTyped_ = 0;
     int step_ = 0;
     int depth_ = 0;  // nested message handling on the keyboard-input thread
-    // The low-level hook's focus return: keys held until its change ends.
-    bool holding_ = false;
-    std::vector<KeyInput> held_;
 
     // ---- focus changes (desktop_model_focus_test.cpp) ----
     // The activation and focus a thread takes in when it next runs.
@@ -230,6 +244,9 @@ class DesktopModel : public FakeKeyboardInputServices {
     };
     ModelFocusSystem focusSystem_{*this};
     FocusChangeRunner runner_{focusSystem_};
+    // The low-level hook's focus return.
+    ModelFocusReturnSystem focusReturnSystem_{*this};
+    FocusReturns focusReturns_{focusReturnSystem_};
     std::vector<std::unique_ptr<SteppedThread>> programThreads_;
     SteppedThread* runningThread_ = nullptr;
     uint32_t nextProgramThread_ = 0xC00;

@@ -382,11 +382,11 @@ int64_t ModelKeyHookServices::nowMs() {
 }
 
 bool ModelKeyHookServices::returnFocusWithKey(WindowHandle window, const KeyInput& key) {
-    return model_.returnFocusWithKey(window, key);
+    return model_.focusReturns_.returnWithKey(window, key);
 }
 
 bool ModelKeyHookServices::holdKeyForFocusReturn(const KeyInput& key) {
-    return model_.holdKeyForFocusReturn(key);
+    return model_.focusReturns_.holdKey(key);
 }
 
 bool ModelKeyHookServices::lockKeyOn(uint32_t virtualKey) {
@@ -403,28 +403,6 @@ void ModelKeyHookServices::requestHookReset(const char* warning) {
 
 void DesktopModel::keyHookPresumedDead() {
     violations.push_back("the keyboard-input thread presumed the low-level hook dead");
-}
-
-// The held keys go once the change ended, on the thread that made it.
-bool DesktopModel::returnFocusWithKey(WindowHandle window, const KeyInput& key) {
-    holding_ = true;
-    held_.push_back(key);
-    startProgramThread([this, window] {
-        runner_.setForegroundAndFocus(window, true);
-        holding_ = false;
-        std::vector<KeyInput> keys;
-        keys.swap(held_);
-        sendKeys(keys);
-    });
-    return true;
-}
-
-bool DesktopModel::holdKeyForFocusReturn(const KeyInput& key) {
-    if (!holding_) {
-        return false;
-    }
-    held_.push_back(key);
-    return true;
 }
 
 void DesktopModel::closeDueWindows() {
