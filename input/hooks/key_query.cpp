@@ -204,6 +204,7 @@ int pullDecision(uint32_t thread, uint16_t vk, KeyboardInputServices& services) 
         }
         decideRecord(*record, false, services);
         if (inHand.answer >= 0) {
+            pullFoundItsKey();
             return inHand.answer;
         }
     }

@@ -20,6 +20,7 @@
 
 #include "input/focus_return/focus_change_runner.h"
 #include "input/focus_return/focus_returns.h"
+#include "input/hooks/question_admission.h"
 #include "tests/input/hooks/fake_key_hook_services.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "tests/input/multi_keyboard/fake_keyboard_input_services.h"
@@ -96,6 +97,19 @@ struct Delivery {
     bool keyUp = false;
     WindowHandle window = nullptr;
     int64_t atMs = 0;
+};
+
+// A process that sends the library's question itself, as no application that types does.
+struct ForeignQuestions {
+    QuestionDelivery delivery = QuestionDelivery::Posted;
+    // It names the thread with the keyboard focus and asks about the key typed last, to take
+    // that thread's decision; else it floods: it names a thread of its own and asks about a key
+    // nobody types, from several threads at once.
+    bool namesFocusThread = true;
+    int count = 0;  // how many questions it sends in all
+    // Keys a program sends meanwhile (an on-screen keyboard): their raw input has no device, so a
+    // question about one finds no decision and waits for a record that never comes.
+    int sentKeys = 0;
 };
 
 class DesktopModel;
@@ -191,6 +205,9 @@ class DesktopModel : public FakeKeyboardInputServices {
     // byTouch, a touch's focus return gives it the focus on a thread of its own.
     void otherUserAsksForFocus(WindowHandle window, int32_t mouse, bool byTouch = false);
 
+    // Questions another process sends whenever it is scheduled.
+    ForeignQuestions foreign;
+
     // Plays the script to its end in one order; violations, empty when none.
     std::vector<std::string> play();
     ~DesktopModel() override;
@@ -222,6 +239,7 @@ class DesktopModel : public FakeKeyboardInputServices {
         uint32_t thread = 0;
         bool replied = false;
         int64_t askedMs = 0;
+        bool foreign = false;  // another process's: no key of an application waits for it
     };
     std::mt19937 random_;
     System system_;
@@ -312,6 +330,10 @@ class DesktopModel : public FakeKeyboardInputServices {
     void closeDueWindows();
     // The library's question as it reaches the keyboard-input window.
     int ask(const KeyHookQuestion& question);
+    // The other process sends one question.
+    void foreignAsks();
+    // A program sends a key press.
+    void foreignSendsKey();
     void check();
 };
 

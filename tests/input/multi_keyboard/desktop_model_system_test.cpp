@@ -23,6 +23,16 @@ namespace {
 
 // Nested message handling deeper than this lets no further question in.
 constexpr int QUESTION_DEPTH = 3;
+// A process flooding questions sends them from this many threads more, each waiting for its
+// answer inside the one before.
+constexpr int FOREIGN_DEPTH = QUESTION_DEPTH + 3;
+// The thread of the process that sends questions itself.
+constexpr uint32_t FOREIGN_THREAD = 0x1F0;
+// The key it asks about when it floods: a key nobody types.
+constexpr uint16_t UNTYPED_KEY = 'Q';
+// The key another program sends, and what it marks its keys with.
+constexpr uint16_t SENT_KEY = 'Z';
+constexpr uint64_t OTHER_PROGRAMS_MARKER = 0x777;
 // Each wait step of the keyboard-input thread lets another thread act with this chance (1 in).
 constexpr uint32_t EVENT_CHANCE = 4;
 // Keys typed in turn are more than 32 ms apart: not mixed typing.
@@ -359,9 +369,48 @@ void DesktopModel::answerQuestionNow(int32_t answer) {
     if (questions_.empty() || questions_.back().replied) {
         return;
     }
-    checkQuestionTime(questions_.back());
     questions_.back().replied = true;
-    finishQuestion(questions_.back().thread, answer);
+    if (!questions_.back().foreign) {
+        checkQuestionTime(questions_.back());
+        finishQuestion(questions_.back().thread, answer);
+    }
+}
+
+void DesktopModel::foreignAsks() {
+    --foreign.count;
+    uint16_t vk = UNTYPED_KEY;
+    uint32_t named = FOREIGN_THREAD;
+    if (foreign.namesFocusThread) {
+        named = keyboardFocusThread();
+        for (size_t i = nextTyped_; i > 0; --i) {
+            if (typed[i - 1].stroke != Stroke::Up) {
+                vk = typed[i - 1].virtualKey;
+                break;
+            }
+        }
+    }
+    note("another process asks about " + keyName(vk) + " for thread " + std::to_string(named));
+    QuestionFacts facts;
+    facts.delivery = foreign.delivery;
+    facts.namedThread = named;
+    facts.ownThread = answeringThread();
+    facts.namedThreadHasQueue = true;
+    questions_.push_back(Question{FOREIGN_THREAD, false, clock, true});
+    ++depth_;
+    answerAdmittedQuestion(KeyHookQuestion{named, vk, 1}, facts);
+    --depth_;
+    questions_.pop_back();
+}
+
+void DesktopModel::foreignSendsKey() {
+    --foreign.sentKeys;
+    clock += TYPING_GAP_MS;
+    KeyInput key;
+    key.virtualKey = SENT_KEY;
+    key.extraInfo = OTHER_PROGRAMS_MARKER;
+    KeyInput release = key;
+    release.keyUp = true;
+    sendKeys({key, release});
 }
 
 // Sent by another thread, which waits for the answer. The hook run on the keyboard-input thread
@@ -428,6 +477,12 @@ bool DesktopModel::runOtherThreadsEvent(bool questionsAllowed, bool typingAllowe
             const uint32_t id = thread;
             events.emplace_back([this, id] { appTakes(id); });
         }
+    }
+    if (foreign.count > 0 && depth_ < FOREIGN_DEPTH) {
+        events.emplace_back([this] { foreignAsks(); });
+    }
+    if (foreign.sentKeys > 0 && typingAllowed) {
+        events.emplace_back([this] { foreignSendsKey(); });
     }
     addFocusEvents(events);
     if (events.empty()) {

@@ -159,7 +159,7 @@ std::vector<std::string> playOnce(const Row& row, uint32_t seed) {
                 stroke = *letter == '+' ? desk::Stroke::Down : desk::Stroke::Up;
                 ++letter;
             }
-            model.type(*typing.keyboard, static_cast<uint16_t>(*letter),
+            model.type(*typing.keyboard, static_cast<uint16_t>(static_cast<unsigned char>(*letter)),
                        windowOf(desk, typing.home), stroke);
         }
     }
@@ -507,4 +507,29 @@ TEST(DesktopModel, TheFocusReturnsRulesWithOneKeyboard) {
              },
          .typing = {{&kb::A, Home::X, "HI"}}},
     }));
+}
+
+// Another process sends the library's question itself. Naming the thread a key went to, posted
+// or sent without waiting for the answer, it takes no decision of that thread's; flooding
+// questions about a key nobody typed, from several threads at once, it holds no application's
+// question past the library's limit, not even one about a key another program sent, whose raw
+// input Corvane waits for in vain.
+TEST(DesktopModel, QuestionsFromAnotherProcess) {
+    const auto asks = [](QuestionDelivery delivery, bool namesFocusThread, int count,
+                         int sentKeys = 0) {
+        return [=](DesktopModel& m, Desk&) {
+            m.foreign = {delivery, namesFocusThread, count, sentKeys};
+        };
+    };
+    explore({
+        {.name = "another process posts the question for the thread a key went to",
+         .scene = asks(QuestionDelivery::Posted, true, 20)},
+        {.name = "another process sends the question for the thread a key went to, not waiting",
+         .scene = asks(QuestionDelivery::SentWithoutWaiting, true, 20)},
+        {.name = "another process floods questions about a key nobody typed",
+         .scene = asks(QuestionDelivery::SentAndWaiting, false, 200)},
+        {.name = "another process floods questions while an on-screen keyboard types",
+         .scene = asks(QuestionDelivery::SentAndWaiting, false, 200, 4),
+         .kept = {44}},
+    });
 }
