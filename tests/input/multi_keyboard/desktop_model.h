@@ -87,6 +87,7 @@ struct TypedKey {
     WindowHandle belongsTo = nullptr;
     int64_t typedMs = -1;  // -1: not typed yet
     Stroke stroke = Stroke::Press;
+    int64_t pauseBeforeMs = 0;  // the user pauses this long before typing it
 };
 
 // A key's name in a violation: its letter, or its virtual-key code.
@@ -195,6 +196,9 @@ class DesktopModel : public FakeKeyboardInputServices {
     // Every key goes through the low-level hook first, as on the system: its focus return, its
     // lock-key tracking and its raw-input watchdog.
     bool throughLowLevelHook = true;
+    // The program's keyboard listener is off (one of its own windows was in front) for this many
+    // keys typed first: they make no raw input.
+    size_t keysWithoutRawInput = 0;
     // Each keyboard's Caps, Num and Scroll Lock as its user set them; the system shows one
     // keyboard's (systemLocks). A keyboard not named here has them all off.
     std::map<const raw::Device*, LockStates> keyboardLocks;

@@ -268,11 +268,14 @@ void DesktopModel::sendKeys(const std::vector<KeyInput>& inputs) {
 
 void DesktopModel::typeNext() {
     TypedKey& key = typed[nextTyped_++];
-    clock += TYPING_GAP_MS + static_cast<int64_t>(random_() % TYPING_GAP_SPREAD_MS);
+    clock +=
+        key.pauseBeforeMs + TYPING_GAP_MS + static_cast<int64_t>(random_() % TYPING_GAP_SPREAD_MS);
+    const bool makesRawInput = nextTyped_ > keysWithoutRawInput;
+    rawKeyInputListenerTempDisabled = !makesRawInput;
     key.typedMs = clock;
     // The last key's release was checked 10 ms after it, long before this key.
     checkIsAnyKeyDown(false);
-    const auto stroke = [this, &key](bool keyUp) {
+    const auto stroke = [this, &key, makesRawInput](bool keyUp) {
         note(key.keyboard->name + " types " + keyName(key.virtualKey) + (keyUp ? " up" : " down"));
         bool swallowedByHook = false;
         if (throughLowLevelHook) {
@@ -290,7 +293,7 @@ void DesktopModel::typeNext() {
         }
         RawInputRecord record = raw::key(*key.keyboard, key.virtualKey, !keyUp);
         record.eventMs = clock;
-        if (!swallowedByHook || system_ == System::Wine) {
+        if ((!swallowedByHook || system_ == System::Wine) && makesRawInput) {
             pending.push_back(record);
         }
     };
@@ -467,6 +470,10 @@ void DesktopModel::closeDueWindows() {
 }
 
 bool DesktopModel::runOtherThreadsEvent(bool questionsAllowed, bool typingAllowed) {
+    // A key typed moves the clock on by its gap at once: one after a pause, typed while a question
+    // is in hand, would hold that question for the pause, which time does not do.
+    const bool pauseNext = nextTyped_ < typed.size() && typed[nextTyped_].pauseBeforeMs > 0;
+    typingAllowed = typingAllowed && !(pauseNext && !questions_.empty());
     std::vector<std::function<void()>> events;
     if (nextTyped_ < typed.size() && typingAllowed) {
         events.emplace_back([this] { typeNext(); });

@@ -56,8 +56,9 @@ struct Desk {
 };
 
 // Who types what: each letter on the keyboard, and the window it belongs to. A key after '+' is
-// held down, one after '-' released.
+// held down, one after '-' released; one after '.' typed after a pause of PAUSE_MS.
 enum class Home { WA, WB, X };
+constexpr int64_t PAUSE_MS = 1200;
 struct Typing {
     const raw::Device* keyboard;
     Home home;
@@ -154,13 +155,20 @@ std::vector<std::string> playOnce(const Row& row, uint32_t seed) {
     row.scene(model, desk);
     for (const Typing& typing : row.typing) {
         for (const char* letter = typing.letters; *letter != 0; ++letter) {
+            int64_t pause = 0;
+            if (*letter == '.') {
+                pause = PAUSE_MS;
+                ++letter;
+            }
             desk::Stroke stroke = desk::Stroke::Press;
             if (*letter == '+' || *letter == '-') {
                 stroke = *letter == '+' ? desk::Stroke::Down : desk::Stroke::Up;
                 ++letter;
             }
+            // A key past 0x7F is written as its code ("\xAF"); char may be signed.
             model.type(*typing.keyboard, static_cast<uint16_t>(static_cast<unsigned char>(*letter)),
                        windowOf(desk, typing.home), stroke);
+            model.typed.back().pauseBeforeMs = pause;
         }
     }
     std::vector<std::string> violations = model.play();
@@ -531,5 +539,36 @@ TEST(DesktopModel, QuestionsFromAnotherProcess) {
         {.name = "another process floods questions while an on-screen keyboard types",
          .scene = asks(QuestionDelivery::SentAndWaiting, false, 200, 4),
          .kept = {44}},
+    });
+}
+
+// After a touch the focus return noted for a key is that key's own: an ignored key's raw input
+// uses it up, a key another program sends notes none, and one whose raw input never came lasts
+// a second, so the key after each gives the focus back for itself.
+TEST(DesktopModel, TheFocusReturnNotedForAKeyIsItsOwn) {
+    explore({
+        {.name = "a touch, a key an on-screen keyboard sends, then a key of the touch's keyboard",
+         .scene =
+             [](DesktopModel& m, Desk& d) {
+                 afterATouch(m, d);
+                 lastPenScreen = 1;
+                 m.foreign.sentKeys = 1;
+             },
+         .typing = {{&kb::A, Home::WA, "H"}}},
+        {.name = "a touch, an ignored key, then a key of the touch's keyboard",
+         .scene =
+             [](DesktopModel& m, Desk& d) {
+                 afterATouch(m, d);
+                 lastPenScreen = 1;
+             },
+         .typing = {{&kb::A, Home::X, "\xAF"}, {&kb::A, Home::WA, "H"}}},
+        {.name = "a touch, a key without raw input, then a key typed more than a second later",
+         .scene =
+             [](DesktopModel& m, Desk& d) {
+                 afterATouch(m, d);
+                 lastPenScreen = 1;
+                 m.keysWithoutRawInput = 1;
+             },
+         .typing = {{&kb::A, Home::X, "H"}, {&kb::A, Home::WA, ".I"}}},
     });
 }
