@@ -37,6 +37,7 @@ int pullDecision(uint32_t thread, uint16_t vk, KeyboardInputServices& services) 
         pullWaitedInVain(pulled.waitedMs, services.nowMs());
         return 0;
     }
+    pullFoundItsKey();
     return *pulled.answer;
 }
 

@@ -2,6 +2,8 @@
 #include "input/hooks/question_admission.h"
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "input/hooks/key_query.h"
 
@@ -12,6 +14,18 @@ namespace {
 int64_t periodStartMs = 0;
 int64_t waitedInVainMs = 0;
 bool periodStarted = false;
+// What each pull in progress may wait, innermost last. A question sent while a pull waits is
+// answered inside that wait, and its own pull shares what the outer ones may still wait: else
+// questions sent from several threads at once would each wait the whole budget, one inside the
+// other, and hold an application's question, answered inside them, past the library's limit.
+// Only the pulls change it; each ends its own.
+std::vector<int64_t> pullsInProgress;
+
+void endPull() {
+    if (!pullsInProgress.empty()) {
+        pullsInProgress.pop_back();
+    }
+}
 
 void startPeriodIfDue(int64_t nowMs) {
     if (!periodStarted || nowMs < periodStartMs || nowMs - periodStartMs >= PULL_BUDGET_PERIOD_MS) {
@@ -45,10 +59,20 @@ int answerAdmittedQuestion(const KeyHookQuestion& question, const QuestionFacts&
 
 int64_t pullWaitLimitMs(int64_t fullLimitMs, int64_t nowMs) {
     startPeriodIfDue(nowMs);
-    return std::clamp<int64_t>(PULL_WAIT_BUDGET_MS - waitedInVainMs, 0, fullLimitMs);
+    const int64_t inProgress =
+        std::accumulate(pullsInProgress.begin(), pullsInProgress.end(), int64_t{0});
+    const int64_t limit =
+        std::clamp<int64_t>(PULL_WAIT_BUDGET_MS - waitedInVainMs - inProgress, 0, fullLimitMs);
+    pullsInProgress.push_back(limit);
+    return limit;
+}
+
+void pullFoundItsKey() {
+    endPull();
 }
 
 void pullWaitedInVain(int64_t waitedMs, int64_t nowMs) {
+    endPull();
     startPeriodIfDue(nowMs);
     waitedInVainMs += std::max<int64_t>(waitedMs, 0);
 }

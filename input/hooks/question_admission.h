@@ -43,9 +43,13 @@ int answerAdmittedQuestion(const KeyHookQuestion& question, const QuestionFacts&
 inline constexpr int64_t PULL_WAIT_BUDGET_MS = 100;
 inline constexpr int64_t PULL_BUDGET_PERIOD_MS = 1000;
 
-// How long the pull starting now may wait for its key's raw input, at most fullLimitMs.
+// How long the pull starting now may wait for its key's raw input, at most fullLimitMs: what
+// the pulls that found nothing this period and the pulls in progress (it may be nested in their
+// waits) left. The pull ends with one of the two calls below.
 int64_t pullWaitLimitMs(int64_t fullLimitMs, int64_t nowMs);
-// A pull waited waitedMs and found nothing.
+// The pull found its key.
+void pullFoundItsKey();
+// The pull waited waitedMs and found nothing.
 void pullWaitedInVain(int64_t waitedMs, int64_t nowMs);
-// As at start and after Restore Defaults.
+// As at start and after Restore Defaults; the pulls in progress end on their own.
 void forgetPullWaits();

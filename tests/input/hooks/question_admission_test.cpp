@@ -53,6 +53,30 @@ TEST(QuestionAdmission, PullsThatFindNothingShareASmallBudgetOfWaiting) {
     now += PULL_BUDGET_PERIOD_MS;
     EXPECT_EQ(pullWaitLimitMs(FULL, now), FULL) << "a new period";
     EXPECT_EQ(pullWaitLimitMs(FULL, now - 5000), FULL) << "a clock set back starts one too";
+    for (int pull = 0; pull < 3; ++pull) {
+        pullFoundItsKey();
+    }
+    forgetPullWaits();
+}
+
+// Questions sent from several threads at once are answered one inside the other's wait: the
+// nested pulls share what the outer ones may still wait, and a pull that ends gives its share
+// back.
+TEST(QuestionAdmission, PullsNestedInOneAnothersWaitShareTheBudget) {
+    forgetPullWaits();
+    constexpr int64_t FULL = 50;
+    const int64_t now = 1'000'000;
+    EXPECT_EQ(pullWaitLimitMs(FULL, now), FULL);
+    EXPECT_EQ(pullWaitLimitMs(FULL, now + 1), PULL_WAIT_BUDGET_MS - FULL);
+    EXPECT_EQ(pullWaitLimitMs(FULL, now + 2), 0) << "a third one inside waits no more";
+    pullWaitedInVain(0, now + 2);
+    pullFoundItsKey();
+    EXPECT_EQ(pullWaitLimitMs(FULL, now + 3), PULL_WAIT_BUDGET_MS - FULL)
+        << "the one that found its key gave its share back";
+    pullFoundItsKey();
+    pullWaitedInVain(FULL + 1, now + 60);
+    EXPECT_EQ(pullWaitLimitMs(FULL, now + 61), PULL_WAIT_BUDGET_MS - FULL - 1);
+    pullFoundItsKey();
     forgetPullWaits();
 }
 

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "input/focus_return/focus_change_runner.h"
+#include "input/focus_return/focus_returns.h"
+#include "input/hooks/question_admission.h"
 #include "tests/input/hooks/fake_key_hook_services.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "tests/input/multi_keyboard/fake_keyboard_input_services.h"
@@ -85,6 +87,7 @@ struct TypedKey {
     WindowHandle belongsTo = nullptr;
     int64_t typedMs = -1;  // -1: not typed yet
     Stroke stroke = Stroke::Press;
+    int64_t pauseBeforeMs = 0;  // the user pauses this long before typing it
 };
 
 // A key's name in a violation: its letter, or its virtual-key code.
@@ -95,6 +98,19 @@ struct Delivery {
     bool keyUp = false;
     WindowHandle window = nullptr;
     int64_t atMs = 0;
+};
+
+// A process that sends the library's question itself, as no application that types does.
+struct ForeignQuestions {
+    QuestionDelivery delivery = QuestionDelivery::Posted;
+    // It names the thread with the keyboard focus and asks about the key typed last, to take
+    // that thread's decision; else it floods: it names a thread of its own and asks about a key
+    // nobody types, from several threads at once.
+    bool namesFocusThread = true;
+    int count = 0;  // how many questions it sends in all
+    // Keys a program sends meanwhile (an on-screen keyboard): their raw input has no device, so a
+    // question about one finds no decision and waits for a record that never comes.
+    int sentKeys = 0;
 };
 
 class DesktopModel;
@@ -122,8 +138,26 @@ class ModelFocusSystem : public FocusChangeSystem {
     DesktopModel& model_;
 };
 
-// The low-level hook's services on the model: its focus return holds keys until the model's
-// focus change ends; the rest records, as the hook tests' fake does.
+// The system calls of the program's focus return after a touch or a key press, played by the
+// model: its threads are the model's stepped threads, its focus change the program's runner.
+class ModelFocusReturnSystem : public FocusReturnSystem {
+  public:
+    explicit ModelFocusReturnSystem(DesktopModel& model) : model_(model) {}
+    int64_t nowMs() override;
+    void sleepMs(int32_t ms) override;
+    void startThread(std::function<void()> job) override;
+    bool windowMonitorTopLeft(WindowHandle window, PointI& topLeft) override;
+    std::wstring foregroundClassName() override;
+    void setForegroundAndFocus(WindowHandle window, bool detachNow) override;
+    void sendKeys(const std::vector<KeyInput>& keys) override;
+    void rememberForegroundWindowSoon() override;
+
+  private:
+    DesktopModel& model_;
+};
+
+// The low-level hook's services on the model: its focus return is the program's own, over the
+// model's system; the rest records, as the hook tests' fake does.
 class ModelKeyHookServices : public FakeKeyHookServices {
   public:
     explicit ModelKeyHookServices(DesktopModel& model) : model_(model) {}
@@ -162,6 +196,9 @@ class DesktopModel : public FakeKeyboardInputServices {
     // Every key goes through the low-level hook first, as on the system: its focus return, its
     // lock-key tracking and its raw-input watchdog.
     bool throughLowLevelHook = true;
+    // The program's keyboard listener is off (one of its own windows was in front) for this many
+    // keys typed first: they make no raw input.
+    size_t keysWithoutRawInput = 0;
     // Each keyboard's Caps, Num and Scroll Lock as its user set them; the system shows one
     // keyboard's (systemLocks). A keyboard not named here has them all off.
     std::map<const raw::Device*, LockStates> keyboardLocks;
@@ -171,6 +208,9 @@ class DesktopModel : public FakeKeyboardInputServices {
     // window, as the mouse hook does on a change of mouse (mouse becomes the current one); or,
     // byTouch, a touch's focus return gives it the focus on a thread of its own.
     void otherUserAsksForFocus(WindowHandle window, int32_t mouse, bool byTouch = false);
+
+    // Questions another process sends whenever it is scheduled.
+    ForeignQuestions foreign;
 
     // Plays the script to its end in one order; violations, empty when none.
     std::vector<std::string> play();
@@ -195,16 +235,15 @@ class DesktopModel : public FakeKeyboardInputServices {
     void keyHookPresumedDead() override;
     bool threadOfOtherBitness(uint32_t thread) override;
 
-    // ---- the low-level hook's focus return, over the model ----
-    bool returnFocusWithKey(WindowHandle window, const KeyInput& key);
-    bool holdKeyForFocusReturn(const KeyInput& key);
-
   private:
     friend class ModelFocusSystem;
+    friend class ModelFocusReturnSystem;
+    friend class ModelKeyHookServices;
     struct Question {
         uint32_t thread = 0;
         bool replied = false;
         int64_t askedMs = 0;
+        bool foreign = false;  // another process's: no key of an application waits for it
     };
     std::mt19937 random_;
     System system_;
@@ -218,9 +257,6 @@ class DesktopModel : public FakeKeyboardInputServices {
     size_t nextTyped_ = 0;
     int step_ = 0;
     int depth_ = 0;  // nested message handling on the keyboard-input thread
-    // The low-level hook's focus return: keys held until its change ends.
-    bool holding_ = false;
-    std::vector<KeyInput> held_;
 
     // ---- focus changes (desktop_model_focus_test.cpp) ----
     // The activation and focus a thread takes in when it next runs.
@@ -230,6 +266,9 @@ class DesktopModel : public FakeKeyboardInputServices {
     };
     ModelFocusSystem focusSystem_{*this};
     FocusChangeRunner runner_{focusSystem_};
+    // The low-level hook's focus return.
+    ModelFocusReturnSystem focusReturnSystem_{*this};
+    FocusReturns focusReturns_{focusReturnSystem_};
     std::vector<std::unique_ptr<SteppedThread>> programThreads_;
     SteppedThread* runningThread_ = nullptr;
     uint32_t nextProgramThread_ = 0xC00;
@@ -295,6 +334,10 @@ class DesktopModel : public FakeKeyboardInputServices {
     void closeDueWindows();
     // The library's question as it reaches the keyboard-input window.
     int ask(const KeyHookQuestion& question);
+    // The other process sends one question.
+    void foreignAsks();
+    // A program sends a key press.
+    void foreignSendsKey();
     void check();
 };
 

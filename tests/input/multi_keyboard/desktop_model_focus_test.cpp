@@ -5,6 +5,7 @@
 // only for a thread attached to the one in front, and another change may come in between.
 #include <algorithm>
 
+#include "input/focus_return/focus_returns.h"
 #include "state/globals.h"
 #include "tests/input/multi_keyboard/desktop_model.h"
 #include "tests/input/multi_keyboard/stepped_thread.h"
@@ -276,6 +277,44 @@ void ModelFocusSystem::setFocus(WindowHandle window) {
     model_.stopHere([this, owner] {
         const auto pending = model_.activations_.find(owner);
         return pending == model_.activations_.end() || pending->second.focus == nullptr;
+    });
+}
+
+// ---- the focus return's system calls ----
+
+int64_t ModelFocusReturnSystem::nowMs() {
+    return model_.clock;
+}
+
+void ModelFocusReturnSystem::sleepMs(int32_t ms) {
+    model_.focusSystem_.sleepMs(ms);
+}
+
+void ModelFocusReturnSystem::startThread(std::function<void()> job) {
+    model_.startProgramThread(std::move(job));
+}
+
+bool ModelFocusReturnSystem::windowMonitorTopLeft(WindowHandle window, PointI& topLeft) {
+    return model_.windowMonitorTopLeft(window, topLeft);
+}
+
+std::wstring ModelFocusReturnSystem::foregroundClassName() {
+    return model_.foregroundClassName();
+}
+
+void ModelFocusReturnSystem::setForegroundAndFocus(WindowHandle window, bool detachNow) {
+    model_.runner_.setForegroundAndFocus(window, detachNow);
+}
+
+void ModelFocusReturnSystem::sendKeys(const std::vector<KeyInput>& keys) {
+    model_.sendKeys(keys);
+}
+
+// A task that reads the window in front a moment later, as the program's foreground check does.
+void ModelFocusReturnSystem::rememberForegroundWindowSoon() {
+    model_.startProgramThread([this] {
+        sleepMs(FOCUS_WAIT_MS);
+        rememberForegroundWindow(model_.front, true);
     });
 }
 

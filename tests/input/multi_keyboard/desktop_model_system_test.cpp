@@ -25,6 +25,16 @@ namespace {
 
 // Nested message handling deeper than this lets no further question in.
 constexpr int QUESTION_DEPTH = 3;
+// A process flooding questions sends them from this many threads more, each waiting for its
+// answer inside the one before.
+constexpr int FOREIGN_DEPTH = QUESTION_DEPTH + 3;
+// The thread of the process that sends questions itself.
+constexpr uint32_t FOREIGN_THREAD = 0x1F0;
+// The key it asks about when it floods: a key nobody types.
+constexpr uint16_t UNTYPED_KEY = 'Q';
+// The key another program sends, and what it marks its keys with.
+constexpr uint16_t SENT_KEY = 'Z';
+constexpr uint64_t OTHER_PROGRAMS_MARKER = 0x777;
 // Each wait step of the keyboard-input thread lets another thread act with this chance (1 in).
 constexpr uint32_t EVENT_CHANCE = 4;
 // Keys typed in turn are more than 32 ms apart: not mixed typing.
@@ -260,11 +270,14 @@ void DesktopModel::sendKeys(const std::vector<KeyInput>& inputs) {
 
 void DesktopModel::typeNext() {
     TypedKey& key = typed[nextTyped_++];
-    clock += TYPING_GAP_MS + static_cast<int64_t>(random_() % TYPING_GAP_SPREAD_MS);
+    clock +=
+        key.pauseBeforeMs + TYPING_GAP_MS + static_cast<int64_t>(random_() % TYPING_GAP_SPREAD_MS);
+    const bool makesRawInput = nextTyped_ > keysWithoutRawInput;
+    rawKeyInputListenerTempDisabled = !makesRawInput;
     key.typedMs = clock;
     // The last key's release was checked 10 ms after it, long before this key.
     checkIsAnyKeyDown(false);
-    const auto stroke = [this, &key](bool keyUp) {
+    const auto stroke = [this, &key, makesRawInput](bool keyUp) {
         note(key.keyboard->name + " types " + keyName(key.virtualKey) + (keyUp ? " up" : " down"));
         bool swallowedByHook = false;
         if (throughLowLevelHook) {
@@ -282,7 +295,7 @@ void DesktopModel::typeNext() {
         }
         RawInputRecord record = raw::key(*key.keyboard, key.virtualKey, !keyUp);
         record.eventMs = clock;
-        if (!swallowedByHook || system_ == System::Wine) {
+        if ((!swallowedByHook || system_ == System::Wine) && makesRawInput) {
             pending.push_back(record);
         }
     };
@@ -361,9 +374,48 @@ void DesktopModel::answerQuestionNow(int32_t answer) {
     if (questions_.empty() || questions_.back().replied) {
         return;
     }
-    checkQuestionTime(questions_.back());
     questions_.back().replied = true;
-    finishQuestion(questions_.back().thread, answer);
+    if (!questions_.back().foreign) {
+        checkQuestionTime(questions_.back());
+        finishQuestion(questions_.back().thread, answer);
+    }
+}
+
+void DesktopModel::foreignAsks() {
+    --foreign.count;
+    uint16_t vk = UNTYPED_KEY;
+    uint32_t named = FOREIGN_THREAD;
+    if (foreign.namesFocusThread) {
+        named = keyboardFocusThread();
+        for (size_t i = nextTyped_; i > 0; --i) {
+            if (typed[i - 1].stroke != Stroke::Up) {
+                vk = typed[i - 1].virtualKey;
+                break;
+            }
+        }
+    }
+    note("another process asks about " + keyName(vk) + " for thread " + std::to_string(named));
+    QuestionFacts facts;
+    facts.delivery = foreign.delivery;
+    facts.namedThread = named;
+    facts.ownThread = answeringThread();
+    facts.namedThreadHasQueue = true;
+    questions_.push_back(Question{FOREIGN_THREAD, false, clock, true});
+    ++depth_;
+    answerAdmittedQuestion(KeyHookQuestion{named, vk, 1}, facts);
+    --depth_;
+    questions_.pop_back();
+}
+
+void DesktopModel::foreignSendsKey() {
+    --foreign.sentKeys;
+    clock += TYPING_GAP_MS;
+    KeyInput key;
+    key.virtualKey = SENT_KEY;
+    key.extraInfo = OTHER_PROGRAMS_MARKER;
+    KeyInput release = key;
+    release.keyUp = true;
+    sendKeys({key, release});
 }
 
 // Sent by another thread, which waits for the answer. The hook run on the keyboard-input thread
@@ -384,11 +436,11 @@ int64_t ModelKeyHookServices::nowMs() {
 }
 
 bool ModelKeyHookServices::returnFocusWithKey(WindowHandle window, const KeyInput& key) {
-    return model_.returnFocusWithKey(window, key);
+    return model_.focusReturns_.returnWithKey(window, key);
 }
 
 bool ModelKeyHookServices::holdKeyForFocusReturn(const KeyInput& key) {
-    return model_.holdKeyForFocusReturn(key);
+    return model_.focusReturns_.holdKey(key);
 }
 
 bool ModelKeyHookServices::lockKeyOn(uint32_t virtualKey) {
@@ -407,28 +459,6 @@ void DesktopModel::keyHookPresumedDead() {
     violations.push_back("the keyboard-input thread presumed the low-level hook dead");
 }
 
-// The held keys go once the change ended, on the thread that made it.
-bool DesktopModel::returnFocusWithKey(WindowHandle window, const KeyInput& key) {
-    holding_ = true;
-    held_.push_back(key);
-    startProgramThread([this, window] {
-        runner_.setForegroundAndFocus(window, true);
-        holding_ = false;
-        std::vector<KeyInput> keys;
-        keys.swap(held_);
-        sendKeys(keys);
-    });
-    return true;
-}
-
-bool DesktopModel::holdKeyForFocusReturn(const KeyInput& key) {
-    if (!holding_) {
-        return false;
-    }
-    held_.push_back(key);
-    return true;
-}
-
 void DesktopModel::closeDueWindows() {
     for (auto& [window, atStep] : closeAt_) {
         if (step_ >= atStep && windows_[window].alive) {
@@ -442,6 +472,10 @@ void DesktopModel::closeDueWindows() {
 }
 
 bool DesktopModel::runOtherThreadsEvent(bool questionsAllowed, bool typingAllowed) {
+    // A key typed moves the clock on by its gap at once: one after a pause, typed while a question
+    // is in hand, would hold that question for the pause, which time does not do.
+    const bool pauseNext = nextTyped_ < typed.size() && typed[nextTyped_].pauseBeforeMs > 0;
+    typingAllowed = typingAllowed && !(pauseNext && !questions_.empty());
     std::vector<std::function<void()>> events;
     if (nextTyped_ < typed.size() && typingAllowed) {
         events.emplace_back([this] { typeNext(); });
@@ -452,6 +486,12 @@ bool DesktopModel::runOtherThreadsEvent(bool questionsAllowed, bool typingAllowe
             const uint32_t id = thread;
             events.emplace_back([this, id] { appTakes(id); });
         }
+    }
+    if (foreign.count > 0 && depth_ < FOREIGN_DEPTH) {
+        events.emplace_back([this] { foreignAsks(); });
+    }
+    if (foreign.sentKeys > 0 && typingAllowed) {
+        events.emplace_back([this] { foreignSendsKey(); });
     }
     addFocusEvents(events);
     if (events.empty()) {

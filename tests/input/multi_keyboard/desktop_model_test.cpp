@@ -57,8 +57,9 @@ struct Desk {
 };
 
 // Who types what: each letter on the keyboard, and the window it belongs to. A key after '+' is
-// held down, one after '-' released.
+// held down, one after '-' released; one after '.' typed after a pause of PAUSE_MS.
 enum class Home { WA, WB, X };
+constexpr int64_t PAUSE_MS = 1200;
 struct Typing {
     const raw::Device* keyboard;
     Home home;
@@ -68,7 +69,7 @@ struct Typing {
 const std::vector<Typing> IN_TURN = {{&kb::A, Home::WA, "HI"}, {&kb::B, Home::WB, "X"}};
 
 struct Row {
-    const char* name;
+    std::string name;
     System system = System::Windows;
     // The library beside the program is an older one: it reports another layout, and its
     // question is worded as that library words it.
@@ -77,6 +78,8 @@ struct Row {
     std::function<void(DesktopModel&, Desk&)> scene = [](DesktopModel&, Desk&) {};
     std::vector<Typing> typing = IN_TURN;
     std::vector<uint32_t> kept = {};
+    // Only keyboard A is plugged in.
+    bool oneKeyboard = false;
 };
 
 void forgetKeyPath() {
@@ -91,7 +94,7 @@ void forgetKeyPath() {
 
 // The program as it runs with two keyboards and two mice, keyboard B the last one used, and
 // another application, X, in front.
-Desk standardDesk(DesktopModel& model) {
+Desk standardDesk(DesktopModel& model, bool oneKeyboard) {
     Desk desk;
     desk.wa = model.topLevel("WA", 0xA0, 0xA);
     desk.wb = model.topLevel("WB", 0xB0, 0xB);
@@ -105,13 +108,16 @@ Desk standardDesk(DesktopModel& model) {
     foregroundWindows[0] = desk.wa;
     foregroundWindows[1] = desk.wb;
     // The library comes with the first key after the second keyboard, long before the row.
-    for (const raw::Device* keyboard : {&kb::A, &kb::B, &kb::A}) {
+    const std::vector<const raw::Device*> keyboards =
+        oneKeyboard ? std::vector<const raw::Device*>{&kb::A}
+                    : std::vector<const raw::Device*>{&kb::A, &kb::B, &kb::A};
+    for (const raw::Device* keyboard : keyboards) {
         model.clock += 100;
         keyRawInputEventsWithoutHook = 0;
         processRawKeyboardInput(raw::key(*keyboard, 0x41, false));
     }
     model.clock += 100;
-    currentKeyboard = 1;
+    currentKeyboard = oneKeyboard ? 0 : 1;
     currentMouse = 1;
     currentFocusedMouse = 1;
     // Whichever keyboard types first, its mouse's window is not yet the one it types in.
@@ -141,7 +147,7 @@ std::vector<std::string> playOnce(const Row& row, uint32_t seed) {
     if (row.olderLibrary) {
         model.library.reportedLayout = PROGRAM_KEY_HOOK_LAYOUT - 1;
     }
-    Desk desk = standardDesk(model);
+    Desk desk = standardDesk(model, row.oneKeyboard);
     if (row.olderLibrary) {
         for (const uint32_t thread : {0xA0u, 0xB0u, 0xE0u}) {
             model.thread(thread).oldLibrary = true;
@@ -150,13 +156,20 @@ std::vector<std::string> playOnce(const Row& row, uint32_t seed) {
     row.scene(model, desk);
     for (const Typing& typing : row.typing) {
         for (const char* letter = typing.letters; *letter != 0; ++letter) {
+            int64_t pause = 0;
+            if (*letter == '.') {
+                pause = PAUSE_MS;
+                ++letter;
+            }
             desk::Stroke stroke = desk::Stroke::Press;
             if (*letter == '+' || *letter == '-') {
                 stroke = *letter == '+' ? desk::Stroke::Down : desk::Stroke::Up;
                 ++letter;
             }
-            model.type(*typing.keyboard, static_cast<uint16_t>(*letter),
+            // A key past 0x7F is written as its code ("\xAF"); char may be signed.
+            model.type(*typing.keyboard, static_cast<uint16_t>(static_cast<unsigned char>(*letter)),
                        windowOf(desk, typing.home), stroke);
+            model.typed.back().pauseBeforeMs = pause;
         }
     }
     std::vector<std::string> violations = model.play();
@@ -165,7 +178,7 @@ std::vector<std::string> playOnce(const Row& row, uint32_t seed) {
 }
 
 // Plays each row's kept seeds, then seedsPerRow() more; a row stops at its first failing order.
-void explore(std::initializer_list<Row> rows) {
+void explore(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         std::vector<uint32_t> seeds = row.kept;
         const uint32_t first = firstSeed();
@@ -456,5 +469,115 @@ TEST(DesktopModel, AnApplicationOfTheOtherBitness) {
         {.name = "a keyboard's window of the other bitness",
          .scene = [](DesktopModel& m, Desk&) { m.thread(0xA0).otherBitness = true; },
          .typing = {{&kb::A, Home::WA, "HIJ"}, {&kb::B, Home::WB, "X"}, {&kb::A, Home::WA, "K"}}},
+    });
+}
+
+namespace {
+
+// One keyboard, A, with mouse 0 and its window WA, types after a touch made X the window in
+// front: each case of the focus return with the library's hook kept from when a second keyboard
+// was plugged in (the applications ask and are let through), and without it (none asks).
+std::vector<Row> oneKeyboardAfterATouch(std::initializer_list<Row> cases) {
+    std::vector<Row> rows;
+    for (const Row& one : cases) {
+        for (const bool library : {true, false}) {
+            Row row = one;
+            row.name = one.name + (library ? ", the library's hook kept" : ", no library");
+            row.oneKeyboard = true;
+            row.scene = [library, scene = one.scene](DesktopModel& m, Desk& d) {
+                afterATouch(m, d);
+                dllKeyHookInstalled = library;
+                scene(m, d);
+            };
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+// With one keyboard the low-level hook gives the focus back after a touch: it holds the key and
+// every key typed meanwhile, and sends them again once the mouse's window has the focus; a touch
+// on the mouse's own screen, a window off its mouse's screen and a shell flyout in front keep
+// the keys where the focus is.
+TEST(DesktopModel, TheFocusReturnsRulesWithOneKeyboard) {
+    explore(oneKeyboardAfterATouch({
+        {.name = "one keyboard: a touch, then keys go back to the mouse's window",
+         .scene = [](DesktopModel&, Desk&) { lastPenScreen = 1; },
+         .typing = {{&kb::A, Home::WA, "HI"}}},
+        {.name = "one keyboard: a touch on the mouse's own screen",
+         .scene = [](DesktopModel&, Desk&) { lastPenScreen = 0; },
+         .typing = {{&kb::A, Home::X, "HI"}}},
+        {.name = "one keyboard: a touch, the mouse's window off its screen",
+         .scene =
+             [](DesktopModel& m, Desk& d) {
+                 lastPenScreen = 1;
+                 m.monitorOf[d.wa] = PointI{1920, 0};
+             },
+         .typing = {{&kb::A, Home::X, "HI"}}},
+        {.name = "one keyboard: a touch, a shell flyout in front",
+         .scene =
+             [](DesktopModel& m, Desk&) {
+                 lastPenScreen = 1;
+                 m.frontClass = L"Shell_Flyout";
+             },
+         .typing = {{&kb::A, Home::X, "HI"}}},
+    }));
+}
+
+// Another process sends the library's question itself. Naming the thread a key went to, posted
+// or sent without waiting for the answer, it takes no decision of that thread's; flooding
+// questions about a key nobody typed, from several threads at once, it holds no application's
+// question past the library's limit, not even one about a key another program sent, whose raw
+// input Corvane waits for in vain.
+TEST(DesktopModel, QuestionsFromAnotherProcess) {
+    const auto asks = [](QuestionDelivery delivery, bool namesFocusThread, int count,
+                         int sentKeys = 0) {
+        return [=](DesktopModel& m, Desk&) {
+            m.foreign = {delivery, namesFocusThread, count, sentKeys};
+        };
+    };
+    explore({
+        {.name = "another process posts the question for the thread a key went to",
+         .scene = asks(QuestionDelivery::Posted, true, 20)},
+        {.name = "another process sends the question for the thread a key went to, not waiting",
+         .scene = asks(QuestionDelivery::SentWithoutWaiting, true, 20)},
+        {.name = "another process floods questions about a key nobody typed",
+         .scene = asks(QuestionDelivery::SentAndWaiting, false, 200)},
+        {.name = "another process floods questions while an on-screen keyboard types",
+         .scene = asks(QuestionDelivery::SentAndWaiting, false, 200, 4),
+         .kept = {44}},
+    });
+}
+
+// After a touch the focus return noted for a key is that key's own: an ignored key's raw input
+// uses it up, a key another program sends notes none, and one whose raw input never came lasts
+// a second, so the key after each gives the focus back for itself.
+TEST(DesktopModel, TheFocusReturnNotedForAKeyIsItsOwn) {
+    explore({
+        {.name = "a touch, a key an on-screen keyboard sends, then a key of the touch's keyboard",
+         .scene =
+             [](DesktopModel& m, Desk& d) {
+                 afterATouch(m, d);
+                 lastPenScreen = 1;
+                 m.foreign.sentKeys = 1;
+             },
+         .typing = {{&kb::A, Home::WA, "H"}}},
+        {.name = "a touch, an ignored key, then a key of the touch's keyboard",
+         .scene =
+             [](DesktopModel& m, Desk& d) {
+                 afterATouch(m, d);
+                 lastPenScreen = 1;
+             },
+         .typing = {{&kb::A, Home::X, "\xAF"}, {&kb::A, Home::WA, "H"}}},
+        {.name = "a touch, a key without raw input, then a key typed more than a second later",
+         .scene =
+             [](DesktopModel& m, Desk& d) {
+                 afterATouch(m, d);
+                 lastPenScreen = 1;
+                 m.keysWithoutRawInput = 1;
+             },
+         .typing = {{&kb::A, Home::X, "H"}, {&kb::A, Home::WA, ".I"}}},
     });
 }
