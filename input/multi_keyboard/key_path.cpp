@@ -2,15 +2,14 @@
 #include "input/multi_keyboard/key_path.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstdio>
-#include <deque>
 #include <vector>
 
 #include "input/multi_keyboard/copies_on_their_way.h"
 #include "input/multi_keyboard/key_decision_queue.h"
 #include "input/multi_keyboard/key_decisions.h"
+#include "input/multi_keyboard/pending_copies.h"
 #include "state/device_slots.h"
 #include "state/globals.h"
 #include "state/log_messages.h"
@@ -132,34 +131,8 @@ RedirectedKey redirectedKeyOf(const RawInputRecord& record) {
                          (record.keyboard.flags & RawKey::KEY_E0) != 0};
 }
 
-// A redirected key's copy, waiting for its turn and for its window. A following key waits in
-// its keyboard's order too: it goes out only once its application asked about it (and
-// swallowed it there); until then it holds its keyboard's later keys back.
-struct PendingCopy {
-    int32_t keyboard = -1;
-    RedirectedKey key;
-    WindowHandle target = nullptr;
-    bool follower = false;
-    bool asked = false;
-    int64_t decidedMs = 0;
-    // The key's release, read before its copy went: it follows the copy into the copy's window,
-    // or the copy's key would stay held there and in the system.
-    bool release = false;
-};
-
-// Copies go out in the order their keys were typed, one focus change at a time: each copy brings
-// its window forward when its turn comes. A key decided while an earlier copy waits for its
-// window (its question is answered meanwhile) queues its copy behind that one.
-std::deque<PendingCopy> pendingCopies;
+// The copies' loop is sending the queued copies.
 bool sendingCopies = false;
-
-// The window of each keyboard's last copy and whether it was dropped: a key that follows the
-// copy goes to the same window, or is dropped with it.
-struct CopyFate {
-    WindowHandle target = nullptr;
-    bool dropped = false;
-};
-std::array<CopyFate, MAX_DEVICES> lastCopyOf;
 
 // While the focus moves for a copy, the thread it had before: a key read meanwhile went there
 // or to the new focus, so either one's question takes its decision. 0 while no change runs.
@@ -238,56 +211,20 @@ bool bringCopysWindow(const PendingCopy& copy, KeyboardInputServices& services) 
     return came;
 }
 
-bool sameKey(const PendingCopy& a, const PendingCopy& b) {
-    return a.keyboard == b.keyboard && a.key.virtualKey == b.key.virtualKey;
-}
-// The copy at the head of the queue is dropped, its window did not come; it takes the queued
-// copies of that window with it when their own second has passed too. A key typed since keeps
-// its own wait, and a release goes with its key. Each dropped key is logged.
-void dropHeadCopy(KeyboardInputServices& services) {
-    const PendingCopy head = pendingCopies.front();
-    pendingCopies.pop_front();
-    lastCopyOf[head.keyboard].dropped = true;
-    if (!head.release) {
-        services.logWarning(redirectDroppedLine(head.key.virtualKey).c_str());
-    }
-    const WindowHandle target = head.target;
-    const int64_t expired = services.nowMs() - REDIRECT_WAIT_LIMIT_MS;
-    std::vector<PendingCopy> kept;
-    std::deque<PendingCopy> left;
-    for (const PendingCopy& copy : pendingCopies) {
-        const bool keyKept = std::any_of(kept.begin(), kept.end(), [&copy](const PendingCopy& k) {
-            return !k.release && sameKey(k, copy);
-        });
-        const bool ownTimeLeft = copy.release ? keyKept : copy.decidedMs > expired;
-        if (copy.target != target || ownTimeLeft) {
-            left.push_back(copy);
-            kept.push_back(copy);
-            continue;
-        }
-        lastCopyOf[copy.keyboard].dropped = true;
-        if (!copy.release) {
-            services.logWarning(redirectDroppedLine(copy.key.virtualKey).c_str());
-        }
-    }
-    pendingCopies.swap(left);
-}
-
-void forgetReleaseOf(const PendingCopy& copy) {
-    const auto release =
-        std::find_if(pendingCopies.begin(), pendingCopies.end(),
-                     [&copy](const PendingCopy& p) { return p.release && sameKey(p, copy); });
-    if (release != pendingCopies.end()) {
-        pendingCopies.erase(release);
+// The head copy's window did not come: it is dropped, with the copies it takes along, and each
+// dropped key is logged.
+void dropAndLogHeadCopy(KeyboardInputServices& services) {
+    for (const uint16_t vk : dropHeadCopy(services.nowMs() - REDIRECT_WAIT_LIMIT_MS)) {
+        services.logWarning(redirectDroppedLine(vk).c_str());
     }
 }
 
 // A following key at the head of the queue waits for its application's question; false when
 // that application did not ask within a swallow decision's life: the key stayed where it went.
 bool followerAsked(KeyboardInputServices& services) {
-    const int64_t decidedMs = pendingCopies.front().decidedMs;
+    const int64_t decidedMs = pendingCopies().front().decidedMs;
     ElapsedTime elapsed(decidedMs);
-    while (!pendingCopies.front().asked) {
+    while (!pendingCopies().front().asked) {
         if (elapsed.advance(services.nowMs()) > SWALLOW_DECISION_LIFETIME_MS) {
             return false;
         }
@@ -302,16 +239,16 @@ void sendPendingCopies(KeyboardInputServices& services) {
     sendingCopies = true;
     int32_t shown = keyboardShowingLocks();
     int32_t last = currentKeyboard;
-    while (!pendingCopies.empty()) {
-        if (pendingCopies.front().follower && !followerAsked(services)) {
+    while (!pendingCopies().empty()) {
+        if (pendingCopies().front().follower && !followerAsked(services)) {
             // The key stayed where it went, and so does its release.
-            const PendingCopy stayed = pendingCopies.front();
-            pendingCopies.pop_front();
+            const PendingCopy stayed = pendingCopies().front();
+            pendingCopies().pop_front();
             forgetReleaseOf(stayed);
             continue;
         }
         // The copy stays queued until it went: keys of its keyboard typed meanwhile follow it.
-        const PendingCopy copy = pendingCopies.front();
+        const PendingCopy copy = pendingCopies().front();
         if (bringCopysWindow(copy, services)) {
             // The key's release may have come meanwhile: it then follows the copy.
             decideQueuedKeys(services);
@@ -320,9 +257,9 @@ void sendPendingCopies(KeyboardInputServices& services) {
                 locksShownBy = shown;
             }
             last = copy.keyboard;
-            pendingCopies.pop_front();
+            pendingCopies().pop_front();
         } else {
-            dropHeadCopy(services);
+            dropAndLogHeadCopy(services);
         }
     }
     currentKeyboard = last;  // the keyboard of the last key re-sent, whether anything went
@@ -337,7 +274,7 @@ std::atomic<bool> forgetQueuedCopies{false};
 // Copies are queued and no loop sends them: they were queued while a question was answered.
 bool copiesWaitToGo() {
     forgetQueuedCopiesIfAsked();
-    return !sendingCopies && !pendingCopies.empty();
+    return !sendingCopies && !pendingCopies().empty();
 }
 
 // Sends them, in order, each once its window has come, unless a question of the library waits
@@ -352,26 +289,17 @@ bool sendQueuedCopies(KeyboardInputServices& services) {
 }
 
 void queueCopy(const PendingCopy& copy, KeyboardInputServices& services) {
-    pendingCopies.push_back(copy);
+    pendingCopies().push_back(copy);
     if (sendQueuedCopies(services)) {
         services.sleepMs(1);
     }
 }
 
-bool copyOfKeyboardQueued(int32_t k) {
-    return std::any_of(pendingCopies.begin(), pendingCopies.end(),
-                       [k](const PendingCopy& copy) { return copy.keyboard == k; });
-}
-
 // A following key's application asked about it and swallowed it: it goes out again in its
 // keyboard's order, behind the keys typed before it.
 void sendFollowingKey(const KeyboardDecisionRecord& record, KeyboardInputServices& services) {
-    const auto place = std::find_if(
-        pendingCopies.begin(), pendingCopies.end(), [&record](const PendingCopy& copy) {
-            return copy.follower && !copy.asked && copy.keyboard == record.keyboard &&
-                   copy.key.virtualKey == record.virtualKeyCode;
-        });
-    if (place == pendingCopies.end()) {
+    PendingCopy* place = waitingFollower(record.keyboard, record.virtualKeyCode);
+    if (place == nullptr) {
         return;  // dropped with its keyboard's copy, whose window did not come
     }
     place->asked = true;
@@ -428,8 +356,7 @@ void sendCopiesQueuedWhileAnswering(int answer, KeyboardInputServices& services)
 
 void forgetQueuedCopiesIfAsked() {
     if (!sendingCopies && forgetQueuedCopies.exchange(false)) {
-        pendingCopies.clear();
-        lastCopyOf.fill(CopyFate{});
+        forgetPendingCopies();
         focusBeforeChange = 0;
         locksShownBy = -1;
         forgetHeldCopies();
@@ -457,23 +384,19 @@ bool queueFollowingKey(int32_t k, const RawInputRecord& record,
     follower.makeCode = key.makeCode;
     follower.extended = key.extended;
     queueKeyDecision(follower);
-    PendingCopy place{k, key, lastCopyOf[k].target};
+    PendingCopy place{k, key, lastCopyTarget(k)};
     place.follower = true;
     place.decidedMs = decided.timeMs;
-    pendingCopies.push_back(place);
+    pendingCopies().push_back(place);
     makeKeyboardCurrentWhileQueued(k);
     return true;
-}
-
-WindowHandle lastCopyTarget(int32_t k) {
-    return lastCopyOf[k].target;
 }
 
 void queueRedirectedCopy(int32_t k, const RawInputRecord& record, WindowHandle target,
                          const KeyboardDecisionRecord& decided, KeyboardInputServices& services) {
     // The application that had the key may be waiting for this answer.
     answerQuestionOfRedirectedKey(decided, services);
-    lastCopyOf[k] = CopyFate{target, false};
+    noteLastCopy(k, target);
     PendingCopy copy{k, redirectedKeyOf(record), target};
     copy.decidedMs = decided.timeMs;
     queueCopy(copy, services);
@@ -496,13 +419,11 @@ void queueReleaseOfCopy(int32_t k, const RawInputRecord& record, KeyboardInputSe
     if (isLockKey(release.key.virtualKey)) {
         return;
     }
-    const auto last =
-        std::find_if(pendingCopies.rbegin(), pendingCopies.rend(),
-                     [&release](const PendingCopy& p) { return sameKey(p, release); });
-    if (last != pendingCopies.rend()) {
+    const PendingCopy* last = lastQueuedOfKey(release);
+    if (last != nullptr) {
         if (!last->release) {
             release.target = last->target;
-            pendingCopies.push_back(release);
+            pendingCopies().push_back(release);
         }
         return;
     }

@@ -62,8 +62,6 @@ KeyboardDecisionRecord newKeyDecision(uint16_t virtualKey, int64_t nowMs,
 // copy once its application asks. True when it follows; keyboard k is then the current one.
 bool queueFollowingKey(int32_t k, const RawInputRecord& record,
                        const KeyboardDecisionRecord& decided);
-// The window keyboard k's last copy went or waits to go to (null: none).
-WindowHandle lastCopyTarget(int32_t k);
 // Queues the redirected key's copy for `target` and sends the queued copies unless a question
 // waits for its answer first. A key queued behind other copies makes its keyboard the current
 // one for the keys decided next.

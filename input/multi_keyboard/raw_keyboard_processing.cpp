@@ -17,6 +17,7 @@
 #include "input/multi_keyboard/keyboard_focus_return.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
+#include "input/multi_keyboard/pending_copies.h"
 #include "input/watchdogs/watchdogs.h"
 #include "state/device_slots.h"
 #include "state/globals.h"
