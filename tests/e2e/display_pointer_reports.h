@@ -1,7 +1,9 @@
 // Wine hands what the display reports of its own pointer (after SetCursorPos, or when a window
-// under it comes or goes) to the low-level mouse hooks as a move that was not injected, with
-// nothing that tells it from a real mouse's. It reports only to a window that lies under the
-// pointer, and only once that window's thread reads it. A scenario that warps the pointer waits
+// comes under it) to the low-level mouse hooks as a move that was not injected, with nothing
+// that tells it from a real mouse's. It reports only to a window that lies under the pointer,
+// and only once that window's thread reads the display, which under load may be long after:
+// a window of Corvane's opened under the pointer reported it after the next injected move. A
+// scenario that warps the pointer waits
 // until the report has gone through Corvane's hook, so that it cannot arrive after the
 // scenario's next move and take the mouse back.
 #pragma once
@@ -9,7 +11,9 @@
 #include <windows.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "tests/common/wait_checks.h"
 #include "tests/driver/driver.h"
@@ -36,15 +40,24 @@ inline LRESULT CALLBACK noteDisplayReport(int code, WPARAM message, LPARAM data)
     return result;
 }
 
+// Where the test last put the display's pointer; at first, where the display shows it.
+inline POINT& displayPointer() {
+    static POINT place = driver::cursorPosition();
+    return place;
+}
+
 // Warps the display's pointer to the point, a step aside first (Wine moves it only when the
 // position changes), and waits until the report of the warp went through Corvane's hook, when
-// a window lies under the point; fails at the time limit.
+// a window lies under the point; fails at the time limit. A report that a window which came
+// under the pointer earlier still owes is not waited for: a scenario keeps the pointer away
+// from the windows it opens where that matters.
 inline ::testing::AssertionResult warpThePointerTo(POINT p, DWORD timeoutMs) {
     // Installed now, after Corvane's hook, the test's own hook comes first in the chain.
     const driver::MouseHookThread hook(noteDisplayReport);
     const unsigned before = displayReports;
     SetCursorPos(p.x + 1, p.y);
     SetCursorPos(p.x, p.y);
+    displayPointer() = p;
     if (WindowFromPoint(p) == GetDesktopWindow()) {
         return ::testing::AssertionSuccess();  // no window to report to
     }
@@ -54,5 +67,51 @@ inline ::testing::AssertionResult warpThePointerTo(POINT p, DWORD timeoutMs) {
             std::to_string(p.y) + " through the hooks",
         driver::pumpMessages, 5);
 }
+
+// Every move the hooks saw while it lives, with its time, and the scenario's own steps: what
+// a failure that the display's reports may have caused prints.
+class PointerMoveRecord {
+  public:
+    PointerMoveRecord() : hook_(note) {
+        std::lock_guard<std::mutex> lock(mutex());
+        lines().clear();
+    }
+    static void mark(const std::string& step) { add("-- " + step); }
+    static std::string text() {
+        std::lock_guard<std::mutex> lock(mutex());
+        std::string all;
+        for (const std::string& line : lines()) {
+            all += line + "\n";
+        }
+        return all;
+    }
+
+  private:
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::vector<std::string>& lines() {
+        static std::vector<std::string> l;
+        return l;
+    }
+    static void add(const std::string& what) {
+        LARGE_INTEGER now{}, frequency{};
+        QueryPerformanceCounter(&now);
+        QueryPerformanceFrequency(&frequency);
+        const double ms = static_cast<double>(now.QuadPart) * 1000.0 / frequency.QuadPart;
+        std::lock_guard<std::mutex> lock(mutex());
+        lines().push_back(std::to_string(ms) + " ms " + what);
+    }
+    static LRESULT CALLBACK note(int code, WPARAM message, LPARAM data) {
+        const auto* move = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
+        if (code == HC_ACTION && message == WM_MOUSEMOVE) {
+            add(std::string((move->flags & LLMHF_INJECTED) != 0 ? "injected" : "display's") +
+                " move to " + std::to_string(move->pt.x) + "," + std::to_string(move->pt.y));
+        }
+        return CallNextHookEx(nullptr, code, message, data);
+    }
+    driver::MouseHookThread hook_;
+};
 
 }  // namespace e2e

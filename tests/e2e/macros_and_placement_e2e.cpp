@@ -33,6 +33,9 @@ constexpr POINT LEFT_DEFAULT{-1024 + 512 + 21, 384 + 5};
 constexpr POINT ON_PRIMARY{500, 400};
 constexpr POINT ON_RIGHT{2300, 400};
 constexpr POINT ON_LEFT{-600, 400};
+// Where the placement scenarios keep the display's pointer: no window of theirs comes or goes
+// there. Minimised windows lie at the bottom left, away from it.
+constexpr POINT CLEAR{PRIMARY.right - 500, PRIMARY.bottom - 200};
 
 // Key messages the test windows received, and the characters.
 struct KeySeen {
@@ -156,7 +159,7 @@ class MacroScenario : public ::testing::Test {
         }
         keysSeen.clear();
         driver::cursorPosition();  // loads the display driver, which a first move would miss
-        SetCursorPos(ON_PRIMARY.x, ON_PRIMARY.y);
+        ASSERT_TRUE(e2e::warpThePointerTo(ON_PRIMARY, 5000));
     }
     void TearDown() override {
         if (corvane_ != nullptr) {
@@ -312,6 +315,7 @@ TEST_F(PauseScenario, AltShiftTShowsTheSwitchedOffNotificationWithoutTakingTheFo
 TEST_F(PauseScenario, AltShiftTPausesTouchSeparationAndTheKeyHookStaysForTheMacro) {
     startCorvane("separate_mouse_and_touch=ON\n");
     focusedWindow("Typing here", RECT{200, 200, 700, 500});
+    e2e::PointerMoveRecord record;
     ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_RIGHT, ON_PRIMARY}));
     touchAt(ON_RIGHT);
     ASSERT_TRUE(cursorAt(ON_PRIMARY));  // running: the pointer returns to the mouse's place
@@ -330,7 +334,9 @@ TEST_F(PauseScenario, AltShiftTPausesTouchSeparationAndTheKeyHookStaysForTheMacr
 
     ASSERT_NE(switchWithTheMacro(), nullptr);
     touchAt(ON_RIGHT);
-    EXPECT_TRUE(pointerStaysAt(ON_RIGHT));  // paused: the touch is no longer separated
+    e2e::PointerMoveRecord::mark("paused; touched");
+    EXPECT_TRUE(pointerStaysAt(ON_RIGHT))  // paused: the touch is no longer separated
+        << e2e::PointerMoveRecord::text();
 
     driver::injectKeyCombination({VK_MENU, VK_SHIFT, 'T'});
     EXPECT_TRUE(waits::nothingWithin(
@@ -362,27 +368,31 @@ class PlacementScenario : public MacroScenario {
             return;
         }
         startCorvane(settings());
+        // When a window comes under the display's pointer or goes from under it, the display
+        // reports the pointer's place, whenever the thread of the window it reports to reads
+        // it, and Wine hands that report to the hooks as a move of the mouse with nothing that
+        // tells it from a real one: Corvane takes it in as the user's, and a move onto another
+        // monitor injected before it arrived would be undone. Injected moves leave the display's
+        // pointer behind while a mouse hook is installed, so it is kept where no window comes or
+        // goes, before any window opens. It is on the mouse's monitor, so that were anything
+        // reported the mouse would still have to be taken onto the next monitor by the
+        // scenario's own move.
+        ASSERT_EQ(WindowFromPoint(CLEAR), GetDesktopWindow()) << "a window lies under the pointer";
+        ASSERT_TRUE(e2e::warpThePointerTo(CLEAR, 5000));
     }
-    // When a window under the display's pointer goes, the display reports the pointer, some 20
-    // to 50 ms later, to the window now under it, and Wine hands that report to the hooks as a
-    // move of the mouse with nothing that tells it from a real one: Corvane takes it in as the
-    // user's, and a move onto another monitor injected before it arrived would be undone.
-    // Injected moves leave the display's pointer behind while a mouse hook is installed, so it
-    // is put where no window is before the window goes: then the display reports nothing, of
-    // the minimising nor of the warp itself. The point is on the mouse's monitor, so that were
-    // anything reported the mouse would still have to be taken onto the next monitor by the
-    // scenario's own move. Minimised windows lie at the bottom left, away from it.
+    // Minimises the window, which leaves the display's pointer where it was kept.
     void minimiseAwayFromTheDisplayPointer(HWND window) {
         const RECT over = windowRect(window);
-        const POINT clear{PRIMARY.right - 500, PRIMARY.bottom - 200};
-        ASSERT_FALSE(PtInRect(&over, clear))
-            << "the window covers " << clear.x << "," << clear.y << ": " << over.left << ","
+        const POINT pointer = e2e::displayPointer();
+        ASSERT_TRUE(pointer.x == CLEAR.x && pointer.y == CLEAR.y)
+            << "the display's pointer was moved to " << pointer.x << "," << pointer.y;
+        ASSERT_FALSE(PtInRect(&over, CLEAR))
+            << "the window covers " << CLEAR.x << "," << CLEAR.y << ": " << over.left << ","
             << over.top << "," << over.right << "," << over.bottom;
-        SetCursorPos(clear.x, clear.y);
-        ASSERT_EQ(WindowFromPoint(clear), GetDesktopWindow()) << "a window lies under the pointer";
+        e2e::PointerMoveRecord::mark("minimising");
         ShowWindow(window, SW_MINIMIZE);
         ASSERT_TRUE(iconic(window, true));
-        ASSERT_EQ(WindowFromPoint(clear), GetDesktopWindow()) << "a window came under the pointer";
+        ASSERT_EQ(WindowFromPoint(CLEAR), GetDesktopWindow()) << "a window came under the pointer";
     }
     virtual std::string settings() const { return "open_on_current_work_screen=ON\n"; }
     // The user moved the window there; Corvane took in the move's end.
@@ -401,18 +411,17 @@ class PlacementScenario : public MacroScenario {
 
 void PlacementScenario::expectMinimisedOnTheFirstRestoredOnTheSecond(const wchar_t* picture) {
     const RECT onRight{2100, 200, 2600, 600};
+    e2e::PointerMoveRecord record;
     // Corvane hears of the new window before the move's end raised after it: its WinEvents come
     // in order.
     HWND window = own(testWindow("Placed", onRight));
     ASSERT_NO_FATAL_FAILURE(userMoves(window, onRight));  // it was once used on the second monitor
     ASSERT_NO_FATAL_FAILURE(userMoves(window, RECT{300, 200, 800, 600}));
     // Minimised before the mouse leaves, so that the pass that follows the mouse finds it so.
-    // Nothing of Wine's lies under the display's pointer once it is minimised: the display
-    // reports nothing then.
-    ShowWindow(window, SW_MINIMIZE);
-    ASSERT_TRUE(iconic(window, true));
+    ASSERT_NO_FATAL_FAILURE(minimiseAwayFromTheDisplayPointer(window));
 
-    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_RIGHT}));  // the user now works on the second monitor
+    // The user now works on the second monitor.
+    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_RIGHT})) << e2e::PointerMoveRecord::text();
     ShowWindow(window, SW_RESTORE);
     // Restored where Windows keeps it, before the event that re-homes it.
     ASSERT_TRUE(iconic(window, false));
@@ -458,6 +467,7 @@ TEST_F(PlacementTickedScenario, PlacementTickedInTheConfigurationWindowWorksAfte
 // for a window of another process (it reads the minimised rectangle instead and refuses to set
 // one), so the window is Corvane's own configuration window, which it re-homes all the same.
 TEST_F(PlacementScenario, AMinimisedWindowRestoresOnTheMonitorTheMouseWentTo) {
+    e2e::PointerMoveRecord record;
     HWND config = corvane().openConfigWindow(10000);
     ASSERT_NE(config, nullptr);
     ASSERT_TRUE(waits::waitUntil([config] { return inside(PRIMARY, windowRect(config)); }, 5000,
@@ -465,9 +475,10 @@ TEST_F(PlacementScenario, AMinimisedWindowRestoresOnTheMonitorTheMouseWentTo) {
                                  driver::pumpMessages, 10))
         << windowRect(config).left << "," << windowRect(config).top;
     const RECT before = windowRect(config);
-    ASSERT_NO_FATAL_FAILURE(minimiseAwayFromTheDisplayPointer(config));
-
-    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_RIGHT}));
+    ASSERT_NO_FATAL_FAILURE(minimiseAwayFromTheDisplayPointer(config))
+        << e2e::PointerMoveRecord::text();
+    e2e::PointerMoveRecord::mark("minimised; moving onto the second monitor");
+    ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_RIGHT})) << e2e::PointerMoveRecord::text();
     // The re-homing pass that follows the mouse runs on a thread of Corvane's own.
     const auto right =
         reinterpret_cast<uintptr_t>(MonitorFromPoint(ON_RIGHT, MONITOR_DEFAULTTONULL));
