@@ -315,7 +315,6 @@ TEST_F(PauseScenario, AltShiftTShowsTheSwitchedOffNotificationWithoutTakingTheFo
 TEST_F(PauseScenario, AltShiftTPausesTouchSeparationAndTheKeyHookStaysForTheMacro) {
     startCorvane("separate_mouse_and_touch=ON\n");
     focusedWindow("Typing here", RECT{200, 200, 700, 500});
-    e2e::PointerMoveRecord record;
     ASSERT_NO_FATAL_FAILURE(moveTheMouse({ON_RIGHT, ON_PRIMARY}));
     touchAt(ON_RIGHT);
     ASSERT_TRUE(cursorAt(ON_PRIMARY));  // running: the pointer returns to the mouse's place
@@ -334,9 +333,7 @@ TEST_F(PauseScenario, AltShiftTPausesTouchSeparationAndTheKeyHookStaysForTheMacr
 
     ASSERT_NE(switchWithTheMacro(), nullptr);
     touchAt(ON_RIGHT);
-    e2e::PointerMoveRecord::mark("paused; touched");
-    EXPECT_TRUE(pointerStaysAt(ON_RIGHT))  // paused: the touch is no longer separated
-        << e2e::PointerMoveRecord::text();
+    EXPECT_TRUE(pointerStaysAt(ON_RIGHT));  // paused: the touch is no longer separated
 
     driver::injectKeyCombination({VK_MENU, VK_SHIFT, 'T'});
     EXPECT_TRUE(waits::nothingWithin(
