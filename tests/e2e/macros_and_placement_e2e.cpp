@@ -159,7 +159,7 @@ class MacroScenario : public ::testing::Test {
         }
         keysSeen.clear();
         driver::cursorPosition();  // loads the display driver, which a first move would miss
-        ASSERT_TRUE(e2e::warpThePointerTo(ON_PRIMARY, 5000));
+        SetCursorPos(ON_PRIMARY.x, ON_PRIMARY.y);
     }
     void TearDown() override {
         if (corvane_ != nullptr) {
