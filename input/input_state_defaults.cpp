@@ -5,6 +5,7 @@
 #include "input/hooks/key_hook_logic.h"
 #include "input/hooks/question_admission.h"
 #include "input/hooks/key_query.h"
+#include "input/multi_keyboard/key_path.h"
 #include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "input/watchdogs/watchdogs.h"
 

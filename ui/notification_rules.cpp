@@ -32,12 +32,16 @@ bool renewNotification(WindowHandle shown) {
 }
 
 void notificationRemover(NotificationRemoverSystem& system) {
+    int64_t tickStarted = system.nowMs();
     for (;;) {
         system.sleepMs(NOTIFICATION_TICK_MS);
+        const int64_t now = system.nowMs();
+        const int64_t passed = now - tickStarted;
+        tickStarted = now;
         std::lock_guard<std::mutex> lock(countdownMutex);
-        const int32_t left = notificationTimer.load() - NOTIFICATION_TICK_MS;
+        const int64_t left = notificationTimer.load() - passed;
         if (left > 0) {
-            notificationTimer = left;
+            notificationTimer = static_cast<int32_t>(left);
             continue;
         }
         notificationTimer = 0;

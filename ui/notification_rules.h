@@ -26,6 +26,8 @@ class NotificationRemoverSystem {
   public:
     virtual ~NotificationRemoverSystem() = default;
     virtual void sleepMs(int32_t ms) = 0;
+    // A clock in milliseconds: a sleep can take far longer than asked on a busy machine.
+    virtual int64_t nowMs() = 0;
     // Asks the popup's own thread to destroy it.
     virtual void postDestroy(WindowHandle window) = 0;
 };
@@ -33,7 +35,8 @@ class NotificationRemoverSystem {
 // Makes the new popup the one shown last and gives it the full display time. True when no
 // remover is counting, so the caller must start one.
 bool renewNotification(WindowHandle shown);
-// The remover task: counts notificationTimer down in ticks, then asks the popup shown last to go.
+// The remover task: counts notificationTimer down by the time each tick really took, then asks
+// the popup shown last to go.
 // The last tick and the removal are one step with renewNotification, so a popup shown meanwhile
 // is either counted again or removed by the next remover, never both.
 void notificationRemover(NotificationRemoverSystem& system);

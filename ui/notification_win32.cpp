@@ -24,6 +24,7 @@ const char* const NOTIFICATION_TITLE = "Corvane Notification";
 class Win32NotificationRemover : public NotificationRemoverSystem {
   public:
     void sleepMs(int32_t ms) override { Sleep(static_cast<DWORD>(ms)); }
+    int64_t nowMs() override { return static_cast<int64_t>(GetTickCount64()); }
     // Only the popup's own thread may destroy it.
     void postDestroy(WindowHandle window) override {
         PostMessageA(static_cast<HWND>(window), WM_DESTROY_OWN_WINDOW, 0, 0);

@@ -35,6 +35,9 @@ struct RunningProcess {
 std::vector<RunningProcess> runningProcesses();
 // The full path of a process's program; empty when it cannot be read.
 std::wstring processImagePath(DWORD processId);
+// For a failure that found none of a program's windows: whether it runs, and the classes of
+// its top-level windows on each desktop of this window station.
+std::string describeProgramWindows(HANDLE process);
 
 // ---- pipes ----
 // A one-connection pipe server that records what its client writes.

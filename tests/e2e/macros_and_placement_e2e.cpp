@@ -15,6 +15,7 @@
 
 #include "state/log_messages.h"
 #include "state/window_names.h"
+#include "tests/e2e/display_pointer_reports.h"
 #include "tests/e2e/portable_corvane.h"
 #include "tests/e2e/product_log.h"
 #include "tests/e2e/scenario_waits.h"
@@ -219,17 +220,11 @@ class MacroScenario : public ::testing::Test {
     // injection returns; Corvane shows the mouse's monitor once it has. Injected moves leave
     // the display's pointer behind while a mouse hook runs, and Wine reports a pointer event
     // from there when a window appears; the display's pointer is taken along as a real mouse
-    // would. Wine moves the display's pointer only when the position changes, and the injected
-    // move already changed it, hence the step aside first.
+    // would.
     void moveTheMouse(const std::vector<POINT>& points) {
         for (const POINT& p : points) {
             ASSERT_TRUE(e2e::moveMouseOntoMonitorAt(corvane(), p, 5000));
-            SetCursorPos(p.x + 1, p.y);
-            SetCursorPos(p.x, p.y);
-            // The display reports the warp to the window under the pointer, whose thread passes
-            // it to the hooks once it reads it: a report read after the next move would take the
-            // mouse back here. Nothing shows when the display has sent it.
-            pumpFor(150);
+            ASSERT_TRUE(e2e::warpThePointerTo(p, 5000));
         }
     }
 
@@ -324,11 +319,8 @@ TEST_F(PauseScenario, AltShiftTPausesTouchSeparationAndTheKeyHookStaysForTheMacr
     // display reports both steps to the hooks as the mouse's moves (the first after the touch
     // only takes the pointer back). It stays on this monitor: the display also reports its
     // pointer here, when it will, for the windows that came and went under it with the touch,
-    // and a move onto another monitor made now was undone by such a report. A move within the
-    // monitor changes nothing that shows.
-    SetCursorPos(ON_PRIMARY.x + 1, ON_PRIMARY.y);
-    SetCursorPos(ON_PRIMARY.x, ON_PRIMARY.y);
-    pumpFor(150);
+    // and a move onto another monitor made now was undone by such a report.
+    ASSERT_TRUE(e2e::warpThePointerTo(ON_PRIMARY, 5000));
     keysSeen.clear();
 
     ASSERT_NE(switchWithTheMacro(), nullptr);

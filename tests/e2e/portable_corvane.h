@@ -59,6 +59,13 @@ class PortableCorvane {
         return process_ != nullptr;
     }
 
+    // For a failure that found none of its windows: whether it runs, where its windows are, and
+    // whether the desktop's own thread answers (every program's first window waits for it).
+    std::string describeWindows() const {
+        return driver::describeProgramWindows(process_) +
+               "; the desktop: " + driver::describeDesktopWindow();
+    }
+
     bool running() const {
         return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
     }

@@ -184,7 +184,7 @@ class TouchScenario : public ::testing::Test {
         for (const WindowsToWaitFor& wanted : windows) {
             ASSERT_EQ(corvane_->waitForWindows(wanted.className, wanted.count, 20000).size(),
                       wanted.count)
-                << wanted.className;
+                << wanted.className << ": " << corvane_->describeWindows();
         }
         // Mouse 0's listener counts each set-up that ended with its hook in place.
         ASSERT_TRUE(corvane_->waitForMouseListenerSetUps(0, 20000))
@@ -480,8 +480,12 @@ TEST_F(TouchScenario, AnInputThreadEndedWhilePausedComesBackAndWorksOnceSwitched
     startCorvane(settingsWith("instant_keyboard_return_focus=ON\nenable_logging=ON\n"));
     const std::vector<e2e::OwnWindow> tray = corvane().windowsOfClass(TRAY_WINDOW_CLASS);
     ASSERT_EQ(tray.size(), 1u);
-    PostMessageA(tray.front().window, WM_COMMAND, COMMAND_DISABLE, 0);
-    pumpFor(500);  // the main thread removes the hooks
+    // The tray window's thread, the main thread, removes the hooks before it answers.
+    DWORD_PTR answer = 0;
+    ASSERT_NE(SendMessageTimeoutA(tray.front().window, WM_COMMAND, COMMAND_DISABLE, 0,
+                                  SMTO_ABORTIFHUNG, 5000, &answer),
+              0)
+        << "Corvane did not take the command to switch off";
     ASSERT_NO_FATAL_FAILURE(endBothInputThreadsFromOutside());
     PostMessageA(tray.front().window, WM_COMMAND, COMMAND_ENABLE, 0);
     // The new thread came back paused, without its hook: its window counted no set-up yet.

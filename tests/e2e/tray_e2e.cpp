@@ -13,6 +13,7 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "state/log_messages.h"
 #include "state/session_events.h"
@@ -71,11 +72,15 @@ class CorvaneTray : public ::testing::Test {
         ASSERT_TRUE(corvane->start());
         const auto trays = corvane->waitForWindows(TRAY_WINDOW_CLASS, 1, 20000);
         const auto mouse = corvane->waitForWindows(MOUSE_LISTENER_CLASS, 1, 20000);
-        ASSERT_EQ(trays.size(), 1u);
-        ASSERT_EQ(mouse.size(), 1u);
+        ASSERT_EQ(trays.size(), 1u) << corvane->describeWindows();
+        ASSERT_EQ(mouse.size(), 1u) << corvane->describeWindows();
         startedBy = GetTickCount64();
         tray = trays.front().window;
         mouseThread = mouse.front().threadId;
+        // The window comes before its thread installs the hook; a probe installed before that
+        // would find no hook of Corvane's to come first or after.
+        ASSERT_TRUE(corvane->waitForMouseListenerSetUps(0, 20000))
+            << "the mouse listener was not set up with its hook";
         const auto ghosts = corvane->waitForWindows(GHOST_POINTER_CLASS, 2, 10000);
         ASSERT_EQ(ghosts.size(), 2u);
         ASSERT_TRUE(e2e::letTheFirstMoveHideTheGhosts(ghosts[0].window, ghosts[1].window));
@@ -159,11 +164,18 @@ DWORD notificationLifetime(e2e::PortableCorvane& corvane, const wchar_t* picture
         return 0;
     }
     const ULONGLONG appeared = GetTickCount64();
+    // Watched on a thread of its own: saving the picture, slow on a busy machine, must not count
+    // as time the popup stayed.
+    std::atomic<ULONGLONG> gone{0};
+    std::thread watcher([&] {
+        waits::pollUntil([&] { return corvane.windowsOfClass(NOTIFICATION_CLASS).empty(); }, 5000);
+        gone = GetTickCount64();
+    });
     if (picture != nullptr) {
         driver::saveWindowPng(shown.front().window, driver::artifactPath(picture));
     }
-    waits::pollUntil([&] { return corvane.windowsOfClass(NOTIFICATION_CLASS).empty(); }, 5000);
-    return static_cast<DWORD>(GetTickCount64() - appeared);
+    watcher.join();
+    return static_cast<DWORD>(gone - appeared);
 }
 
 // Counted from before the program was started, the icon cannot come before the timer fires.
@@ -401,9 +413,14 @@ LRESULT CALLBACK ProbeHook(int code, WPARAM message, LPARAM data) {
     return CallNextHookEx(nullptr, code, message, data);
 }
 
-// How long the marked move takes to reach the probe while Corvane's mouse-input thread is held;
+struct ProbeTimes {
+    DWORD reached = 0;    // from the injection until the move reached the probe
+    DWORD heldAfter = 0;  // from then until the injection returned
+};
+
+// How the marked move went through the probe while Corvane's mouse-input thread is held;
 // nothing when the thread could not be held.
-std::optional<DWORD> probeDelayWhileSuspended(DWORD mouseThread) {
+std::optional<ProbeTimes> probeTimesWhileSuspended(DWORD mouseThread) {
     ULONGLONG before = 0;
     ULONGLONG injected = 0;
     {
@@ -419,21 +436,23 @@ std::optional<DWORD> probeDelayWhileSuspended(DWORD mouseThread) {
     }
     // A move Corvane's held hook kept from the probe counts as held all along.
     const ULONGLONG seen = probeSeenAt == 0 ? injected : probeSeenAt.load();
-    return static_cast<DWORD>(seen - before);
+    return ProbeTimes{static_cast<DWORD>(seen - before), static_cast<DWORD>(injected - seen)};
 }
 
-// Whose hook comes first in the chain, read with Corvane's thread held: the probe's (the marked
-// move reached it at once) or Corvane's (the move waited for the held thread).
+// Whose hook comes first in the chain, read with Corvane's thread held: the probe's (the move
+// was held after it reached the probe) or Corvane's (it was held before). How soon a busy
+// machine runs the probe's own thread says nothing of the order.
 ::testing::AssertionResult comesFirst(DWORD mouseThread, bool probe) {
-    const std::optional<DWORD> delay = probeDelayWhileSuspended(mouseThread);
-    if (!delay) {
+    const std::optional<ProbeTimes> times = probeTimesWhileSuspended(mouseThread);
+    if (!times) {
         return ::testing::AssertionFailure()
                << "Corvane's mouse-input thread " << mouseThread << " could not be suspended";
     }
-    const bool seen =
-        probe ? *delay < e2e::FREE_MOVE_MS && probeSeenAt != 0 : *delay >= e2e::HELD_MOVE_MS;
+    const bool seen = probe ? probeSeenAt != 0 && times->heldAfter >= e2e::HELD_MOVE_MS
+                            : times->reached >= e2e::HELD_MOVE_MS;
     return (seen ? ::testing::AssertionSuccess() : ::testing::AssertionFailure())
-           << "the marked move reached the probe after " << *delay << " ms";
+           << "the marked move reached the probe after " << times->reached << " ms and was held "
+           << times->heldAfter << " ms after it";
 }
 
 ::testing::AssertionResult probeComesFirst(DWORD mouseThread) {

@@ -46,16 +46,19 @@ TEST(NotificationPlacement, TextIsCentredAlsoWhenWiderThanThePopup) {
 class SteppedRemover : public NotificationRemoverSystem {
   public:
     int32_t clock = 0;
+    // How long each sleep really takes; as long as asked when 0.
+    int32_t sleepTakes = 0;
     std::vector<std::pair<int32_t, std::function<void()>>> events;
     std::vector<std::string> posts;
     void sleepMs(int32_t ms) override {
-        clock += ms;
+        clock += sleepTakes != 0 ? sleepTakes : ms;
         for (auto& [at, what] : events) {
             if (at == clock) {
                 what();
             }
         }
     }
+    int64_t nowMs() override { return clock; }
     void postDestroy(WindowHandle window) override {
         posts.push_back(std::to_string(reinterpret_cast<uintptr_t>(window)) + " at " +
                         std::to_string(clock));
@@ -77,6 +80,17 @@ class NotificationCountdown : public ::testing::Test {
 TEST_F(NotificationCountdown, APopupIsRemovedAfterASecond) {
     EXPECT_TRUE(renewNotification(popup(1)));
     SteppedRemover remover;
+    notificationRemover(remover);
+    EXPECT_EQ(remover.posts, std::vector<std::string>{"1 at 1000"});
+    EXPECT_EQ(notificationTimer, 0);
+}
+
+// On a busy machine each tick's sleep takes longer than asked: the popup still goes once a
+// second has passed, not after ten ticks however long they took.
+TEST_F(NotificationCountdown, OversleptTicksCountTheTimeThatPassed) {
+    EXPECT_TRUE(renewNotification(popup(1)));
+    SteppedRemover remover;
+    remover.sleepTakes = 250;
     notificationRemover(remover);
     EXPECT_EQ(remover.posts, std::vector<std::string>{"1 at 1000"});
     EXPECT_EQ(notificationTimer, 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "input/hooks/question_thread.h"
+#include "input/multi_keyboard/key_decision_queue.h"
 #include "tests/input/multi_keyboard/fake_keyboard_input_services.h"
 #include "tests/input/multi_keyboard/keyboard_test_devices.h"
 

@@ -1,5 +1,7 @@
 // The desktop model's system: windows, queues, focus changes and the scheduler that plays the
 // other threads' events in a seeded order.
+#include "input/multi_keyboard/key_decision_queue.h"
+#include "input/multi_keyboard/key_path.h"
 #include "tests/input/multi_keyboard/desktop_model.h"
 
 #include <algorithm>

@@ -11,6 +11,7 @@
 #include "input/hooks/key_hook_binding.h"
 #include "input/hooks/key_query.h"
 #include "input/multi_keyboard/held_keys.h"
+#include "input/multi_keyboard/key_path.h"
 #include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "state/globals.h"
 #include "tests/input/multi_keyboard/desktop_model.h"
@@ -261,6 +262,14 @@ TEST(DesktopModel, TheApplicationInFrontAsksLateNeverOrHangs) {
                  m.bringToFrontNow(d.wb);
              },
          .typing = {{&kb::A, Home::WA, "HIJ"}, {&kb::B, Home::WB, "X"}}},
+        {.name = "both users type into WA while the application in front asks late",
+         .scene =
+             [](DesktopModel& m, Desk& d) {
+                 m.thread(0xE0).asks = Asks::Late;
+                 foregroundWindows[1] = d.wa;
+             },
+         .typing = {{&kb::A, Home::WA, "H"}, {&kb::B, Home::WA, "J"}, {&kb::A, Home::WA, "K"}},
+         .kept = {2352}},
     });
 }
 

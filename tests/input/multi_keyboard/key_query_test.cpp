@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "input/hooks/key_query.h"
+#include "input/multi_keyboard/key_decision_queue.h"
+#include "input/multi_keyboard/key_path.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
 #include "state/log_messages.h"
 #include "tests/input/multi_keyboard/fake_keyboard_input_services.h"
@@ -83,6 +85,8 @@ TEST_F(KeyQuery, ADecisionAnswersOnlyTheQuestionOfItsOwnApplication) {
         uint16_t vk;
         int32_t decision;
         int64_t age;
+        // Read while the focus moved from this thread: the key went here or to decidedFor.
+        WindowHandle alsoFor = nullptr;
     };
     struct Asked {
         WindowHandle from;
@@ -128,12 +132,31 @@ TEST_F(KeyQuery, ADecisionAnswersOnlyTheQuestionOfItsOwnApplication) {
          .asked = {{.from = windowX, .vk = kb::VK_A, .after = 0, .answer = 0},
                    {.from = windowY, .vk = 0x43, .after = 100, .answer = 1}},
          .left = 0},
+        {.name = "a key read while the focus left X: the copy sent to X answers X first",
+         .queued =
+             {{.decidedFor = windowY, .vk = kb::VK_A, .decision = 1, .age = 10, .alsoFor = windowX},
+              {.decidedFor = windowX, .vk = kb::VK_A, .decision = 0, .age = 0}},
+         .asked = {{.from = windowX, .vk = kb::VK_A, .after = 0, .answer = 0},
+                   {.from = windowY, .vk = kb::VK_A, .after = 100, .answer = 1}},
+         .left = 0},
+        {.name = "a key read once the focus came to Y: the copy sent to Y answers Y first",
+         .queued =
+             {{.decidedFor = windowY, .vk = kb::VK_A, .decision = 1, .age = 10, .alsoFor = windowX},
+              {.decidedFor = windowY, .vk = kb::VK_A, .decision = 0, .age = 0}},
+         .asked = {{.from = windowY, .vk = kb::VK_A, .after = 0, .answer = 0},
+                   {.from = windowX, .vk = kb::VK_A, .after = 100, .answer = 1}},
+         .left = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         for (const Queued& q : c.queued) {
-            queue(q.decidedFor, q.vk, q.decision, q.age);
+            KeyboardDecisionRecord record{q.vk, q.decision, services.clock - q.age,
+                                          FakeKeyboardInputServices::threadOf(q.decidedFor)};
+            if (q.alsoFor != nullptr) {
+                record.otherThread = FakeKeyboardInputServices::threadOf(q.alsoFor);
+            }
+            queueKeyDecision(record);
         }
         services.clockStepPerRead = 1;  // a pull finds no raw input and ends after 50 ms
         for (const Asked& a : c.asked) {
