@@ -486,15 +486,22 @@ void DesktopModel::closeDueWindows() {
 bool DesktopModel::runOtherThreadsEvent(bool questionsAllowed, bool typingAllowed) {
     // A key typed moves the clock on by its gap at once: one after a pause, typed while a question
     // is in hand, would hold that question for the pause, which time does not do.
+    // A second's pause also lets every application that runs take the keys waiting for it: a key
+    // after a pause is typed only once none can take one now.
+    const auto takes = [this, questionsAllowed](uint32_t thread) {
+        return appCanTake(thread) && (questionsAllowed || threads_.at(thread).asks == Asks::Never ||
+                                      !dllKeyHookInstalled);
+    };
+    const bool someAppTakes = std::any_of(
+        queues_.begin(), queues_.end(), [&takes](const auto& queue) { return takes(queue.first); });
     const bool pauseNext = nextTyped_ < typed.size() && typed[nextTyped_].pauseBeforeMs > 0;
-    typingAllowed = typingAllowed && !(pauseNext && !questions_.empty());
+    typingAllowed = typingAllowed && !(pauseNext && (!questions_.empty() || someAppTakes));
     std::vector<std::function<void()>> events;
     if (nextTyped_ < typed.size() && typingAllowed) {
         events.emplace_back([this] { typeNext(); });
     }
     for (const auto& [thread, queue] : queues_) {
-        const bool asks = threads_[thread].asks != Asks::Never && dllKeyHookInstalled;
-        if (appCanTake(thread) && (questionsAllowed || !asks)) {
+        if (takes(thread)) {
             const uint32_t id = thread;
             events.emplace_back([this, id] { appTakes(id); });
         }
