@@ -22,6 +22,13 @@ struct LockStates {
     bool scrollLock = false;
 };
 
+// What a process is to Windows' hooks: its integrity level (the RID of its mandatory label,
+// 0x2000 medium, 0x3000 high) and whether it runs in an app container.
+struct ProcessStanding {
+    uint32_t integrity = 0x2000;
+    bool appContainer = false;
+};
+
 class KeyboardInputServices {
   public:
     virtual ~KeyboardInputServices() = default;
@@ -71,6 +78,10 @@ class KeyboardInputServices {
     // The thread belongs to a process of the other bitness than this program's; false when that
     // cannot be read.
     virtual bool threadOfOtherBitness(uint32_t thread) = 0;
+    // The integrity level and app container of the thread's process; nothing when it cannot be
+    // read. Where the library's hook is loaded depends on it (library_reach.h).
+    virtual std::optional<ProcessStanding> standingOfThread(uint32_t thread) = 0;
+    virtual ProcessStanding ownStanding() = 0;
     virtual void logWarning(const char* message) = 0;
 
     // ---- other parts of the engine ----

@@ -77,16 +77,22 @@ std::optional<bool> runsUnderWow64(HANDLE process) {
     return wow64 != FALSE;
 }
 
-// On 64-bit Windows one of two processes of different bitness runs under WOW64; on 32-bit
-// Windows neither does.
-bool threadOfOtherBitness(uint32_t threadId) {
+// The process of the thread, opened to query it; null when it cannot be.
+HANDLE openProcessOfThread(uint32_t threadId) {
     HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, threadId);
     if (thread == nullptr) {
-        return false;
+        return nullptr;
     }
     const DWORD processId = GetProcessIdOfThread(thread);
     CloseHandle(thread);
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    return processId == 0 ? nullptr
+                          : OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+}
+
+// On 64-bit Windows one of two processes of different bitness runs under WOW64; on 32-bit
+// Windows neither does.
+bool threadOfOtherBitness(uint32_t threadId) {
+    HANDLE process = openProcessOfThread(threadId);
     if (process == nullptr) {
         return false;
     }
@@ -95,6 +101,41 @@ bool threadOfOtherBitness(uint32_t threadId) {
     // This program's own bitness does not change: read once.
     static const std::optional<bool> own = runsUnderWow64(GetCurrentProcess());
     return other && own && *other != *own;
+}
+
+// The integrity level and app container of the process's token; nothing when it cannot be read.
+std::optional<ProcessStanding> standingOf(HANDLE process) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token)) {
+        return std::nullopt;
+    }
+    std::optional<ProcessStanding> standing;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
+    std::vector<BYTE> label(size);
+    DWORD appContainer = 0;
+    DWORD appContainerSize = 0;
+    if (size != 0 && GetTokenInformation(token, TokenIntegrityLevel, label.data(), size, &size) &&
+        GetTokenInformation(token, TokenIsAppContainer, &appContainer, sizeof(appContainer),
+                            &appContainerSize)) {
+        const PSID sid = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(label.data())->Label.Sid;
+        const UCHAR parts = *GetSidSubAuthorityCount(sid);
+        if (parts != 0) {
+            standing = ProcessStanding{*GetSidSubAuthority(sid, parts - 1), appContainer != 0};
+        }
+    }
+    CloseHandle(token);
+    return standing;
+}
+
+std::optional<ProcessStanding> standingOfThread(uint32_t threadId) {
+    HANDLE process = openProcessOfThread(threadId);
+    if (process == nullptr) {
+        return std::nullopt;
+    }
+    const std::optional<ProcessStanding> standing = standingOf(process);
+    CloseHandle(process);
+    return standing;
 }
 
 class SystemKeyboardInputServices : public KeyboardInputServices {
@@ -153,6 +194,15 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
     void answerQuestionNow(int32_t answer) override { ReplyMessage(answer); }
     uint32_t answeringThread() override { return GetCurrentThreadId(); }
     bool threadOfOtherBitness(uint32_t thread) override { return ::threadOfOtherBitness(thread); }
+    std::optional<ProcessStanding> standingOfThread(uint32_t thread) override {
+        return ::standingOfThread(thread);
+    }
+    // This program's standing does not change: read once.
+    ProcessStanding ownStanding() override {
+        static const ProcessStanding own =
+            standingOf(GetCurrentProcess()).value_or(ProcessStanding{});
+        return own;
+    }
     void logWarning(const char* message) override { writeToLogfile(LOG_LEVEL_WARNING, message); }
 
     void installKeyHookLibrary() override { installDllKeyHook(); }

@@ -17,6 +17,7 @@
 #include "input/multi_keyboard/keyboard_focus_return.h"
 #include "input/multi_keyboard/keyboard_input_services.h"
 #include "input/multi_keyboard/keyboard_pairing.h"
+#include "input/multi_keyboard/library_reach.h"
 #include "input/multi_keyboard/pending_copies.h"
 #include "input/watchdogs/watchdogs.h"
 #include "state/device_slots.h"
@@ -218,9 +219,10 @@ bool decideKeyDown(int32_t k, const RawInputRecord& record, int64_t now,
         lastKeyWasScreenSwitch = false;
         return true;
     }
-    // Without the library no application swallows the key: a copy would type it twice.
-    // A start menu or shell flyout keeps the focus and the key.
-    const bool redirected = dllKeyHookInstalled &&
+    // Without the library no application swallows the key, nor does one the library's hook
+    // cannot reach: a copy would type it twice. A start menu or shell flyout keeps the focus and
+    // the key.
+    const bool redirected = dllKeyHookInstalled && applicationCanAsk(decided.thread, services) &&
                             (keyboardNeedsSimulatedEvent(k) || focusReturn) &&
                             focusStep != KeyboardFocusReturnStep::ShellKeepsFocus;
     decided.decision = redirected ? 1 : 0;

@@ -32,7 +32,9 @@ namespace desk {
 enum class Asks {
     AtOnce,  // as soon as it is scheduled
     Late,    // only once the key waited LATE_QUESTION_MS: a busy application
-    Never,   // takes its keys without asking: another bitness, a higher integrity level
+    // Takes its keys without asking: the library's hook is kept out of its process (a higher
+    // integrity level than the program's), as the program can read.
+    Never,
 };
 
 inline constexpr int64_t LATE_QUESTION_MS = 300;
@@ -74,6 +76,7 @@ struct QueuedKey {
     // The program's thread whose input attachment to this thread was in place when the key
     // came: under Wine the key is lost when that attachment is undone.
     uint32_t attachedBy = 0;
+    bool sent = false;  // a key a program sent, not one typed
 };
 
 // How the user strokes a key: pressed and released at once, or held down and released later by
@@ -98,6 +101,9 @@ struct Delivery {
     bool keyUp = false;
     WindowHandle window = nullptr;
     int64_t atMs = 0;
+    // A typed key its application took without asking the library (it never asks, or the
+    // library's hook is not in place): nothing could keep it out, so it counts as arrived there.
+    bool typedAndUnasked = false;
 };
 
 // A process that sends the library's question itself, as no application that types does.
@@ -234,6 +240,7 @@ class DesktopModel : public FakeKeyboardInputServices {
     std::optional<RawInputRecord> takePendingKeyboardInput() override;
     void keyHookPresumedDead() override;
     bool threadOfOtherBitness(uint32_t thread) override;
+    std::optional<ProcessStanding> standingOfThread(uint32_t thread) override;
 
   private:
     friend class ModelFocusSystem;
@@ -328,7 +335,8 @@ class DesktopModel : public FakeKeyboardInputServices {
     void typeNext();
     bool appCanTake(uint32_t thread) const;
     void appTakes(uint32_t thread);
-    void finishQuestion(uint32_t thread, int answer);
+    // asked: the application asked the library's question about the key.
+    void finishQuestion(uint32_t thread, int answer, bool asked = true);
     // Runs one event other threads may cause now; false when none can happen.
     bool runOtherThreadsEvent(bool questionsAllowed, bool typingAllowed);
     void closeDueWindows();

@@ -194,6 +194,7 @@ void DesktopModel::post(uint16_t vk, bool keyUp, bool sent) {
     }
     const uint32_t thread = threadOfWindow(window);
     QueuedKey key{vk, keyUp, window, clock};
+    key.sent = sent;
     for (const auto& [from, to] : attachments_) {
         if (sent && to == thread) {
             key.attachedBy = from;
@@ -317,7 +318,7 @@ bool DesktopModel::appCanTake(uint32_t thread) const {
     return facts.asks != Asks::Late || clock - queue->second.front().postedMs >= LATE_QUESTION_MS;
 }
 
-void DesktopModel::finishQuestion(uint32_t thread, int answer) {
+void DesktopModel::finishQuestion(uint32_t thread, int answer, bool asked) {
     std::vector<QueuedKey>& queue = queues_[thread];
     const QueuedKey key = queue.front();
     queue.erase(queue.begin());
@@ -328,7 +329,8 @@ void DesktopModel::finishQuestion(uint32_t thread, int answer) {
         return;
     }
     note(nameOf(key.window) + " takes " + stroke);
-    deliveries.push_back(Delivery{key.virtualKey, key.keyUp, key.window, clock});
+    deliveries.push_back(
+        Delivery{key.virtualKey, key.keyUp, key.window, clock, !asked && !key.sent});
 }
 
 void DesktopModel::checkQuestionTime(const Question& question) {
@@ -342,7 +344,7 @@ void DesktopModel::appTakes(uint32_t thread) {
     const ModelThread& facts = threads_[thread];
     // Without the library's hook no application asks.
     if (facts.asks == Asks::Never || !dllKeyHookInstalled) {
-        finishQuestion(thread, 0);
+        finishQuestion(thread, 0, false);
         return;
     }
     const uint16_t vk = queues_[thread].front().virtualKey;
@@ -368,6 +370,16 @@ void DesktopModel::appTakes(uint32_t thread) {
 
 bool DesktopModel::threadOfOtherBitness(uint32_t thread) {
     return threads_[thread].otherBitness;
+}
+
+// An application that never asks runs at a higher integrity level than the program.
+std::optional<ProcessStanding> DesktopModel::standingOfThread(uint32_t thread) {
+    constexpr uint32_t HIGH_INTEGRITY = 0x3000;
+    ProcessStanding standing;
+    if (threads_[thread].asks == Asks::Never) {
+        standing.integrity = HIGH_INTEGRITY;
+    }
+    return standing;
 }
 
 void DesktopModel::answerQuestionNow(int32_t answer) {
@@ -474,15 +486,22 @@ void DesktopModel::closeDueWindows() {
 bool DesktopModel::runOtherThreadsEvent(bool questionsAllowed, bool typingAllowed) {
     // A key typed moves the clock on by its gap at once: one after a pause, typed while a question
     // is in hand, would hold that question for the pause, which time does not do.
+    // A second's pause also lets every application that runs take the keys waiting for it: a key
+    // after a pause is typed only once none can take one now.
+    const auto takes = [this, questionsAllowed](uint32_t thread) {
+        return appCanTake(thread) && (questionsAllowed || threads_.at(thread).asks == Asks::Never ||
+                                      !dllKeyHookInstalled);
+    };
+    const bool someAppTakes = std::any_of(
+        queues_.begin(), queues_.end(), [&takes](const auto& queue) { return takes(queue.first); });
     const bool pauseNext = nextTyped_ < typed.size() && typed[nextTyped_].pauseBeforeMs > 0;
-    typingAllowed = typingAllowed && !(pauseNext && !questions_.empty());
+    typingAllowed = typingAllowed && !(pauseNext && (!questions_.empty() || someAppTakes));
     std::vector<std::function<void()>> events;
     if (nextTyped_ < typed.size() && typingAllowed) {
         events.emplace_back([this] { typeNext(); });
     }
     for (const auto& [thread, queue] : queues_) {
-        const bool asks = threads_[thread].asks != Asks::Never && dllKeyHookInstalled;
-        if (appCanTake(thread) && (questionsAllowed || !asks)) {
+        if (takes(thread)) {
             const uint32_t id = thread;
             events.emplace_back([this, id] { appTakes(id); });
         }
@@ -651,10 +670,15 @@ void DesktopModel::check() {
     std::vector<TypedKey> pressed;
     std::copy_if(typed.begin(), typed.end(), std::back_inserter(pressed),
                  [](const TypedKey& key) { return key.stroke != Stroke::Up; });
+    // Where each key counts as arrived: its own window, or the window of an application that
+    // took it typed, without asking.
+    const auto arrivedAt = [this](const TypedKey& key, const Delivery& delivery) {
+        return rootOf(delivery.window) == key.belongsTo || delivery.typedAndUnasked;
+    };
     std::map<const raw::Device*, std::vector<uint16_t>> arrivedInOrder;
     for (const Delivery& delivery : downs) {
         for (const TypedKey& key : pressed) {
-            if (key.virtualKey == delivery.virtualKey && rootOf(delivery.window) == key.belongsTo) {
+            if (key.virtualKey == delivery.virtualKey && arrivedAt(key, delivery)) {
                 arrivedInOrder[key.keyboard].push_back(key.virtualKey);
             }
         }
@@ -663,20 +687,14 @@ void DesktopModel::check() {
         const std::string name = keyName(key.virtualKey);
         std::vector<Delivery> own;
         std::vector<Delivery> elsewhere;
-        bool wentOutOfReach = false;
         for (const Delivery& delivery : downs) {
             if (delivery.virtualKey != key.virtualKey) {
                 continue;
             }
-            const bool home = rootOf(delivery.window) == key.belongsTo;
-            // A key that went into an application without the library cannot be taken back.
-            const bool outOfReach = threads_[threadOfWindow(delivery.window)].asks == Asks::Never;
-            if (home) {
+            if (arrivedAt(key, delivery)) {
                 own.push_back(delivery);
-            } else if (!outOfReach) {
-                elsewhere.push_back(delivery);
             } else {
-                wentOutOfReach = true;
+                elsewhere.push_back(delivery);
             }
         }
         for (const Delivery& delivery : elsewhere) {
@@ -684,9 +702,14 @@ void DesktopModel::check() {
                                  nameOf(key.belongsTo));
         }
         if (own.size() > 1) {
-            violations.push_back(name + " arrived " + std::to_string(own.size()) + " times");
+            std::string windows;
+            for (const Delivery& delivery : own) {
+                windows += " " + nameOf(delivery.window);
+            }
+            violations.push_back(name + " arrived " + std::to_string(own.size()) + " times, in" +
+                                 windows);
         }
-        if (own.empty() && elsewhere.empty() && !wentOutOfReach) {
+        if (own.empty() && elsewhere.empty()) {
             const bool windowGone = !windows_[key.belongsTo].alive;
             const bool windowHung = threads_[threadOfWindow(key.belongsTo)].hungUntilMs >
                                     key.typedMs + REDIRECT_WAIT_LIMIT_MS;

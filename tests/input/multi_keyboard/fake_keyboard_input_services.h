@@ -158,6 +158,12 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
     std::set<uint32_t> otherBitness;
     uint32_t answeringThread() override { return KEYBOARD_INPUT_THREAD; }
     bool threadOfOtherBitness(uint32_t thread) override { return otherBitness.count(thread) != 0; }
+    // Threads whose process stands above this program's integrity level.
+    std::set<uint32_t> aboveOwnIntegrity;
+    std::optional<ProcessStanding> standingOfThread(uint32_t thread) override {
+        return ProcessStanding{aboveOwnIntegrity.count(thread) != 0 ? 0x3000u : 0x2000u, false};
+    }
+    ProcessStanding ownStanding() override { return ProcessStanding{}; }
     void logWarning(const char* message) override { warnings.push_back(message); }
     void installKeyHookLibrary() override {
         calls.push_back("installLibrary");
