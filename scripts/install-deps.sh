@@ -4,14 +4,15 @@
 #   builds: cmake, ninja, the host compiler (host build, the headless window manager), the MinGW
 #     compilers and binutils (objdump for the binary check), GoogleTest's sources, Google
 #     Benchmark, python3 (artwork, test reports), Xlib headers (the window manager)
-#   headless display: the X server with the dummy driver, xrandr (monitor layouts)
+#   headless display: the X server with the dummy driver, xrandr (monitor layouts), xwininfo
+#     (whether the display shows a window yet)
 #   Wine: wine (wine, wineserver) and wine64
 #   the run command's check: pgrep (procps)
 #   a hung Wine test's report (scripts/wine-hang-report.sh): gdb
 set -eu
 PACKAGES="cmake ninja-build g++ googletest libbenchmark-dev python3 \
 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 libx11-dev \
-xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils wine wine64 procps gdb"
+xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-utils wine wine64 procps gdb"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

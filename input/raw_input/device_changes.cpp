@@ -1,12 +1,12 @@
 // Arrival and removal of raw-input devices. Mouse-input thread (digitizers and mice) and
 // keyboard-input thread (keyboards). One container lock at a time.
-#include "input/multi_keyboard/key_path.h"
 #include "input/raw_input/device_changes.h"
 
 #include <algorithm>
 
 #include "input/ghost_pointer/ghost_state.h"
 #include "input/ghost_pointer/ghost_window_identity.h"
+#include "input/multi_keyboard/key_path.h"
 #include "input/multi_mouse/mouse_monitor_assignments.h"
 #include "input/multi_mouse/mouse_registry.h"
 #include "input/multi_mouse/speed_calibration.h"
