@@ -40,9 +40,11 @@ void FocusChangeRunner::setForegroundAndFocus(WindowHandle window, bool detachNo
     // One change at a time, and none takes a copy's window away before its copies went.
     const int64_t askedMs = system_.nowMs();
     uint64_t change = 0;
+    changes_.callerWaits(true);
     while ((change = changes_.startedInTurn(system_.nowMs(), askedMs)) == 0) {
         system_.sleepMs(TURN_POLL_MS);
     }
+    changes_.callerWaits(false);
     InputAttachCall calls[2];
     const int count = changeFocusWithAttachedInput(window, calls);
     if (count == 0 || detachNow) {

@@ -26,6 +26,8 @@ class FocusChangeRunner {
     void copiesSent() { changes_.copiesSent(); }
     // A change asked for may still have input attached.
     bool running() { return changes_.anyRunning(system_.nowMs()); }
+    // A change other than a copy's waits for the copies to be out.
+    bool otherChangeWaits() { return changes_.otherChangeWaits(system_.nowMs()); }
 
   private:
     // How often a runner holding a copy's window looks whether its copies are out.

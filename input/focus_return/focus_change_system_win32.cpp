@@ -61,6 +61,10 @@ void copiesSentToFront() {
     programFocusChanges().copiesSent();
 }
 
+bool focusChangeWaitsForCopies() {
+    return programFocusChanges().otherChangeWaits();
+}
+
 bool foregroundChangeRunning() {
     return programFocusChanges().running();
 }

@@ -35,6 +35,8 @@ void setForegroundAndFocus(WindowHandle window, bool detachNow);
 void setForegroundAndFocusSoon(WindowHandle window, bool forCopy = false);
 // The copies the window was brought forward for are out, or dropped.
 void copiesSentToFront();
+// A focus change another part asked for waits until the copies are out, to bring its window.
+bool focusChangeWaitsForCopies();
 // A foreground change asked for has not yet undone its input attachment (one that hangs counts
 // for FOCUS_RETURN_HANG_LIMIT_MS at most): a key sent now could be lost.
 bool foregroundChangeRunning();

@@ -117,3 +117,16 @@ bool ForegroundChanges::anyRunning(int64_t nowMs) const {
         });
     return runnerChanges || waitingMayStart || callersChangeRuns(nowMs);
 }
+
+void ForegroundChanges::callerWaits(bool waits) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    callersWaiting_ += waits ? 1 : -1;
+}
+
+bool ForegroundChanges::otherChangeWaits(int64_t nowMs) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return callersWaiting_ > 0 ||
+           std::any_of(waiting_.begin(), waiting_.end(), [nowMs](const Waiting& w) {
+               return !w.forCopy && !hangs(w.sinceMs, nowMs);
+           });
+}

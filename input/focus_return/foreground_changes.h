@@ -47,6 +47,11 @@ class ForegroundChanges {
     RunnerStep takeWaiting(uint64_t runner, int64_t nowMs, WindowHandle& target);
     // The copies a change was asked for are out (or dropped): the other requests may run.
     void copiesSent();
+    // A caller of startedInTurn starts (true) or stops (false) waiting for its turn.
+    void callerWaits(bool waits);
+    // A change other than a copy's waits to run, behind the copies' window: once they are out,
+    // its window comes in front.
+    bool otherChangeWaits(int64_t nowMs) const;
 
     // A change asked for at most FOCUS_RETURN_HANG_LIMIT_MS ago still runs; one that runs longer
     // hangs on its application and no longer counts, so it holds no later key back. A runner's
@@ -78,6 +83,7 @@ class ForegroundChanges {
     bool runnerInCopysChange_ = false;
     // At most one copy's request and one other, in the order asked.
     std::deque<Waiting> waiting_;
+    int callersWaiting_ = 0;
     // The copy's window stays in front since then, until copiesSent.
     bool holding_ = false;
     int64_t holdingSinceMs_ = 0;

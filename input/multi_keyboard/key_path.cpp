@@ -73,6 +73,19 @@ void decideRecord(const RawInputRecord& record, bool replyNow, KeyboardInputServ
     sendIfFollowing(decision, services);
 }
 
+// A question answered while this pull read (the system lets sent messages in with it) may have
+// read and decided the key this pull waits for: its decision then waits in the queue.
+bool answerFromQueue(KeyboardInputServices& services) {
+    std::optional<KeyboardDecisionRecord> decision =
+        takeDecision(inHand.thread, inHand.virtualKey, services.nowMs());
+    if (!decision) {
+        return false;
+    }
+    inHand.answer = decision->decision != 0 ? 1 : 0;
+    sendIfFollowing(decision, services);
+    return true;
+}
+
 // Inside the question of this very key from the thread the key was decided for, answers it now
 // (swallow) and takes its decision: the application waits for the answer while the key's window
 // comes forward.
@@ -138,6 +151,35 @@ bool sendingCopies = false;
 // or to the new focus, so either one's question takes its decision. 0 while no change runs.
 uint32_t focusBeforeChange = 0;
 
+// The thread the key path last found with the keyboard focus, the one it found before, and when
+// it first found the focus there. Another part or another program may move the focus between two
+// looks: a key typed before the first look at the new focus may have gone to the old one.
+struct FocusSeen {
+    uint32_t thread = 0;
+    uint32_t before = 0;
+    int64_t sinceMs = 0;
+};
+FocusSeen focusSeen;
+
+uint32_t lookAtFocus(KeyboardInputServices& services) {
+    const uint32_t thread = services.keyboardFocusThread();
+    if (thread != focusSeen.thread) {
+        focusSeen = FocusSeen{thread, focusSeen.thread, services.nowMs()};
+    }
+    return thread;
+}
+
+// The thread a key typed at typedMs (0: not known, taken as typed now) may have gone to besides
+// the focus it is decided with. Message times are coarse: a key stamped with the tick of the
+// first look may have come before it.
+uint32_t focusTheKeyMayHaveLeft(int64_t typedMs, uint32_t focus) {
+    if (focusBeforeChange != 0) {
+        return focusBeforeChange;
+    }
+    const bool typedBeforeTheLook = typedMs != 0 && typedMs <= focusSeen.sinceMs;
+    return typedBeforeTheLook && focus == focusSeen.thread ? focusSeen.before : 0;
+}
+
 // The keyboard whose lock states the system shows, as the copies left them (-1: the current
 // keyboard's). currentKeyboard moves to a keyboard as soon as its copy is queued, before that
 // copy's lock presses went.
@@ -181,7 +223,7 @@ bool sendCopy(const PendingCopy& copy, int32_t shown, KeyboardInputServices& ser
     if (!isLockKey(copy.key.virtualKey)) {
         const int64_t now = services.nowMs();
         noteHeldCopy(HeldCopy{copy.keyboard, copy.key.virtualKey, copy.target, now});
-        KeyboardDecisionRecord pass{copy.key.virtualKey, 0, now, services.keyboardFocusThread()};
+        KeyboardDecisionRecord pass{copy.key.virtualKey, 0, now, lookAtFocus(services)};
         pass.keyboard = copy.keyboard;
         queueKeyDecision(pass);
         noteCopyOnItsWay(copy.key.virtualKey, now);
@@ -323,6 +365,9 @@ PulledAnswer pullAnswer(uint32_t thread, uint16_t vk, int64_t startMs, int64_t l
     for (;;) {
         const std::optional<RawInputRecord> record = services.takePendingKeyboardInput();
         if (!record) {
+            if (answerFromQueue(services)) {
+                return PulledAnswer{inHand.answer, 0};
+            }
             const int64_t waited = elapsed.advance(services.nowMs());
             if (waited > limitMs) {
                 return PulledAnswer{std::nullopt, waited};
@@ -360,13 +405,16 @@ void forgetQueuedCopiesIfAsked() {
         focusBeforeChange = 0;
         locksShownBy = -1;
         forgetHeldCopies();
+        focusSeen = FocusSeen{};
     }
 }
 
-KeyboardDecisionRecord newKeyDecision(uint16_t vk, int64_t now, KeyboardInputServices& services) {
-    KeyboardDecisionRecord decided{vk, 0, now, services.keyboardFocusThread()};
-    if (focusBeforeChange != decided.thread) {
-        decided.otherThread = focusBeforeChange;
+KeyboardDecisionRecord newKeyDecision(uint16_t vk, int64_t typedMs, int64_t now,
+                                      KeyboardInputServices& services) {
+    KeyboardDecisionRecord decided{vk, 0, now, lookAtFocus(services)};
+    const uint32_t left = focusTheKeyMayHaveLeft(typedMs, decided.thread);
+    if (left != decided.thread) {
+        decided.otherThread = left;
     }
     return decided;
 }

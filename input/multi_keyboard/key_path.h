@@ -53,9 +53,10 @@ void sendCopiesQueuedWhileAnswering(int answer, KeyboardInputServices& services)
 // ---- the raw-input side's outcomes ----
 // Restore Defaults asked to forget the queued copies: done here, unless they are being sent.
 void forgetQueuedCopiesIfAsked();
-// The decision of a key-down read now, still to be filled in: for the thread with the focus,
-// or, while the focus moves for a copy, for that one or the one it had before.
-KeyboardDecisionRecord newKeyDecision(uint16_t virtualKey, int64_t nowMs,
+// The decision of a key-down typed at typedMs (0: not known) and read now, still to be filled
+// in: for the thread with the focus, or for that one or the one it had before, while the focus
+// moves for a copy or when the key was typed before this path first found the focus where it is.
+KeyboardDecisionRecord newKeyDecision(uint16_t virtualKey, int64_t typedMs, int64_t nowMs,
                                       KeyboardInputServices& services);
 // A key of a keyboard whose copy is still queued, or was sent to the key's thread and not yet
 // asked about, may reach its application before that copy: it is swallowed there and follows the

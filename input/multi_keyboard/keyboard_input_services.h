@@ -63,6 +63,9 @@ class KeyboardInputServices {
     // The copies a window was brought forward for are out, or dropped: until then no focus
     // change another part asks for takes the window away.
     virtual void copiesSent() = 0;
+    // A focus change another part asked for (another user's mouse or touch) waits until the
+    // copies are out: its window then comes in front.
+    virtual bool otherFocusChangeWaits() = 0;
     // All inputs in one uninterrupted batch.
     virtual void sendKeys(const std::vector<KeyInput>& inputs) = 0;
 

@@ -184,6 +184,7 @@ class SystemKeyboardInputServices : public KeyboardInputServices {
     }
     void bringToFrontSoon(WindowHandle window) override { setForegroundAndFocusSoon(window, true); }
     void copiesSent() override { copiesSentToFront(); }
+    bool otherFocusChangeWaits() override { return focusChangeWaitsForCopies(); }
     void sendKeys(const std::vector<KeyInput>& keys) override { sendKeyInputs(keys); }
 
     void serveQuestions(int32_t ms) override {

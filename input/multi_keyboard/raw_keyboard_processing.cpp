@@ -19,6 +19,7 @@
 #include "input/multi_keyboard/keyboard_pairing.h"
 #include "input/multi_keyboard/library_reach.h"
 #include "input/multi_keyboard/pending_copies.h"
+#include "input/multi_keyboard/window_readiness.h"
 #include "input/watchdogs/watchdogs.h"
 #include "state/device_slots.h"
 #include "state/globals.h"
@@ -128,8 +129,13 @@ bool anotherKeyboardHoldsAKey(int32_t k) {
     return false;
 }
 
-// The keys decided next see the mouse whose window a queued copy brings as the current one.
-void makeMouseCurrent(int32_t mouse) {
+// The keys decided next see the mouse whose window a queued copy brings as the current one,
+// unless another user's mouse or touch waits to bring its window once the copies are out: that
+// mouse stays the current one, and the next key of this keyboard brings its window back.
+void makeMouseCurrent(int32_t mouse, KeyboardInputServices& services) {
+    if (services.otherFocusChangeWaits()) {
+        return;
+    }
     previousMouse = currentMouse.load();
     currentFocusedMouse = mouse;
     currentMouse = mouse;
@@ -152,7 +158,7 @@ WindowHandle keyboardWindowToBring(int32_t k, bool focusReturn, KeyboardInputSer
         const bool otherHasKeyboard = cfm >= 0 && cfm < MAX_DEVICES && mouseHasSomeKeyboard[cfm];
         if (((pairing != cfm && otherHasKeyboard) || currentMouseIsAmbiguous || focusReturn) &&
             !lastKeyWasScreenSwitch) {
-            makeMouseCurrent(pairing);
+            makeMouseCurrent(pairing, services);
             return foregroundWindows[pairing];
         }
         return nullptr;
@@ -164,31 +170,32 @@ WindowHandle keyboardWindowToBring(int32_t k, bool focusReturn, KeyboardInputSer
     return nullptr;
 }
 
-// Chooses the window the redirected key's copy goes to and hands the copy to the key path.
-void redirect(int32_t k, const RawInputRecord& record, const KeyboardDecisionRecord& decided,
-              bool focusReturn, KeyboardInputServices& services) {
+// The window the redirected key's copy goes to; null when the key is to stay where it went: no
+// window must come, and it was read after the focus moved, so it may have gone to either thread.
+WindowHandle copyTarget(int32_t k, const KeyboardDecisionRecord& decided, bool focusReturn,
+                        KeyboardInputServices& services) {
     if (returnFocusOnMouseChange && !dontReturnKeyboardFocusOnMouseMoveSameScreen) {
         currentFocusedMouse = currentMouse.load();
     }
-    WindowHandle target = keyboardWindowToBring(k, focusReturn, services);
-    if (target == nullptr) {
-        // No window must come: the key belongs where the focus is now, whatever copies ahead
-        // of it move.
-        target = services.foregroundWindow();
+    const WindowHandle bring = keyboardWindowToBring(k, focusReturn, services);
+    if (bring != nullptr) {
+        return bring;
     }
-    queueRedirectedCopy(k, record, target, decided, services);
+    // No window must come: the key belongs where the focus was when it was typed, whatever
+    // copies ahead of it move.
+    return decided.otherThread == 0 ? focusTopLevel(services.focusFacts()) : nullptr;
 }
 
 // A key of a keyboard whose copy has not yet been asked about follows it; it brings its
 // keyboard's window back behind whatever copies are queued before it.
 bool followsKeyboardsCopy(int32_t k, const RawInputRecord& record,
-                          const KeyboardDecisionRecord& decided) {
+                          const KeyboardDecisionRecord& decided, KeyboardInputServices& services) {
     if (!queueFollowingKey(k, record, decided)) {
         return false;
     }
     const int32_t pairing = pairedMouse(k);
     if (pairing >= 0 && lastCopyTarget(k) == foregroundWindows[pairing].load()) {
-        makeMouseCurrent(pairing);
+        makeMouseCurrent(pairing, services);
     }
     return true;
 }
@@ -214,22 +221,28 @@ bool decideKeyDown(int32_t k, const RawInputRecord& record, int64_t now,
     const bool focusReturn = focusStep == KeyboardFocusReturnStep::BringWindow;
     // The decision belongs to the application the key went to: the one with the focus now, or,
     // while the focus moves for a copy, the one it had before.
-    KeyboardDecisionRecord decided = newKeyDecision(vk, now, services);
-    if (followsKeyboardsCopy(k, record, decided)) {
+    KeyboardDecisionRecord decided = newKeyDecision(vk, record.eventMs, now, services);
+    if (followsKeyboardsCopy(k, record, decided, services)) {
         lastKeyWasScreenSwitch = false;
         return true;
     }
     // Without the library no application swallows the key, nor does one the library's hook
     // cannot reach: a copy would type it twice. A start menu or shell flyout keeps the focus and
     // the key.
-    const bool redirected = dllKeyHookInstalled && applicationCanAsk(decided.thread, services) &&
-                            (keyboardNeedsSimulatedEvent(k) || focusReturn) &&
-                            focusStep != KeyboardFocusReturnStep::ShellKeepsFocus;
+    bool redirected = dllKeyHookInstalled && applicationCanAsk(decided.thread, services) &&
+                      (keyboardNeedsSimulatedEvent(k) || focusReturn) &&
+                      focusStep != KeyboardFocusReturnStep::ShellKeepsFocus;
+    // While another keyboard still holds a key the key is swallowed and not re-sent.
+    WindowHandle target = nullptr;
+    if (redirected && !anotherKeyboardHoldsAKey(k)) {
+        target = copyTarget(k, decided, focusReturn, services);
+        // Typed once where it went, though without its keyboard's lock states.
+        redirected = target != nullptr;
+    }
     decided.decision = redirected ? 1 : 0;
     queueKeyDecision(decided);
-    // While another keyboard still holds a key the key is swallowed and not re-sent.
-    if (redirected && !anotherKeyboardHoldsAKey(k)) {
-        redirect(k, record, decided, focusReturn, services);
+    if (target != nullptr) {
+        queueRedirectedCopy(k, record, target, decided, services);
     }
     lastKeyWasScreenSwitch = false;
     return redirected;

@@ -21,3 +21,10 @@ bool windowReadyForKeys(WindowHandle window, const FocusFacts& facts) {
         facts.focus == facts.front || contains(facts.focusParents, facts.front);
     return frontIsWindowOrItsDialog && focusInFront && !facts.changeRunning;
 }
+
+WindowHandle focusTopLevel(const FocusFacts& facts) {
+    if (facts.focus == nullptr) {
+        return facts.front;
+    }
+    return facts.focusParents.empty() ? facts.focus : facts.focusParents.back();
+}

@@ -27,3 +27,7 @@ struct FocusFacts {
 // thread); and no change runs. Being in front is not enough: activation across threads completes
 // only once the window's thread has taken it.
 bool windowReadyForKeys(WindowHandle window, const FocusFacts& facts);
+// The top-level window of the keyboard focus, where a key typed now goes; the window in front
+// while no window has the focus. The front may already have moved while its thread has not yet
+// taken the focus.
+WindowHandle focusTopLevel(const FocusFacts& facts);

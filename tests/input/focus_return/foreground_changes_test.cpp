@@ -315,4 +315,25 @@ TEST(ForegroundChanges, AChangeOfItsCallerWaitsBehindACopysWindow) {
     }
 }
 
+// While a copy keeps its window in front, another user's request, run by the runner or by its
+// caller, waits to bring its window once the copies are out.
+TEST(ForegroundChanges, AnotherRequestWaitsBehindACopysWindow) {
+    ForegroundChanges changes;
+    const uint64_t runner = changes.request(windowNumbered(1), 0, true);
+    EXPECT_FALSE(changes.otherChangeWaits(0)) << "only the copy's request";
+    WindowHandle next = nullptr;
+    EXPECT_EQ(changes.takeWaiting(runner, 0, next), RunnerStep::Run);
+    EXPECT_EQ(changes.request(windowNumbered(2), 5), 0u);
+    EXPECT_TRUE(changes.otherChangeWaits(5));
+    EXPECT_EQ(changes.takeWaiting(runner, 10, next), RunnerStep::Hold);
+    EXPECT_TRUE(changes.otherChangeWaits(10));
+    changes.copiesSent();
+    EXPECT_EQ(changes.takeWaiting(runner, 12, next), RunnerStep::Run);
+    EXPECT_FALSE(changes.otherChangeWaits(12)) << "it runs";
+    changes.callerWaits(true);
+    EXPECT_TRUE(changes.otherChangeWaits(12)) << "a caller waits for its turn";
+    changes.callerWaits(false);
+    EXPECT_FALSE(changes.otherChangeWaits(12));
+}
+
 }  // namespace

@@ -87,8 +87,8 @@ enum class Stroke { Press, Down, Up };
 struct TypedKey {
     const raw::Device* keyboard = nullptr;
     uint16_t virtualKey = 0;
-    WindowHandle belongsTo = nullptr;
-    int64_t typedMs = -1;  // -1: not typed yet
+    WindowHandle belongsTo = nullptr;  // null: the window with the focus when it is typed
+    int64_t typedMs = -1;              // -1: not typed yet
     Stroke stroke = Stroke::Press;
     int64_t pauseBeforeMs = 0;  // the user pauses this long before typing it
 };
@@ -234,6 +234,7 @@ class DesktopModel : public FakeKeyboardInputServices {
     FocusFacts focusFacts() override;
     void bringToFrontSoon(WindowHandle window) override;
     void copiesSent() override;
+    bool otherFocusChangeWaits() override { return runner_.otherChangeWaits(); }
     void sendKeys(const std::vector<KeyInput>& inputs) override;
     void serveQuestions(int32_t ms) override;
     void answerQuestionNow(int32_t answer) override;
@@ -262,6 +263,9 @@ class DesktopModel : public FakeKeyboardInputServices {
     std::vector<Question> questions_;  // the questions being answered, innermost last
     std::set<uint32_t> asking_;
     size_t nextTyped_ = 0;
+    int64_t nextTypingMs_ = 0;  // when the user types the next key
+    void planNextKey();
+    bool keyDue() const;
     int step_ = 0;
     int depth_ = 0;  // nested message handling on the keyboard-input thread
 

@@ -96,6 +96,7 @@ int64_t DesktopModel::focusWakeMs() const {
 void DesktopModel::takeActivation(uint32_t thread) {
     const Activation activation = activations_[thread];
     activations_.erase(thread);
+    note("thread " + std::to_string(thread) + " takes its activation");
     const auto focusOf = [this](WindowHandle window) {
         return windows_[window].focusChild != nullptr ? windows_[window].focusChild : window;
     };
@@ -120,6 +121,7 @@ void DesktopModel::moveFront(WindowHandle window) {
     copyWindowCame_ = copyWindowCame_ || root == copyWindow_;
     otherUserWindowCame_ = otherUserWindowCame_ || root == otherUserWindow_;
     front = target;
+    note(nameOf(target) + " comes to the front");
     activations_[threadOfWindow(target)].activate = target;
 }
 

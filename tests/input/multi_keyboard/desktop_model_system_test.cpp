@@ -271,8 +271,11 @@ void DesktopModel::sendKeys(const std::vector<KeyInput>& inputs) {
 
 void DesktopModel::typeNext() {
     TypedKey& key = typed[nextTyped_++];
-    clock +=
-        key.pauseBeforeMs + TYPING_GAP_MS + static_cast<int64_t>(random_() % TYPING_GAP_SPREAD_MS);
+    if (key.belongsTo == nullptr) {
+        // A keyboard paired with no mouse types where the focus is.
+        const WindowHandle focus = focus_ != nullptr ? focus_ : front;
+        key.belongsTo = rootOf(focus);
+    }
     const bool makesRawInput = nextTyped_ > keysWithoutRawInput;
     rawKeyInputListenerTempDisabled = !makesRawInput;
     key.typedMs = clock;
@@ -306,6 +309,19 @@ void DesktopModel::typeNext() {
     if (key.stroke != Stroke::Down) {
         stroke(true);
     }
+    planNextKey();
+}
+
+// The user types the next key a gap after this one, whatever the other threads do meanwhile.
+void DesktopModel::planNextKey() {
+    if (nextTyped_ < typed.size()) {
+        nextTypingMs_ = clock + typed[nextTyped_].pauseBeforeMs + TYPING_GAP_MS +
+                        static_cast<int64_t>(random_() % TYPING_GAP_SPREAD_MS);
+    }
+}
+
+bool DesktopModel::keyDue() const {
+    return nextTyped_ < typed.size() && clock >= nextTypingMs_;
 }
 
 bool DesktopModel::appCanTake(uint32_t thread) const {
@@ -484,9 +500,7 @@ void DesktopModel::closeDueWindows() {
 }
 
 bool DesktopModel::runOtherThreadsEvent(bool questionsAllowed, bool typingAllowed) {
-    // A key typed moves the clock on by its gap at once: one after a pause, typed while a question
-    // is in hand, would hold that question for the pause, which time does not do.
-    // A second's pause also lets every application that runs take the keys waiting for it: a key
+    // A second's pause lets every application that runs take the keys waiting for it: a key
     // after a pause is typed only once none can take one now.
     const auto takes = [this, questionsAllowed](uint32_t thread) {
         return appCanTake(thread) && (questionsAllowed || threads_.at(thread).asks == Asks::Never ||
@@ -497,7 +511,7 @@ bool DesktopModel::runOtherThreadsEvent(bool questionsAllowed, bool typingAllowe
     const bool pauseNext = nextTyped_ < typed.size() && typed[nextTyped_].pauseBeforeMs > 0;
     typingAllowed = typingAllowed && !(pauseNext && (!questions_.empty() || someAppTakes));
     std::vector<std::function<void()>> events;
-    if (nextTyped_ < typed.size() && typingAllowed) {
+    if (keyDue() && typingAllowed) {
         events.emplace_back([this] { typeNext(); });
     }
     for (const auto& [thread, queue] : queues_) {
@@ -532,6 +546,10 @@ void DesktopModel::serveQuestions(int32_t ms) {
 }
 
 std::optional<RawInputRecord> DesktopModel::takePendingKeyboardInput() {
+    // The other threads run beside this one: a change of focus may end before it reads on.
+    if (!pending.empty() && random_() % EVENT_CHANCE == 0) {
+        runOtherThreadsEvent(depth_ < QUESTION_DEPTH, true);
+    }
     if (!pending.empty()) {
         RawInputRecord record = pending.front();
         pending.pop_front();
@@ -544,6 +562,7 @@ std::optional<RawInputRecord> DesktopModel::takePendingKeyboardInput() {
 }
 
 std::vector<std::string> DesktopModel::play() {
+    planNextKey();
     while (step_ < STEP_LIMIT) {
         closeDueWindows();
         const bool keyboardThreadHasWork = !pending.empty();
@@ -584,6 +603,9 @@ std::vector<std::string> DesktopModel::play() {
             if (facts.asks == Asks::Late && queue != queues_.end() && !queue->second.empty()) {
                 wakeAt(std::max(clock + 1, queue->second.front().postedMs + LATE_QUESTION_MS));
             }
+        }
+        if (nextTyped_ < typed.size()) {
+            wakeAt(std::max(clock + 1, nextTypingMs_));
         }
         if (const int64_t sleeper = focusWakeMs(); sleeper >= 0) {
             wakeAt(std::max(clock + 1, sleeper));

@@ -12,6 +12,7 @@
 #include "input/hooks/key_query.h"
 #include "input/multi_keyboard/held_keys.h"
 #include "input/multi_keyboard/key_path.h"
+#include "input/multi_keyboard/keyboard_pairing.h"
 #include "input/multi_keyboard/raw_keyboard_processing.h"
 #include "state/globals.h"
 #include "tests/input/multi_keyboard/desktop_model.h"
@@ -58,7 +59,9 @@ struct Desk {
 
 // Who types what: each letter on the keyboard, and the window it belongs to. A key after '+' is
 // held down, one after '-' released; one after '.' typed after a pause of PAUSE_MS.
-enum class Home { WA, WB, X };
+// Focus: the window with the keyboard focus when the key is typed, as for a keyboard paired
+// with no mouse.
+enum class Home { WA, WB, X, Focus };
 constexpr int64_t PAUSE_MS = 1200;
 struct Typing {
     const raw::Device* keyboard;
@@ -135,9 +138,11 @@ WindowHandle windowOf(const Desk& desk, Home home) {
         case Home::WB:
             return desk.wb;
         case Home::X:
+            return desk.x;
+        case Home::Focus:
             break;
     }
-    return desk.x;
+    return nullptr;
 }
 
 std::vector<std::string> playOnce(const Row& row, uint32_t seed) {
@@ -227,6 +232,31 @@ TEST(DesktopModel, TwoKeyboardsTypingInTurn) {
          .typing = {{&kb::A, Home::WA, "HI"}, {&kb::B, Home::WB, "XY"}, {&kb::A, Home::WA, "J"}},
          .kept = {14992, 45334, 60320}},
         {.name = "two keyboards in turn, under Wine", .system = System::Wine},
+    });
+}
+
+// Keyboard B is paired with no mouse: its keys belong where the focus is when they are typed,
+// while A's copies move the focus to WA, and a key of B may be read only after the focus moved.
+TEST(DesktopModel, AKeyboardPairedWithNoMouse) {
+    const auto bUnpaired = [](DesktopModel&, Desk&) {
+        keyboardAssignedToMouse[1] = -1;
+        checkIfMiceHaveKeyboard();
+    };
+    explore({
+        {.name = "keyboard B paired with no mouse types while A's copies bring WA",
+         .scene = bUnpaired,
+         .typing = {{&kb::A, Home::WA, "H"},
+                    {&kb::B, Home::Focus, "XY"},
+                    {&kb::A, Home::WA, "I"},
+                    {&kb::B, Home::Focus, "J"}},
+         .kept = {20, 228}},
+        {.name = "keyboard B paired with no mouse, the application in front asking late",
+         .scene =
+             [bUnpaired](DesktopModel& m, Desk& d) {
+                 bUnpaired(m, d);
+                 m.thread(0xE0).asks = Asks::Late;
+             },
+         .typing = {{&kb::A, Home::WA, "HI"}, {&kb::B, Home::Focus, "XY"}}},
     });
 }
 
@@ -353,6 +383,15 @@ TEST(DesktopModel, LongWaitsKeepReadingRawInput) {
              },
          .typing = {{&kb::A, Home::WA, "HIJKLMNOPQRS"}},
          .kept = {578}},
+        {.name = "the copy's window hangs while its keyboard types on, the application in front "
+                 "asking late",
+         .scene =
+             [](DesktopModel& m, Desk&) {
+                 m.thread(0xE0).asks = Asks::Late;
+                 m.thread(0xA0).hungUntilMs = m.clock + 900;
+             },
+         .typing = {{&kb::A, Home::WA, "HIJKLMNOPQRS"}},
+         .kept = {140}},
         {.name = "both windows hang past the limit: each copy waits from when it was typed",
          .scene =
              [](DesktopModel& m, Desk&) {
@@ -381,18 +420,21 @@ TEST(DesktopModel, AnotherUsersFocusChangeWhileACopyWaits) {
     explore({
         {.name = "another user's mouse asks for its window while a copy waits",
          .scene = otherUserOnWB,
-         .typing = {{&kb::A, Home::WA, "HI"}}},
+         .typing = {{&kb::A, Home::WA, "HI"}},
+         .kept = {509}},
         {.name = "another user's mouse asks for its window while a copy waits, under Wine",
          .system = System::Wine,
          .scene = otherUserOnWB,
-         .typing = {{&kb::A, Home::WA, "HI"}}},
+         .typing = {{&kb::A, Home::WA, "HI"}},
+         .kept = {509}},
         {.name = "another user's mouse asks while a copy waits for a window that is slow",
          .scene =
              [otherUserOnWB](DesktopModel& m, Desk& d) {
                  otherUserOnWB(m, d);
                  m.thread(0xA0).hungUntilMs = m.clock + 300;
              },
-         .typing = {{&kb::A, Home::WA, "HIJ"}}},
+         .typing = {{&kb::A, Home::WA, "HIJ"}},
+         .kept = {581, 5777}},
         {.name = "another user's touch gives its window the focus while a copy waits",
          .scene = [](DesktopModel& m, Desk& d) { m.otherUserAsksForFocus(d.wb, 1, true); },
          .typing = {{&kb::A, Home::WA, "HI"}},
@@ -544,10 +586,11 @@ TEST(DesktopModel, QuestionsFromAnotherProcess) {
         {.name = "another process sends the question for the thread a key went to, not waiting",
          .scene = asks(QuestionDelivery::SentWithoutWaiting, true, 20)},
         {.name = "another process floods questions about a key nobody typed",
-         .scene = asks(QuestionDelivery::SentAndWaiting, false, 200)},
+         .scene = asks(QuestionDelivery::SentAndWaiting, false, 200),
+         .kept = {27}},
         {.name = "another process floods questions while an on-screen keyboard types",
          .scene = asks(QuestionDelivery::SentAndWaiting, false, 200, 4),
-         .kept = {44}},
+         .kept = {44, 3}},
     });
 }
 

@@ -121,6 +121,7 @@ class FakeKeyboardInputServices : public KeyboardInputServices {
         front = window;
     }
     void copiesSent() override {}
+    bool otherFocusChangeWaits() override { return false; }
     // Each sent key comes back as raw input: without a device, as on Windows, or with this
     // keyboard's, as under Wine.
     const raw::Device* sentKeysComeBackFrom = nullptr;

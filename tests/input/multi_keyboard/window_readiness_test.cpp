@@ -45,4 +45,25 @@ TEST(WindowReadiness, AKeySentNowReachesTheWindowOnlyWhenTheFocusIsInsideItAndNo
         << "no window is never ready";
 }
 
+TEST(WindowReadiness, AKeyTypedNowGoesToTheTopLevelWindowOfTheFocus) {
+    struct Case {
+        const char* name;
+        FocusFacts facts;
+        WindowHandle topLevel;
+    };
+    const Case cases[] = {
+        {"the focus in the window in front", {w(1), {}, w(1), {}, false}, w(1)},
+        {"the focus in a grandchild", {w(1), {}, w(6), {w(3), w(1)}, false}, w(1)},
+        {"the front moved, its thread has not taken the focus yet",
+         {w(1), {}, w(4), {}, false},
+         w(4)},
+        {"no window has the focus", {w(1), {}, nullptr, {}, false}, w(1)},
+        {"nothing in front", {nullptr, {}, nullptr, {}, false}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(focusTopLevel(c.facts), c.topLevel);
+    }
+}
+
 }  // namespace
