@@ -1,7 +1,7 @@
 // Puts the program-wide state back the way the program starts it, for tests that change it: every
 // row of the state's lists and the ghosts' list at its start value, initialiseArrays, the
 // settings defaults, empty
-// device maps, and the input state that its own files keep.
+// device maps, the input state that its own files keep, and no thread's standing kept.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "input/ghost_pointer/ghost_state.h"
 #include "input/input_state_defaults.h"
+#include "input/multi_keyboard/library_reach.h"
 #include "input/touch/raw_touch_input.h"
 #include "state/globals.h"
 #include "state/settings_globals.h"
@@ -57,6 +58,8 @@ inline void resetProgramState() {
     resetInputStateForDefaults();
     // Restore Defaults leaves the touch contacts; a test starts with none.
     forgetTouchContacts();
+    // Thread ids come again with every test: a standing read in an earlier one must not serve.
+    forgetThreadStandings();
     clearUnder(mapHidDeviceHandlesToScreensMutex, mapHidDeviceHandlesToScreens);
     clearUnder(mapHidDeviceHandlesToDescriptionsMutex, mapHidDeviceHandlesToDescriptions);
 }
