@@ -70,7 +70,7 @@ int decideQuestion(const KeyHookQuestion& question) {
         return 0;
     }
     if (decision) {
-        sendIfFollowing(decision, services);
+        sendIfFollowing(decision, question.thread, services);
         return decision->decision != 0 ? 1 : 0;
     }
     if (repeat) {

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "input/multi_keyboard/copies_on_their_way.h"
 #include "input/multi_keyboard/key_decision_queue.h"
 #include "input/multi_keyboard/key_decisions.h"
 #include "input/multi_keyboard/pending_copies.h"
+#include "input/multi_keyboard/window_readiness.h"
 #include "state/device_slots.h"
 #include "state/globals.h"
 #include "state/log_messages.h"
@@ -70,7 +72,7 @@ void decideRecord(const RawInputRecord& record, bool replyNow, KeyboardInputServ
     if (replyNow) {
         services.answerQuestionNow(inHand.answer);
     }
-    sendIfFollowing(decision, services);
+    sendIfFollowing(decision, inHand.thread, services);
 }
 
 // A question answered while this pull read (the system lets sent messages in with it) may have
@@ -82,7 +84,7 @@ bool answerFromQueue(KeyboardInputServices& services) {
         return false;
     }
     inHand.answer = decision->decision != 0 ? 1 : 0;
-    sendIfFollowing(decision, services);
+    sendIfFollowing(decision, inHand.thread, services);
     return true;
 }
 
@@ -150,6 +152,7 @@ bool sendingCopies = false;
 // While the focus moves for a copy, the thread it had before: a key read meanwhile went there
 // or to the new focus, so either one's question takes its decision. 0 while no change runs.
 uint32_t focusBeforeChange = 0;
+WindowHandle windowBeforeChange = nullptr;
 
 // The thread the key path last found with the keyboard focus, the one it found before, and when
 // it first found the focus there. Another part or another program may move the focus between two
@@ -158,15 +161,25 @@ struct FocusSeen {
     uint32_t thread = 0;
     uint32_t before = 0;
     int64_t sinceMs = 0;
+    // The top-level windows of those focuses.
+    WindowHandle window = nullptr;
+    WindowHandle beforeWindow = nullptr;
 };
 FocusSeen focusSeen;
 
 uint32_t lookAtFocus(KeyboardInputServices& services) {
     const uint32_t thread = services.keyboardFocusThread();
+    const WindowHandle window = focusTopLevel(services.focusFacts());
     if (thread != focusSeen.thread) {
-        focusSeen = FocusSeen{thread, focusSeen.thread, services.nowMs()};
+        focusSeen = FocusSeen{thread, focusSeen.thread, services.nowMs(), window, focusSeen.window};
     }
+    focusSeen.window = window;
     return thread;
+}
+
+// The top-level window of the focus that focusTheKeyMayHaveLeft names.
+WindowHandle windowTheKeyMayHaveLeft() {
+    return focusBeforeChange != 0 ? windowBeforeChange : focusSeen.beforeWindow;
 }
 
 // The thread a key typed at typedMs (0: not known, taken as typed now) may have gone to besides
@@ -240,6 +253,7 @@ bool bringCopysWindow(const PendingCopy& copy, KeyboardInputServices& services) 
         return true;
     }
     focusBeforeChange = services.keyboardFocusThread();
+    windowBeforeChange = focusTopLevel(services.focusFacts());
     services.bringToFrontSoon(copy.target);
     // A copy waits for its window from when its key was decided: copies queued behind a slow
     // one do not each wait anew. One whose turn came late still gets a change's usual time.
@@ -337,14 +351,34 @@ void queueCopy(const PendingCopy& copy, KeyboardInputServices& services) {
     }
 }
 
+// The following key goes to `target` after all, and its release, queued behind it, with it.
+void retargetFollower(PendingCopy& follower, WindowHandle target) {
+    follower.target = target;
+    std::deque<PendingCopy>& queue = pendingCopies();
+    auto it = std::find_if(queue.begin(), queue.end(),
+                           [&follower](const PendingCopy& copy) { return &copy == &follower; });
+    const auto itsRelease = [&follower](const PendingCopy& copy) {
+        return copy.release && copy.keyboard == follower.keyboard &&
+               copy.key.virtualKey == follower.key.virtualKey;
+    };
+    it = it == queue.end() ? it : std::find_if(std::next(it), queue.end(), itsRelease);
+    if (it != queue.end()) {
+        it->target = target;
+    }
+}
+
 // A following key's application asked about it and swallowed it: it goes out again in its
 // keyboard's order, behind the keys typed before it.
-void sendFollowingKey(const KeyboardDecisionRecord& record, KeyboardInputServices& services) {
+void sendFollowingKey(const KeyboardDecisionRecord& record, uint32_t askedBy,
+                      KeyboardInputServices& services) {
     PendingCopy* place = waitingFollower(record.keyboard, record.virtualKeyCode);
     if (place == nullptr) {
         return;  // dropped with its keyboard's copy, whose window did not come
     }
     place->asked = true;
+    if (place->otherThread != 0 && askedBy == place->otherThread) {
+        retargetFollower(*place, place->otherTarget);  // the key had gone there
+    }
     sendQueuedCopies(services);
 }
 
@@ -381,13 +415,13 @@ PulledAnswer pullAnswer(uint32_t thread, uint16_t vk, int64_t startMs, int64_t l
     }
 }
 
-void sendIfFollowing(const std::optional<KeyboardDecisionRecord>& decision,
+void sendIfFollowing(const std::optional<KeyboardDecisionRecord>& decision, uint32_t askedBy,
                      KeyboardInputServices& services) {
     if (decision && followsACopy(*decision)) {
         // The application is told first: it must not wait while the keys before this one go,
         // since one of them may be its own next key.
         services.answerQuestionNow(1);
-        sendFollowingKey(*decision, services);
+        sendFollowingKey(*decision, askedBy, services);
     }
 }
 
@@ -419,13 +453,14 @@ KeyboardDecisionRecord newKeyDecision(uint16_t vk, int64_t typedMs, int64_t now,
     return decided;
 }
 
-bool queueFollowingKey(int32_t k, const RawInputRecord& record,
-                       const KeyboardDecisionRecord& decided) {
-    const RedirectedKey key = redirectedKeyOf(record);
-    if (isLockKey(key.virtualKey) ||
-        (!copyOfKeyboardQueued(k) && !keyboardDecisionWaits(k, decided))) {
-        return false;
-    }
+namespace {
+
+// The key is swallowed where it went and goes again once its application asked: to its
+// keyboard's window, or, for a keyboard that types where the focus is, to the window of the
+// thread that asked.
+void queueKeyForItsQuestion(int32_t k, const RedirectedKey& key,
+                            const KeyboardDecisionRecord& decided, bool typesWhereTheFocusIs,
+                            KeyboardInputServices& services) {
     KeyboardDecisionRecord follower = decided;
     follower.decision = 1;
     follower.keyboard = k;
@@ -433,10 +468,38 @@ bool queueFollowingKey(int32_t k, const RawInputRecord& record,
     follower.extended = key.extended;
     queueKeyDecision(follower);
     PendingCopy place{k, key, lastCopyTarget(k)};
+    if (typesWhereTheFocusIs) {
+        place.target = focusTopLevel(services.focusFacts());
+        place.otherThread = decided.otherThread;
+        place.otherTarget = windowTheKeyMayHaveLeft();
+    }
     place.follower = true;
     place.decidedMs = decided.timeMs;
     pendingCopies().push_back(place);
     makeKeyboardCurrentWhileQueued(k);
+}
+
+}  // namespace
+
+bool queueFollowingKey(int32_t k, const RawInputRecord& record,
+                       const KeyboardDecisionRecord& decided, bool typesWhereTheFocusIs,
+                       KeyboardInputServices& services) {
+    const RedirectedKey key = redirectedKeyOf(record);
+    if (isLockKey(key.virtualKey) ||
+        (!copyOfKeyboardQueued(k) && !keyboardDecisionWaits(k, decided))) {
+        return false;
+    }
+    queueKeyForItsQuestion(k, key, decided, typesWhereTheFocusIs, services);
+    return true;
+}
+
+bool queueKeyWhereItWent(int32_t k, const RawInputRecord& record,
+                         const KeyboardDecisionRecord& decided, KeyboardInputServices& services) {
+    const RedirectedKey key = redirectedKeyOf(record);
+    if (isLockKey(key.virtualKey)) {
+        return false;
+    }
+    queueKeyForItsQuestion(k, key, decided, true, services);
     return true;
 }
 

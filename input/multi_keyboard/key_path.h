@@ -44,7 +44,7 @@ PulledAnswer pullAnswer(uint32_t thread, uint16_t virtualKey, int64_t startMs, i
                         KeyboardInputServices& services);
 // A following key taken by its question is swallowed there and goes again behind its keyboard's
 // copies, now that its application has shown it asks.
-void sendIfFollowing(const std::optional<KeyboardDecisionRecord>& decision,
+void sendIfFollowing(const std::optional<KeyboardDecisionRecord>& decision, uint32_t askedBy,
                      KeyboardInputServices& services);
 // Once the question is answered, the copies queued meanwhile go: the application is given its
 // answer first, since it must not wait for their windows.
@@ -60,9 +60,17 @@ KeyboardDecisionRecord newKeyDecision(uint16_t virtualKey, int64_t typedMs, int6
                                       KeyboardInputServices& services);
 // A key of a keyboard whose copy is still queued, or was sent to the key's thread and not yet
 // asked about, may reach its application before that copy: it is swallowed there and follows the
-// copy once its application asks. True when it follows; keyboard k is then the current one.
+// copy once its application asks, into the copy's window, or, typesWhereTheFocusIs, into the
+// window it was typed into. True when it follows; keyboard k is then the current one.
 bool queueFollowingKey(int32_t k, const RawInputRecord& record,
-                       const KeyboardDecisionRecord& decided);
+                       const KeyboardDecisionRecord& decided, bool typesWhereTheFocusIs,
+                       KeyboardInputServices& services);
+// A key of a keyboard that types where the focus is, read after the focus moved: it may have gone
+// to either thread. It is swallowed there and, once the application it went to asks, goes back
+// into that window with its keyboard's lock states. False for a lock key, which stays where it
+// went.
+bool queueKeyWhereItWent(int32_t k, const RawInputRecord& record,
+                         const KeyboardDecisionRecord& decided, KeyboardInputServices& services);
 // Queues the redirected key's copy for `target` and sends the queued copies unless a question
 // waits for its answer first. A key queued behind other copies makes its keyboard the current
 // one for the keys decided next.

@@ -18,6 +18,10 @@ struct PendingCopy {
     WindowHandle target = nullptr;
     bool follower = false;
     bool asked = false;
+    // A following key read after the focus moved may have gone to this thread instead: when its
+    // question comes from there, it goes to otherTarget.
+    uint32_t otherThread = 0;
+    WindowHandle otherTarget = nullptr;
     int64_t decidedMs = 0;
     // The key's release, read before its copy went: it follows the copy into the copy's window,
     // or the copy's key would stay held there and in the system.

@@ -170,6 +170,16 @@ WindowHandle keyboardWindowToBring(int32_t k, bool focusReturn, KeyboardInputSer
     return nullptr;
 }
 
+// A keyboard paired with no mouse and assigned no window types where the focus is.
+bool typesWhereTheFocusIs(int32_t k) {
+    if (multiMouseEnabled && keyboardAssignedToMouse[k] >= 0) {
+        return false;
+    }
+    const bool ownWindow = (!multiMouseEnabled || keyboardAssignedToMouse[k] == WINDOW_ASSIGNED) &&
+                           keyboardAssignedToWindow[k] != nullptr;
+    return !ownWindow;
+}
+
 // The window the redirected key's copy goes to; null when the key is to stay where it went: no
 // window must come, and it was read after the focus moved, so it may have gone to either thread.
 WindowHandle copyTarget(int32_t k, const KeyboardDecisionRecord& decided, bool focusReturn,
@@ -190,7 +200,7 @@ WindowHandle copyTarget(int32_t k, const KeyboardDecisionRecord& decided, bool f
 // keyboard's window back behind whatever copies are queued before it.
 bool followsKeyboardsCopy(int32_t k, const RawInputRecord& record,
                           const KeyboardDecisionRecord& decided, KeyboardInputServices& services) {
-    if (!queueFollowingKey(k, record, decided)) {
+    if (!queueFollowingKey(k, record, decided, typesWhereTheFocusIs(k), services)) {
         return false;
     }
     const int32_t pairing = pairedMouse(k);
@@ -236,8 +246,11 @@ bool decideKeyDown(int32_t k, const RawInputRecord& record, int64_t now,
     WindowHandle target = nullptr;
     if (redirected && !anotherKeyboardHoldsAKey(k)) {
         target = copyTarget(k, decided, focusReturn, services);
-        // Typed once where it went, though without its keyboard's lock states.
-        redirected = target != nullptr;
+        if (target == nullptr && queueKeyWhereItWent(k, record, decided, services)) {
+            lastKeyWasScreenSwitch = false;
+            return true;
+        }
+        redirected = target != nullptr;  // a lock key stays where it went
     }
     decided.decision = redirected ? 1 : 0;
     queueKeyDecision(decided);
