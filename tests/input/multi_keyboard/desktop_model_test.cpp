@@ -421,12 +421,12 @@ TEST(DesktopModel, AnotherUsersFocusChangeWhileACopyWaits) {
         {.name = "another user's mouse asks for its window while a copy waits",
          .scene = otherUserOnWB,
          .typing = {{&kb::A, Home::WA, "HI"}},
-         .kept = {509}},
+         .kept = {509, 293}},
         {.name = "another user's mouse asks for its window while a copy waits, under Wine",
          .system = System::Wine,
          .scene = otherUserOnWB,
          .typing = {{&kb::A, Home::WA, "HI"}},
-         .kept = {509}},
+         .kept = {509, 293}},
         {.name = "another user's mouse asks while a copy waits for a window that is slow",
          .scene =
              [otherUserOnWB](DesktopModel& m, Desk& d) {
@@ -438,7 +438,7 @@ TEST(DesktopModel, AnotherUsersFocusChangeWhileACopyWaits) {
         {.name = "another user's touch gives its window the focus while a copy waits",
          .scene = [](DesktopModel& m, Desk& d) { m.otherUserAsksForFocus(d.wb, 1, true); },
          .typing = {{&kb::A, Home::WA, "HI"}},
-         .kept = {3131}},
+         .kept = {3131, 2655}},
     });
 }
 
