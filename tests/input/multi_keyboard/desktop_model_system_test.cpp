@@ -697,11 +697,13 @@ void DesktopModel::check() {
     const auto arrivedAt = [this](const TypedKey& key, const Delivery& delivery) {
         return rootOf(delivery.window) == key.belongsTo || delivery.typedAndUnasked;
     };
-    std::map<const raw::Device*, std::vector<uint16_t>> arrivedInOrder;
+    // Each window takes a keyboard's keys in the order typed; keys that went to two applications
+    // come out as each application takes them, with one keyboard as with two.
+    std::map<std::pair<const raw::Device*, WindowHandle>, std::vector<uint16_t>> arrivedInOrder;
     for (const Delivery& delivery : downs) {
         for (const TypedKey& key : pressed) {
             if (key.virtualKey == delivery.virtualKey && arrivedAt(key, delivery)) {
-                arrivedInOrder[key.keyboard].push_back(key.virtualKey);
+                arrivedInOrder[{key.keyboard, rootOf(delivery.window)}].push_back(key.virtualKey);
             }
         }
     }
@@ -748,7 +750,8 @@ void DesktopModel::check() {
             }
         }
     }
-    for (const auto& [keyboard, arrived] : arrivedInOrder) {
+    for (const auto& [keyboardAndWindow, arrived] : arrivedInOrder) {
+        const auto& [keyboard, window] = keyboardAndWindow;
         std::vector<uint16_t> typedOrder;
         for (const TypedKey& key : pressed) {
             if (key.keyboard == keyboard &&
@@ -770,8 +773,8 @@ void DesktopModel::check() {
                 }
                 return text;
             };
-            violations.push_back("keys of " + keyboard->name + " arrived as " +
-                                 names(firstArrivals) + ", typed as " + names(typedOrder));
+            violations.push_back("keys of " + keyboard->name + " arrived in " + nameOf(window) +
+                                 " as " + names(firstArrivals) + ", typed as " + names(typedOrder));
         }
     }
     for (const auto& [thread, queue] : queues_) {

@@ -249,7 +249,7 @@ TEST(DesktopModel, AKeyboardPairedWithNoMouse) {
                     {&kb::B, Home::Focus, "XY"},
                     {&kb::A, Home::WA, "I"},
                     {&kb::B, Home::Focus, "J"}},
-         .kept = {20, 228, 322}},
+         .kept = {20, 228, 322, 80852}},
         {.name = "keyboard B paired with no mouse, the application in front asking late",
          .scene =
              [bUnpaired](DesktopModel& m, Desk& d) {
