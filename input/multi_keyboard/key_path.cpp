@@ -49,43 +49,42 @@ class QuestionInPull {
     QuestionInHand outer_;
 };
 
+// Gives the question in hand its answer (at once with replyNow, for a question whose pull waits
+// further up) and sends on a following key whose decision it took.
+void answerInHand(const std::optional<KeyboardDecisionRecord>& decision, int answer, bool replyNow,
+                  KeyboardInputServices& services) {
+    inHand.answer = answer;
+    if (replyNow) {
+        services.answerQuestionNow(answer);
+    }
+    sendIfFollowing(decision, inHand.thread, services);
+}
+
+// Answers the question in hand from its decision in the queue; false when none waits there. A
+// question answered while a pull read (the system lets sent messages in with it) may have read
+// and decided the key that pull waits for.
+bool answerFromQueue(bool replyNow, KeyboardInputServices& services) {
+    const std::optional<KeyboardDecisionRecord> decision =
+        takeDecision(inHand.thread, inHand.virtualKey, services.nowMs());
+    if (!decision) {
+        return false;
+    }
+    answerInHand(decision, decision->decision != 0 ? 1 : 0, replyNow, services);
+    return true;
+}
+
 // Decides one keyboard record taken from the queue. When the decision answers the question in
-// hand, the answer is kept for it (and given at once with replyNow, for a question whose pull
-// waits further up). The asked key's own decision answers even when the focus had moved to
-// another thread when it was decided.
+// hand, the answer is kept for it. The asked key's own decision answers even when the focus had
+// moved to another thread when it was decided.
 void decideRecord(const RawInputRecord& record, bool replyNow, KeyboardInputServices& services) {
     // A record without a device (injected, a sent copy's too) is only told apart as such.
     const bool redirected = recordDecider(record);
     if (record.device == nullptr || inHand.virtualKey == 0 || inHand.answer >= 0) {
         return;
     }
-    std::optional<KeyboardDecisionRecord> decision =
-        takeDecision(inHand.thread, inHand.virtualKey, services.nowMs());
-    if (decision) {
-        inHand.answer = decision->decision != 0 ? 1 : 0;
-    } else if (record.keyboard.virtualKey == inHand.virtualKey) {
-        decision = takeNewestDecision(inHand.virtualKey);
-        inHand.answer = redirected ? 1 : 0;
-    } else {
-        return;
+    if (!answerFromQueue(replyNow, services) && record.keyboard.virtualKey == inHand.virtualKey) {
+        answerInHand(takeNewestDecision(inHand.virtualKey), redirected ? 1 : 0, replyNow, services);
     }
-    if (replyNow) {
-        services.answerQuestionNow(inHand.answer);
-    }
-    sendIfFollowing(decision, inHand.thread, services);
-}
-
-// A question answered while this pull read (the system lets sent messages in with it) may have
-// read and decided the key this pull waits for: its decision then waits in the queue.
-bool answerFromQueue(KeyboardInputServices& services) {
-    std::optional<KeyboardDecisionRecord> decision =
-        takeDecision(inHand.thread, inHand.virtualKey, services.nowMs());
-    if (!decision) {
-        return false;
-    }
-    inHand.answer = decision->decision != 0 ? 1 : 0;
-    sendIfFollowing(decision, inHand.thread, services);
-    return true;
 }
 
 // Inside the question of this very key from the thread the key was decided for, answers it now
@@ -399,7 +398,7 @@ PulledAnswer pullAnswer(uint32_t thread, uint16_t vk, int64_t startMs, int64_t l
     for (;;) {
         const std::optional<RawInputRecord> record = services.takePendingKeyboardInput();
         if (!record) {
-            if (answerFromQueue(services)) {
+            if (answerFromQueue(false, services)) {
                 return PulledAnswer{inHand.answer, 0};
             }
             const int64_t waited = elapsed.advance(services.nowMs());
@@ -459,8 +458,7 @@ namespace {
 // keyboard's window, or, for a keyboard that types where the focus is, to the window of the
 // thread that asked.
 void queueKeyForItsQuestion(int32_t k, const RedirectedKey& key,
-                            const KeyboardDecisionRecord& decided, bool typesWhereTheFocusIs,
-                            KeyboardInputServices& services) {
+                            const KeyboardDecisionRecord& decided, bool typesWhereTheFocusIs) {
     KeyboardDecisionRecord follower = decided;
     follower.decision = 1;
     follower.keyboard = k;
@@ -469,7 +467,7 @@ void queueKeyForItsQuestion(int32_t k, const RedirectedKey& key,
     queueKeyDecision(follower);
     PendingCopy place{k, key, lastCopyTarget(k)};
     if (typesWhereTheFocusIs) {
-        place.target = focusTopLevel(services.focusFacts());
+        place.target = focusSeen.window;
         place.otherThread = decided.otherThread;
         place.otherTarget = windowTheKeyMayHaveLeft();
     }
@@ -482,24 +480,27 @@ void queueKeyForItsQuestion(int32_t k, const RedirectedKey& key,
 }  // namespace
 
 bool queueFollowingKey(int32_t k, const RawInputRecord& record,
-                       const KeyboardDecisionRecord& decided, bool typesWhereTheFocusIs,
-                       KeyboardInputServices& services) {
+                       const KeyboardDecisionRecord& decided, bool typesWhereTheFocusIs) {
     const RedirectedKey key = redirectedKeyOf(record);
     if (isLockKey(key.virtualKey) ||
         (!copyOfKeyboardQueued(k) && !keyboardDecisionWaits(k, decided))) {
         return false;
     }
-    queueKeyForItsQuestion(k, key, decided, typesWhereTheFocusIs, services);
+    queueKeyForItsQuestion(k, key, decided, typesWhereTheFocusIs);
     return true;
 }
 
+WindowHandle focusWindowOfLastDecision() {
+    return focusSeen.window;
+}
+
 bool queueKeyWhereItWent(int32_t k, const RawInputRecord& record,
-                         const KeyboardDecisionRecord& decided, KeyboardInputServices& services) {
+                         const KeyboardDecisionRecord& decided) {
     const RedirectedKey key = redirectedKeyOf(record);
     if (isLockKey(key.virtualKey)) {
         return false;
     }
-    queueKeyForItsQuestion(k, key, decided, true, services);
+    queueKeyForItsQuestion(k, key, decided, true);
     return true;
 }
 

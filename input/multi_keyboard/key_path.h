@@ -58,19 +58,20 @@ void forgetQueuedCopiesIfAsked();
 // moves for a copy or when the key was typed before this path first found the focus where it is.
 KeyboardDecisionRecord newKeyDecision(uint16_t virtualKey, int64_t typedMs, int64_t nowMs,
                                       KeyboardInputServices& services);
+// The top-level window of the keyboard focus the last key-down was decided with.
+WindowHandle focusWindowOfLastDecision();
 // A key of a keyboard whose copy is still queued, or was sent to the key's thread and not yet
 // asked about, may reach its application before that copy: it is swallowed there and follows the
 // copy once its application asks, into the copy's window, or, typesWhereTheFocusIs, into the
 // window it was typed into. True when it follows; keyboard k is then the current one.
 bool queueFollowingKey(int32_t k, const RawInputRecord& record,
-                       const KeyboardDecisionRecord& decided, bool typesWhereTheFocusIs,
-                       KeyboardInputServices& services);
+                       const KeyboardDecisionRecord& decided, bool typesWhereTheFocusIs);
 // A key of a keyboard that types where the focus is, read after the focus moved: it may have gone
 // to either thread. It is swallowed there and, once the application it went to asks, goes back
 // into that window with its keyboard's lock states. False for a lock key, which stays where it
 // went.
 bool queueKeyWhereItWent(int32_t k, const RawInputRecord& record,
-                         const KeyboardDecisionRecord& decided, KeyboardInputServices& services);
+                         const KeyboardDecisionRecord& decided);
 // Queues the redirected key's copy for `target` and sends the queued copies unless a question
 // waits for its answer first. A key queued behind other copies makes its keyboard the current
 // one for the keys decided next.

@@ -19,7 +19,6 @@
 #include "input/multi_keyboard/keyboard_pairing.h"
 #include "input/multi_keyboard/library_reach.h"
 #include "input/multi_keyboard/pending_copies.h"
-#include "input/multi_keyboard/window_readiness.h"
 #include "input/watchdogs/watchdogs.h"
 #include "state/device_slots.h"
 #include "state/globals.h"
@@ -193,14 +192,14 @@ WindowHandle copyTarget(int32_t k, const KeyboardDecisionRecord& decided, bool f
     }
     // No window must come: the key belongs where the focus was when it was typed, whatever
     // copies ahead of it move.
-    return decided.otherThread == 0 ? focusTopLevel(services.focusFacts()) : nullptr;
+    return decided.otherThread == 0 ? focusWindowOfLastDecision() : nullptr;
 }
 
 // A key of a keyboard whose copy has not yet been asked about follows it; it brings its
 // keyboard's window back behind whatever copies are queued before it.
 bool followsKeyboardsCopy(int32_t k, const RawInputRecord& record,
                           const KeyboardDecisionRecord& decided, KeyboardInputServices& services) {
-    if (!queueFollowingKey(k, record, decided, typesWhereTheFocusIs(k), services)) {
+    if (!queueFollowingKey(k, record, decided, typesWhereTheFocusIs(k))) {
         return false;
     }
     const int32_t pairing = pairedMouse(k);
@@ -230,7 +229,8 @@ bool decideKeyDown(int32_t k, const RawInputRecord& record, int64_t now,
                        : KeyboardFocusReturnStep::None;
     const bool focusReturn = focusStep == KeyboardFocusReturnStep::BringWindow;
     // The decision belongs to the application the key went to: the one with the focus now, or,
-    // while the focus moves for a copy, the one it had before.
+    // while the focus moves or when the key was typed before it was last found moved, the one it
+    // had before too.
     KeyboardDecisionRecord decided = newKeyDecision(vk, record.eventMs, now, services);
     if (followsKeyboardsCopy(k, record, decided, services)) {
         lastKeyWasScreenSwitch = false;
@@ -246,7 +246,7 @@ bool decideKeyDown(int32_t k, const RawInputRecord& record, int64_t now,
     WindowHandle target = nullptr;
     if (redirected && !anotherKeyboardHoldsAKey(k)) {
         target = copyTarget(k, decided, focusReturn, services);
-        if (target == nullptr && queueKeyWhereItWent(k, record, decided, services)) {
+        if (target == nullptr && queueKeyWhereItWent(k, record, decided)) {
             lastKeyWasScreenSwitch = false;
             return true;
         }
